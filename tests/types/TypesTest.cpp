@@ -1,0 +1,65 @@
+// Error text, paths, font character code and the random generator.
+#include "engine/types/qxTypes.h"
+
+#include <gtest/gtest.h>
+
+TEST(ErrorText, FirstErrorWins) {
+    ResetErrorForTesting();
+    SetError("A");
+    SetError("B");
+    EXPECT_EQ(LastErrorText(), "A");
+    ResetErrorForTesting();
+}
+
+TEST(FixPath, BackslashesBecomeSlashes) {
+    std::string p = "textures\\sub\\a.png";
+    FixPath(p);
+    EXPECT_EQ(p, "textures/sub/a.png");
+    std::string q = "data/names.txt";
+    FixPath(q);
+    EXPECT_EQ(q, "data/names.txt");
+}
+
+TEST(FontChar, Utf8ToCode) {
+    struct Case { const char* utf8; uint8_t code; };
+    const Case cases[] = {{"\xC2\xA3", 0x80}, {"\xC2\xBF", 0x9C}, {"\xC3\x82", 0xA0}, {"\xC3\xBF", 0xDD},
+                          {"\xE2\x82\xAC", 0xFF}, {"A", 0x41}, {"\xC2\xA0", 0x7D}, {"\xC3\x80", 0x9E}};
+    for (const Case& c : cases) EXPECT_EQ(UTF8ToFontChar(c.utf8), c.code) << c.utf8;
+    EXPECT_EQ(UTF8ToFontChar(nullptr), 0);
+}
+
+TEST(FontChar, RoundTripOverCodesWithCharacters) {
+    EXPECT_EQ(FontCharToUTF8(0x80), "\xC2\xA3");
+    EXPECT_EQ(FontCharToUTF8(0xA0), "\xC3\x82");
+    EXPECT_EQ(FontCharToUTF8(0xFF), "\xE2\x82\xAC");
+    EXPECT_EQ(FontCharToUTF8(0x41), "A");
+    for (int c = 0; c <= 0xFF; ++c) {
+        if ((c >= 0x9D && c <= 0x9F) || (c >= 0xDE && c <= 0xFE) || c == 0) continue;
+        std::string s = FontCharToUTF8(static_cast<uint8_t>(c));
+        EXPECT_EQ(UTF8ToFontChar(s.c_str()), c);
+    }
+}
+
+TEST(SwapMem, ExchangesBlocks) {
+    int a[3] = {1, 2, 3}, b[3] = {4, 5, 6};
+    SwapMem(a, b, sizeof a);
+    EXPECT_EQ(a[0], 4);
+    EXPECT_EQ(b[2], 3);
+}
+
+TEST(Random, SeedReproducesSequenceAndStaysInRange) {
+    RandSeed(42);
+    std::vector<int> first;
+    for (int i = 0; i < 100; ++i) first.push_back(Random(30));
+    RandSeed(42);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random(30), first[i]);
+    for (int i = 0; i < 10000; ++i) {
+        int r = Random(7);
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 7);
+        double x = RandomReal();
+        ASSERT_GE(x, 0.0);
+        ASSERT_LT(x, 1.0);
+    }
+    EXPECT_EQ(Random(0), 0);
+}
