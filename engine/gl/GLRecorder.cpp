@@ -1,0 +1,329 @@
+// GLRecorder.cpp -- the recording fake's stubs, one per GL table entry.
+#include "engine/gl/GLRecorder.h"
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <type_traits>
+
+namespace {
+
+TGLRecorder* Live = nullptr;
+
+struct TArgSink {
+    TGLCall& Call;
+    template <typename... A>
+    void operator()(A... a) {
+        (Push(a), ...);
+    }
+    template <typename T>
+    void Push(T v) {
+        if constexpr (std::is_pointer_v<T>)
+            Call.Args.push_back(0);
+        else
+            Call.Args.push_back(static_cast<double>(v));
+    }
+};
+
+template <typename R>
+R Default() {
+    if constexpr (std::is_pointer_v<R>) {
+        static const GLubyte text[] = "Recording GL";
+        return text;
+    } else if constexpr (!std::is_void_v<R>) {
+        return R{};
+    }
+}
+
+#define VELMORA_REC_STUB(ret, name, params, args)          \
+    ret GLAPIENTRY Rec_##name params {                     \
+        TArgSink{TGLRecorder::Active()->Add(#name)} args;  \
+        return Default<ret>();                             \
+    }
+VELMORA_GL_FUNCTIONS(VELMORA_REC_STUB)
+VELMORA_GLU_FUNCTIONS(VELMORA_REC_STUB)
+#undef VELMORA_REC_STUB
+
+template <typename T>
+void Expand(TGLCall& c, const T* p, int n) {
+    for (int i = 0; i < n && p; ++i) c.Args.push_back(static_cast<double>(p[i]));
+}
+
+int LightParamCount(GLenum pname) {
+    switch (pname) {
+        case GL_AMBIENT:
+        case GL_DIFFUSE:
+        case GL_SPECULAR:
+        case GL_POSITION:
+        case GL_EMISSION:
+        case GL_AMBIENT_AND_DIFFUSE:
+        case GL_LIGHT_MODEL_AMBIENT:
+        case GL_FOG_COLOR:
+        case GL_TEXTURE_ENV_COLOR:
+        case GL_TEXTURE_BORDER_COLOR:
+            return 4;
+        case GL_SPOT_DIRECTION:
+            return 3;
+        default:
+            return 1;
+    }
+}
+
+TGLCall& AddV(const char* name) { return TGLRecorder::Active()->Add(name); }
+
+void GLAPIENTRY R_glVertex2fv(const GLfloat* v) { Expand(AddV("glVertex2fv"), v, 2); }
+void GLAPIENTRY R_glVertex3fv(const GLfloat* v) { Expand(AddV("glVertex3fv"), v, 3); }
+void GLAPIENTRY R_glTexCoord2fv(const GLfloat* v) { Expand(AddV("glTexCoord2fv"), v, 2); }
+void GLAPIENTRY R_glTexCoord3fv(const GLfloat* v) { Expand(AddV("glTexCoord3fv"), v, 3); }
+void GLAPIENTRY R_glColor3fv(const GLfloat* v) { Expand(AddV("glColor3fv"), v, 3); }
+void GLAPIENTRY R_glColor4fv(const GLfloat* v) { Expand(AddV("glColor4fv"), v, 4); }
+void GLAPIENTRY R_glColor3ubv(const GLubyte* v) { Expand(AddV("glColor3ubv"), v, 3); }
+void GLAPIENTRY R_glColor4ubv(const GLubyte* v) { Expand(AddV("glColor4ubv"), v, 4); }
+void GLAPIENTRY R_glNormal3fv(const GLfloat* v) { Expand(AddV("glNormal3fv"), v, 3); }
+void GLAPIENTRY R_glLoadMatrixf(const GLfloat* m) { Expand(AddV("glLoadMatrixf"), m, 16); }
+void GLAPIENTRY R_glLoadMatrixd(const GLdouble* m) { Expand(AddV("glLoadMatrixd"), m, 16); }
+void GLAPIENTRY R_glMultMatrixf(const GLfloat* m) { Expand(AddV("glMultMatrixf"), m, 16); }
+
+void PnameV(const char* name, std::initializer_list<double> lead, GLenum pname, const GLfloat* p) {
+    TGLCall& c = AddV(name);
+    c.Args = lead;
+    c.Args.push_back(pname);
+    Expand(c, p, LightParamCount(pname));
+}
+void GLAPIENTRY R_glLightfv(GLenum l, GLenum n, const GLfloat* p) { PnameV("glLightfv", {double(l)}, n, p); }
+void GLAPIENTRY R_glMaterialfv(GLenum f, GLenum n, const GLfloat* p) {
+    PnameV("glMaterialfv", {double(f)}, n, p);
+}
+void GLAPIENTRY R_glTexEnvfv(GLenum t, GLenum n, const GLfloat* p) { PnameV("glTexEnvfv", {double(t)}, n, p); }
+void GLAPIENTRY R_glTexParameterfv(GLenum t, GLenum n, const GLfloat* p) {
+    PnameV("glTexParameterfv", {double(t)}, n, p);
+}
+void GLAPIENTRY R_glLightModelfv(GLenum n, const GLfloat* p) { PnameV("glLightModelfv", {}, n, p); }
+void GLAPIENTRY R_glFogfv(GLenum n, const GLfloat* p) { PnameV("glFogfv", {}, n, p); }
+
+void GLAPIENTRY R_glEnable(GLenum cap) {
+    AddV("glEnable").Args = {double(cap)};
+    TGLRecorder::Active()->Enabled.insert(cap);
+}
+void GLAPIENTRY R_glDisable(GLenum cap) {
+    AddV("glDisable").Args = {double(cap)};
+    TGLRecorder::Active()->Enabled.erase(cap);
+}
+GLboolean GLAPIENTRY R_glIsEnabled(GLenum cap) {
+    AddV("glIsEnabled").Args = {double(cap)};
+    return TGLRecorder::Active()->Enabled.count(cap) ? GL_TRUE : GL_FALSE;
+}
+GLenum GLAPIENTRY R_glGetError() {
+    AddV("glGetError");
+    TGLRecorder* r = TGLRecorder::Active();
+    GLenum e = r->NextError;
+    r->NextError = GL_NO_ERROR;
+    return e;
+}
+void GLAPIENTRY R_glGenTextures(GLsizei n, GLuint* names) {
+    TGLCall& c = AddV("glGenTextures");
+    c.Args = {double(n)};
+    for (GLsizei i = 0; i < n; ++i) {
+        names[i] = TGLRecorder::Active()->NextTexture++;
+        c.Args.push_back(names[i]);
+    }
+}
+void GLAPIENTRY R_glDeleteTextures(GLsizei n, const GLuint* names) {
+    TGLCall& c = AddV("glDeleteTextures");
+    c.Args = {double(n)};
+    Expand(c, names, n);
+}
+GLuint GLAPIENTRY R_glGenLists(GLsizei range) {
+    AddV("glGenLists").Args = {double(range)};
+    TGLRecorder* r = TGLRecorder::Active();
+    if (range <= 0) return 0;
+    GLuint base = r->NextList;
+    r->NextList += GLuint(range);
+    return base;
+}
+
+template <typename T>
+void Answer(const char* name, GLenum pname, T* out) {
+    AddV(name).Args = {double(pname)};
+    TGLRecorder* r = TGLRecorder::Active();
+    auto it = r->Values.find(pname);
+    if (it == r->Values.end() || !out) return;
+    for (size_t i = 0; i < it->second.size(); ++i) out[i] = static_cast<T>(it->second[i]);
+}
+void GLAPIENTRY R_glGetFloatv(GLenum p, GLfloat* out) { Answer("glGetFloatv", p, out); }
+void GLAPIENTRY R_glGetDoublev(GLenum p, GLdouble* out) { Answer("glGetDoublev", p, out); }
+void GLAPIENTRY R_glGetIntegerv(GLenum p, GLint* out) { Answer("glGetIntegerv", p, out); }
+void GLAPIENTRY R_glGetBooleanv(GLenum p, GLboolean* out) { Answer("glGetBooleanv", p, out); }
+
+// out = a * b, column-major 4x4.
+void Mul(const double* a, const double* b, double* out) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double s = 0;
+            for (int k = 0; k < 4; ++k) s += a[k * 4 + r] * b[c * 4 + k];
+            out[c * 4 + r] = s;
+        }
+}
+
+bool Invert(const double* m, double* inv) {
+    double a[4][8];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = m[c * 4 + r];
+            a[r][c + 4] = r == c ? 1 : 0;
+        }
+    for (int c = 0; c < 4; ++c) {
+        int best = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[best][c])) best = r;
+        if (std::fabs(a[best][c]) < 1e-300) return false;
+        std::swap(a[c], a[best]);
+        double d = a[c][c];
+        for (int k = 0; k < 8; ++k) a[c][k] /= d;
+        for (int r = 0; r < 4; ++r)
+            if (r != c) {
+                double f = a[r][c];
+                for (int k = 0; k < 8; ++k) a[r][k] -= f * a[c][k];
+            }
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) inv[c * 4 + r] = a[r][c + 4];
+    return true;
+}
+
+void Transform(const double* m, const double* v, double* out) {
+    for (int r = 0; r < 4; ++r)
+        out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
+}
+
+GLint GLAPIENTRY R_gluUnProject(GLdouble wx, GLdouble wy, GLdouble wz, const GLdouble* model,
+                                const GLdouble* proj, const GLint* view, GLdouble* ox,
+                                GLdouble* oy, GLdouble* oz) {
+    AddV("gluUnProject").Args = {wx, wy, wz};
+    double pm[16], inv[16];
+    Mul(proj, model, pm);
+    if (!Invert(pm, inv) || view[2] == 0 || view[3] == 0) return GL_FALSE;
+    double in[4] = {(wx - view[0]) / view[2] * 2 - 1, (wy - view[1]) / view[3] * 2 - 1, wz * 2 - 1,
+                    1};
+    double out[4];
+    Transform(inv, in, out);
+    if (out[3] == 0) return GL_FALSE;
+    *ox = out[0] / out[3];
+    *oy = out[1] / out[3];
+    *oz = out[2] / out[3];
+    return GL_TRUE;
+}
+
+GLint GLAPIENTRY R_gluProject(GLdouble x, GLdouble y, GLdouble z, const GLdouble* model,
+                              const GLdouble* proj, const GLint* view, GLdouble* wx, GLdouble* wy,
+                              GLdouble* wz) {
+    AddV("gluProject").Args = {x, y, z};
+    double in[4] = {x, y, z, 1}, eye[4], clip[4];
+    Transform(model, in, eye);
+    Transform(proj, eye, clip);
+    if (clip[3] == 0) return GL_FALSE;
+    for (int i = 0; i < 3; ++i) clip[i] /= clip[3];
+    *wx = view[0] + (clip[0] + 1) / 2 * view[2];
+    *wy = view[1] + (clip[1] + 1) / 2 * view[3];
+    *wz = (clip[2] + 1) / 2;
+    return GL_TRUE;
+}
+
+}  // namespace
+
+std::string TGLCall::ToString() const {
+    std::ostringstream s;
+    s << Name << '(';
+    for (size_t i = 0; i < Args.size(); ++i) s << (i ? ", " : "") << Args[i];
+    s << ')';
+    return s.str();
+}
+
+TGLRecorder::TGLRecorder() : Saved(GL) {
+    Live = this;
+    static const std::vector<double> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    Values[GL_MODELVIEW_MATRIX] = identity;
+    Values[GL_PROJECTION_MATRIX] = identity;
+    Values[GL_TEXTURE_MATRIX] = identity;
+    Values[GL_VIEWPORT] = {0, 0, 640, 480};
+#define VELMORA_REC_INSTALL(ret, name, params, args) GL.name = Rec_##name;
+    VELMORA_GL_FUNCTIONS(VELMORA_REC_INSTALL)
+    VELMORA_GLU_FUNCTIONS(VELMORA_REC_INSTALL)
+#undef VELMORA_REC_INSTALL
+#define VELMORA_REC_SPECIAL(name) GL.name = R_##name;
+    VELMORA_REC_SPECIAL(glVertex2fv)
+    VELMORA_REC_SPECIAL(glVertex3fv)
+    VELMORA_REC_SPECIAL(glTexCoord2fv)
+    VELMORA_REC_SPECIAL(glTexCoord3fv)
+    VELMORA_REC_SPECIAL(glColor3fv)
+    VELMORA_REC_SPECIAL(glColor4fv)
+    VELMORA_REC_SPECIAL(glColor3ubv)
+    VELMORA_REC_SPECIAL(glColor4ubv)
+    VELMORA_REC_SPECIAL(glNormal3fv)
+    VELMORA_REC_SPECIAL(glLoadMatrixf)
+    VELMORA_REC_SPECIAL(glLoadMatrixd)
+    VELMORA_REC_SPECIAL(glMultMatrixf)
+    VELMORA_REC_SPECIAL(glLightfv)
+    VELMORA_REC_SPECIAL(glMaterialfv)
+    VELMORA_REC_SPECIAL(glTexEnvfv)
+    VELMORA_REC_SPECIAL(glTexParameterfv)
+    VELMORA_REC_SPECIAL(glLightModelfv)
+    VELMORA_REC_SPECIAL(glFogfv)
+    VELMORA_REC_SPECIAL(glEnable)
+    VELMORA_REC_SPECIAL(glDisable)
+    VELMORA_REC_SPECIAL(glIsEnabled)
+    VELMORA_REC_SPECIAL(glGetError)
+    VELMORA_REC_SPECIAL(glGenTextures)
+    VELMORA_REC_SPECIAL(glDeleteTextures)
+    VELMORA_REC_SPECIAL(glGenLists)
+    VELMORA_REC_SPECIAL(glGetFloatv)
+    VELMORA_REC_SPECIAL(glGetDoublev)
+    VELMORA_REC_SPECIAL(glGetIntegerv)
+    VELMORA_REC_SPECIAL(glGetBooleanv)
+    VELMORA_REC_SPECIAL(gluUnProject)
+    VELMORA_REC_SPECIAL(gluProject)
+#undef VELMORA_REC_SPECIAL
+}
+
+TGLRecorder::~TGLRecorder() {
+    GL = Saved;
+    if (Live == this) Live = nullptr;
+}
+
+TGLRecorder* TGLRecorder::Active() { return Live; }
+
+TGLCall& TGLRecorder::Add(const char* name) {
+    Calls.push_back(TGLCall{name, {}});
+    return Calls.back();
+}
+
+int TGLRecorder::Count(const std::string& name) const {
+    int n = 0;
+    for (const TGLCall& c : Calls) n += c.Name == name;
+    return n;
+}
+
+std::vector<TGLCall> TGLRecorder::Only(const std::string& name) const {
+    std::vector<TGLCall> out;
+    for (const TGLCall& c : Calls)
+        if (c.Name == name) out.push_back(c);
+    return out;
+}
+
+bool TGLRecorder::Has(const std::string& name, const std::vector<double>& args) const {
+    for (const TGLCall& c : Calls)
+        if (c.Name == name && c.Args == args) return true;
+    return false;
+}
+
+std::string TGLRecorder::Trace() const {
+    std::string s;
+    for (const TGLCall& c : Calls) s += c.ToString() + "\n";
+    return s;
+}
+
+std::vector<std::string> TGLRecorder::Names() const {
+    std::vector<std::string> out;
+    for (const TGLCall& c : Calls) out.push_back(c.Name);
+    return out;
+}

@@ -1,0 +1,62 @@
+// GLRecorder.h -- a fake GL for tests: while a TGLRecorder lives, every entry of the GL table
+// records its call (name and arguments) instead of reaching a driver.
+#pragma once
+
+#include "engine/gl/GLTable.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// One recorded call. Numbers (enums, ints, floats, booleans) land in Args in call order.
+// Pointer arguments whose pointee has a known size are expanded in place (glColor4fv gives
+// 4 numbers, glLightfv/glMaterialfv as many as their pname takes, glLoadMatrixf 16,
+// glDeleteTextures/glGenTextures the names); other pointers count as one 0 in Args.
+struct TGLCall {
+    std::string Name;
+    std::vector<double> Args;
+    std::string ToString() const;  // "glBindTexture(3553, 5)"
+};
+
+// Installs itself into GL on construction and puts the previous table back on destruction.
+// Only one may live at a time. Besides recording, it answers queries plausibly:
+// glGenTextures hands out 1, 2, 3...; glGenLists 1, then past the last range; glIsEnabled
+// follows glEnable/glDisable; glGet*v read Values (matrices default to identity, GL_VIEWPORT
+// to 0 0 640 480) and leave unknown names untouched; glGetError returns NextError once;
+// gluUnProject/gluProject do the real arithmetic on the matrices they are handed.
+class TGLRecorder {
+public:
+    TGLRecorder();
+    ~TGLRecorder();
+    TGLRecorder(const TGLRecorder&) = delete;
+    TGLRecorder& operator=(const TGLRecorder&) = delete;
+
+    std::vector<TGLCall> Calls;
+    std::map<GLenum, std::vector<double>> Values;
+    std::set<GLenum> Enabled;
+    GLenum NextError = GL_NO_ERROR;
+
+    void Clear() { Calls.clear(); }
+    // Number of calls named name.
+    int Count(const std::string& name) const;
+    // The calls named name, in order.
+    std::vector<TGLCall> Only(const std::string& name) const;
+    // True when some call named name had exactly these arguments.
+    bool Has(const std::string& name, const std::vector<double>& args) const;
+    // Every call on its own line, for failure messages.
+    std::string Trace() const;
+    // The names of all calls in order.
+    std::vector<std::string> Names() const;
+
+    // The live recorder, or null.
+    static TGLRecorder* Active();
+
+    // Used by the generated stubs.
+    TGLCall& Add(const char* name);
+    GLuint NextTexture = 1;
+    GLuint NextList = 1;
+
+private:
+    TGLTable Saved;
+};

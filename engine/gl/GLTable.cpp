@@ -1,0 +1,82 @@
+// GLTable.cpp -- resolving the GL and GLU entry points at run time.
+#include "engine/gl/GLTable.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <cstring>
+
+TGLTable GL;
+
+namespace {
+
+bool TableLoaded = false;
+
+void* OpenFirst(std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (void* h = dlopen(n, RTLD_LAZY | RTLD_GLOBAL)) return h;
+    return nullptr;
+}
+
+void* LibGL() {
+    static void* h = OpenFirst({"libGL.so.1", "libGL.so", "libOpenGL.so.0"});
+    return h;
+}
+
+void* LibGLU() {
+    static void* h = OpenFirst({"libGLU.so.1", "libGLU.so"});
+    return h;
+}
+
+void* FromLibrary(void* lib, const char* name) { return lib ? dlsym(lib, name) : nullptr; }
+
+// SDL's loader only answers while a GL library is loaded (a GL window exists).
+void* FromContext(const char* name) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GL_GetCurrentContext()) return nullptr;
+    return SDL_GL_GetProcAddress(name);
+}
+
+void* ResolveGL(const char* name) {
+    if (void* p = FromLibrary(LibGL(), name)) return p;
+    if (void* p = FromContext(name)) return p;
+    std::string ext = std::string(name) + "EXT";
+    if (void* p = FromLibrary(LibGL(), ext.c_str())) return p;
+    return FromContext(ext.c_str());
+}
+
+template <typename F>
+void Assign(F& slot, void* p) {
+    static_assert(sizeof(F) == sizeof(void*));
+    std::memcpy(&slot, &p, sizeof p);
+}
+
+}  // namespace
+
+bool LoadGLTable(std::vector<std::string>* missing) {
+    bool all = true;
+    auto note = [&](const char* name, void* p) {
+        if (p) return;
+        all = false;
+        if (missing) missing->emplace_back(name);
+    };
+#define VELMORA_GL_RESOLVE(ret, name, params, args) \
+    {                                               \
+        void* p = ResolveGL(#name);                 \
+        Assign(GL.name, p);                         \
+        note(#name, p);                             \
+    }
+#define VELMORA_GLU_RESOLVE(ret, name, params, args) \
+    {                                                \
+        void* p = FromLibrary(LibGLU(), #name);      \
+        Assign(GL.name, p);                          \
+        note(#name, p);                              \
+    }
+    VELMORA_GL_FUNCTIONS(VELMORA_GL_RESOLVE)
+    VELMORA_GLU_FUNCTIONS(VELMORA_GLU_RESOLVE)
+#undef VELMORA_GL_RESOLVE
+#undef VELMORA_GLU_RESOLVE
+    TableLoaded = all;
+    return all;
+}
+
+bool GLTableLoaded() { return TableLoaded; }

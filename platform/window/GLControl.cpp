@@ -1,0 +1,23 @@
+// GLControl.cpp -- the GL context of a host window.
+#include "platform/window/GLControl.h"
+
+#include <stdexcept>
+
+TGLControl::TGLControl(THostWindow& owner) : FWindow(owner.Handle()) {
+    FContext = SDL_GL_CreateContext(FWindow);
+    if (!FContext) throw std::runtime_error(std::string("SDL GL context: ") + SDL_GetError());
+    SetBounds(0, 0, owner.ClientWidth(), owner.ClientHeight());
+}
+
+TGLControl::~TGLControl() {
+    if (SDL_GL_GetCurrentContext() == FContext) SDL_GL_MakeCurrent(FWindow, nullptr);
+    SDL_GL_DeleteContext(FContext);
+}
+
+bool TGLControl::MakeCurrent() { return SDL_GL_MakeCurrent(FWindow, FContext) == 0; }
+
+void TGLControl::SwapBuffers() { SDL_GL_SwapWindow(FWindow); }
+
+void TGLControl::Resized() {
+    if (OnResize) OnResize();
+}

@@ -1,0 +1,35 @@
+// GLControl.h -- the GL control stand-in: a GL context on its host window's SDL surface,
+// with make-current, buffer swap, resize notification and bounds.
+#pragma once
+
+#include "platform/window/HostWindow.h"
+
+// The GL surface of a host window. SDL has no child windows, so the control draws on the whole
+// window; its bounds are the rectangle the engine treats as its view (normally the client
+// area, AlignClient). Mouse events over the bounds go to the control's handlers.
+// The context keeps the host window's pixel format (see THostWindow); the swap interval is
+// left as SDL sets it.
+class TGLControl : public TControl {
+public:
+    // Creates the context on owner's window (it becomes current). Throws std::runtime_error
+    // when SDL cannot. The caller hands the control to owner.InsertControl.
+    explicit TGLControl(THostWindow& owner);
+    ~TGLControl() override;
+
+    SDL_GLContext Context() const { return FContext; }
+    SDL_Window* Window() const { return FWindow; }
+
+    // Makes the context current on the calling thread; false (and SDL's error text) on failure.
+    bool MakeCurrent();
+    void SwapBuffers();
+
+    // Called after every size change of the bounds.
+    TNotifyEvent OnResize;
+
+protected:
+    void Resized() override;
+
+private:
+    SDL_Window* FWindow = nullptr;
+    SDL_GLContext FContext = nullptr;
+};
