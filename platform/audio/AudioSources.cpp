@@ -1,0 +1,258 @@
+// AudioSources.cpp -- decoders behind the audio library's channels: SDL's WAV reader for
+// samples, libopenmpt for tracker modules, libsndfile for streamed files.
+#include "platform/audio/AudioSources.h"
+
+#include <SDL.h>
+#include <libopenmpt/libopenmpt.hpp>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <ostream>
+
+namespace {
+
+constexpr int kOutChannels = 2;
+// SDL's converters take at most 8 input channels.
+constexpr int kMaxInChannels = 8;
+
+struct TSdlStreamDeleter {
+    void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
+};
+using TSdlStream = std::unique_ptr<SDL_AudioStream, TSdlStreamDeleter>;
+
+class TSampleSource final : public TAudChannelSource {
+public:
+    explicit TSampleSource(std::shared_ptr<const std::vector<float>> pcm) : Pcm(std::move(pcm)) {}
+    int Produce(float* out, int frames) override {
+        const size_t total = Pcm->size() / kOutChannels;
+        const size_t n = std::min<size_t>(frames, total - std::min(total, Pos));
+        std::memcpy(out, Pcm->data() + Pos * kOutChannels, n * kOutChannels * sizeof(float));
+        Pos += n;
+        return static_cast<int>(n);
+    }
+    void Rewind() override { Pos = 0; }
+
+private:
+    std::shared_ptr<const std::vector<float>> Pcm;
+    size_t Pos = 0;
+};
+
+class TMusicSource final : public TAudChannelSource {
+public:
+    TMusicSource(std::unique_ptr<openmpt::module> mod, uint32_t rate)
+        : Module(std::move(mod)), Rate(static_cast<int32_t>(rate)) {}
+    int Produce(float* out, int frames) override {
+        int done = 0;
+        // The player may hand back fewer frames than asked before its end; only 0 means the end.
+        while (done < frames) {
+            const size_t n = Module->read_interleaved_stereo(Rate, frames - done, out + done * kOutChannels);
+            if (n == 0)
+                break;
+            done += static_cast<int>(n);
+        }
+        return done;
+    }
+    void Rewind() override { Module->set_position_seconds(0.0); }
+
+private:
+    std::unique_ptr<openmpt::module> Module;
+    int32_t Rate;
+};
+
+// libsndfile reads through these callbacks, so a stream can start at an offset into a file or
+// play from memory with the same code.
+struct TVirtualFile {
+    FILE* f = nullptr;
+    const char* mem = nullptr;
+    sf_count_t base = 0, len = 0, pos = 0;
+    ~TVirtualFile() {
+        if (f)
+            std::fclose(f);
+    }
+};
+
+sf_count_t VioLength(void* user) { return static_cast<TVirtualFile*>(user)->len; }
+
+sf_count_t VioSeek(sf_count_t offset, int whence, void* user) {
+    auto* v = static_cast<TVirtualFile*>(user);
+    sf_count_t to = offset;
+    if (whence == SEEK_CUR)
+        to += v->pos;
+    else if (whence == SEEK_END)
+        to += v->len;
+    if (to < 0 || to > v->len)
+        return -1;
+    v->pos = to;
+    return v->pos;
+}
+
+sf_count_t VioRead(void* ptr, sf_count_t count, void* user) {
+    auto* v = static_cast<TVirtualFile*>(user);
+    const sf_count_t n = std::max<sf_count_t>(0, std::min(count, v->len - v->pos));
+    if (n == 0)
+        return 0;
+    sf_count_t got = n;
+    if (v->mem) {
+        std::memcpy(ptr, v->mem + v->base + v->pos, static_cast<size_t>(n));
+    } else {
+        if (std::fseek(v->f, static_cast<long>(v->base + v->pos), SEEK_SET) != 0)
+            return 0;
+        got = static_cast<sf_count_t>(std::fread(ptr, 1, static_cast<size_t>(n), v->f));
+    }
+    v->pos += got;
+    return got;
+}
+
+sf_count_t VioWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t VioTell(void* user) { return static_cast<TVirtualFile*>(user)->pos; }
+
+class TStreamSource final : public TAudChannelSource {
+public:
+    TStreamSource(std::unique_ptr<TVirtualFile> file, SNDFILE* snd, int channels, TSdlStream conv)
+        : File(std::move(file)), Snd(snd), Channels(channels), Conv(std::move(conv)) {}
+    ~TStreamSource() override { sf_close(Snd); }
+
+    int Produce(float* out, int frames) override {
+        const int want = frames * kOutChannels * static_cast<int>(sizeof(float));
+        while (!AtEnd && SDL_AudioStreamAvailable(Conv.get()) < want) {
+            Chunk.resize(static_cast<size_t>(kChunkFrames) * Channels);
+            const sf_count_t n = sf_readf_float(Snd, Chunk.data(), kChunkFrames);
+            if (n <= 0 || SDL_AudioStreamPut(Conv.get(), Chunk.data(),
+                                             static_cast<int>(n * Channels * sizeof(float))) != 0) {
+                SDL_AudioStreamFlush(Conv.get());
+                AtEnd = true;
+            }
+        }
+        const int got = SDL_AudioStreamGet(Conv.get(), out, want);
+        return got > 0 ? got / (kOutChannels * static_cast<int>(sizeof(float))) : 0;
+    }
+    void Rewind() override {
+        sf_seek(Snd, 0, SEEK_SET);
+        SDL_AudioStreamClear(Conv.get());
+        AtEnd = false;
+    }
+
+private:
+    static constexpr int kChunkFrames = 1024;
+    std::unique_ptr<TVirtualFile> File; // must outlive Snd, which reads through it
+    SNDFILE* Snd;
+    int Channels;
+    TSdlStream Conv;
+    std::vector<float> Chunk;
+    bool AtEnd = false;
+};
+
+} // namespace
+
+bool ReadAudSource(const TAudSource& src, std::vector<char>& out) {
+    out.clear();
+    if (!src.file)
+        return false;
+    if (src.fromMemory) {
+        if (src.length == 0)
+            return false;
+        const char* p = static_cast<const char*>(src.file) + src.offset;
+        out.assign(p, p + src.length);
+        return true;
+    }
+    FILE* f = std::fopen(static_cast<const char*>(src.file), "rb");
+    if (!f)
+        return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && src.offset < static_cast<uint64_t>(size);
+    if (ok) {
+        uint64_t n = static_cast<uint64_t>(size) - src.offset;
+        if (src.length != 0)
+            n = std::min<uint64_t>(n, src.length);
+        out.resize(static_cast<size_t>(n));
+        ok = std::fseek(f, static_cast<long>(src.offset), SEEK_SET) == 0 &&
+             std::fread(out.data(), 1, out.size(), f) == out.size();
+    }
+    std::fclose(f);
+    if (!ok)
+        out.clear();
+    return ok && !out.empty();
+}
+
+bool DecodeWav(const std::vector<char>& data, uint32_t rate, std::vector<float>& pcm) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
+        return false;
+    bool ok = spec.channels >= 1 && spec.channels <= kMaxInChannels;
+    if (ok) {
+        TSdlStream conv(SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                           kOutChannels, static_cast<int>(rate)));
+        ok = conv && SDL_AudioStreamPut(conv.get(), buf, static_cast<int>(len)) == 0 &&
+             SDL_AudioStreamFlush(conv.get()) == 0;
+        if (ok) {
+            const int bytes = SDL_AudioStreamAvailable(conv.get());
+            pcm.resize(static_cast<size_t>(bytes) / sizeof(float));
+            const int got = SDL_AudioStreamGet(conv.get(), pcm.data(), bytes);
+            pcm.resize(static_cast<size_t>(std::max(got, 0)) / sizeof(float) / kOutChannels * kOutChannels);
+        }
+    }
+    SDL_FreeWAV(buf);
+    return ok;
+}
+
+std::unique_ptr<TAudChannelSource> NewSampleSource(std::shared_ptr<const std::vector<float>> pcm) {
+    return std::make_unique<TSampleSource>(std::move(pcm));
+}
+
+std::unique_ptr<TAudChannelSource> NewMusicSource(const std::vector<char>& data, uint32_t rate) {
+    // The player reports what it skips while loading; a damaged module simply fails to load.
+    std::ostream silent(nullptr);
+    try {
+        auto mod = std::make_unique<openmpt::module>(data.data(), data.size(), silent);
+        mod->set_repeat_count(0);
+        return std::make_unique<TMusicSource>(std::move(mod), rate);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<TAudChannelSource> NewStreamSource(const TAudSource& src, uint32_t rate) {
+    auto file = std::make_unique<TVirtualFile>();
+    if (!src.file)
+        return nullptr;
+    if (src.fromMemory) {
+        if (src.length == 0)
+            return nullptr;
+        file->mem = static_cast<const char*>(src.file);
+        file->base = static_cast<sf_count_t>(src.offset);
+        file->len = static_cast<sf_count_t>(src.length);
+    } else {
+        file->f = std::fopen(static_cast<const char*>(src.file), "rb");
+        if (!file->f || std::fseek(file->f, 0, SEEK_END) != 0)
+            return nullptr;
+        const long size = std::ftell(file->f);
+        if (size < 0 || src.offset >= static_cast<uint64_t>(size))
+            return nullptr;
+        file->base = static_cast<sf_count_t>(src.offset);
+        file->len = size - file->base;
+        if (src.length != 0)
+            file->len = std::min<sf_count_t>(file->len, static_cast<sf_count_t>(src.length));
+    }
+    SF_VIRTUAL_IO io{VioLength, VioSeek, VioRead, VioWrite, VioTell};
+    SF_INFO info{};
+    SNDFILE* snd = sf_open_virtual(&io, SFM_READ, &info, file.get());
+    if (!snd)
+        return nullptr;
+    TSdlStream conv;
+    if (info.channels >= 1 && info.channels <= kMaxInChannels && info.samplerate > 0)
+        conv.reset(SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels), info.samplerate,
+                                      AUDIO_F32SYS, kOutChannels, static_cast<int>(rate)));
+    if (!conv) {
+        sf_close(snd);
+        return nullptr;
+    }
+    return std::make_unique<TStreamSource>(std::move(file), snd, info.channels, std::move(conv));
+}
