@@ -1,0 +1,483 @@
+// The image loaders of the texture set: BMP (SDL2), PNG (libpng) and JPEG (libjpeg) files
+// decoded and fitted into a slot's power-of-two pixel buffer.
+#include "engine/graph/TextureSet.h"
+
+#include "engine/math/GameMath.h"
+#include "platform/canvas/Canvas.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <SDL.h>
+#include <jpeglib.h>
+#include <png.h>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Decoders. libpng and libjpeg report errors by longjmp, so each decoder is a C-style function
+// whose locals are plain data: the jump skips no destructor, and the handler frees by hand
+// what was allocated. The caller owns the malloc'd pixels of a successful decode.
+
+struct TDecoded {
+    uint8_t* Pixels;  // rows top to bottom, 8-bit samples
+    uint32_t Width;
+    uint32_t Height;
+    uint32_t Channels;  // 3 (RGB) or 4 (RGBA)
+};
+
+bool SizeAllowed(uint64_t w, uint64_t h) {
+    return w > 0 && h > 0 && w <= MaxPictureSide && h <= MaxPictureSide &&
+           w * h * 4 <= MaxPictureBytes;
+}
+
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
+bool DecodePNG(FILE* file, TDecoded* out) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    uint8_t* volatile pixels = nullptr;
+    png_bytep* volatile rows = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::free(pixels);
+        std::free(rows);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_user_limits(png, MaxPictureSide, MaxPictureSide);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    if (!SizeAllowed(w, h)) png_error(png, "picture too large");
+    const int colorType = png_get_color_type(png, info);
+    const int bitDepth = png_get_bit_depth(png, info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_byte channels = png_get_channels(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    if ((channels != 3 && channels != 4) || rowBytes != static_cast<size_t>(w) * channels)
+        png_error(png, "unexpected pixel layout");
+    pixels = static_cast<uint8_t*>(std::malloc(rowBytes * h));
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
+    if (pixels == nullptr || rows == nullptr) png_error(png, "out of memory");
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels + y * rowBytes;
+    png_read_image(png, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::free(rows);
+    out->Pixels = pixels;
+    out->Width = w;
+    out->Height = h;
+    out->Channels = channels;
+    return true;
+}
+
+struct TJpegState {
+    jpeg_decompress_struct Info;
+    jpeg_error_mgr Errors;
+    jmp_buf Jump;
+};
+
+void JpegErrorExit(j_common_ptr info) {
+    auto* st = reinterpret_cast<TJpegState*>(info->client_data);
+    longjmp(st->Jump, 1);
+}
+
+// Warnings (a premature end of data, corrupt segments) would let libjpeg return a picture
+// padded with grey; treat them as the errors they are.
+void JpegEmitMessage(j_common_ptr info, int level) {
+    if (level < 0) JpegErrorExit(info);
+}
+
+void JpegOutputMessage(j_common_ptr) {}
+
+bool DecodeJPEG(FILE* file, TDecoded* out) {
+    // On the heap, so that its address, fixed before setjmp, is all the handler relies on.
+    TJpegState* st = static_cast<TJpegState*>(std::calloc(1, sizeof(TJpegState)));
+    if (st == nullptr) return false;
+    uint8_t* volatile pixels = nullptr;
+    st->Info.err = jpeg_std_error(&st->Errors);
+    st->Errors.error_exit = JpegErrorExit;
+    st->Errors.emit_message = JpegEmitMessage;
+    st->Errors.output_message = JpegOutputMessage;
+    st->Info.client_data = st;
+    if (setjmp(st->Jump)) {
+        jpeg_destroy_decompress(&st->Info);
+        std::free(pixels);
+        std::free(st);
+        return false;
+    }
+    jpeg_create_decompress(&st->Info);
+    st->Info.client_data = st;
+    jpeg_stdio_src(&st->Info, file);
+    jpeg_read_header(&st->Info, TRUE);
+    if (!SizeAllowed(st->Info.image_width, st->Info.image_height)) longjmp(st->Jump, 1);
+    st->Info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&st->Info);
+    const uint32_t w = st->Info.output_width;
+    const uint32_t h = st->Info.output_height;
+    if (st->Info.output_components != 3 || !SizeAllowed(w, h)) longjmp(st->Jump, 1);
+    const size_t rowBytes = static_cast<size_t>(w) * 3;
+    pixels = static_cast<uint8_t*>(std::malloc(rowBytes * h));
+    if (pixels == nullptr) longjmp(st->Jump, 1);
+    while (st->Info.output_scanline < h) {
+        JSAMPROW row = pixels + static_cast<size_t>(st->Info.output_scanline) * rowBytes;
+        if (jpeg_read_scanlines(&st->Info, &row, 1) != 1) longjmp(st->Jump, 1);
+    }
+    jpeg_finish_decompress(&st->Info);
+    jpeg_destroy_decompress(&st->Info);
+    std::free(st);
+    out->Pixels = pixels;
+    out->Width = w;
+    out->Height = h;
+    out->Channels = 3;
+    return true;
+}
+
+struct TMallocFree {
+    void operator()(void* p) const { std::free(p); }
+};
+
+// Reads the picture size from a BMP header so that an absurd size is refused before SDL
+// allocates anything. False for a file too short to hold a header.
+bool PeekBMPSize(const std::string& fileName, int64_t& w, int64_t& h) {
+    FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (f == nullptr) return false;
+    uint8_t b[26] = {};
+    const size_t n = std::fread(b, 1, sizeof b, f);
+    std::fclose(f);
+    if (n < 18 || b[0] != 'B' || b[1] != 'M') return false;
+    auto u16 = [&](int at) { return static_cast<uint32_t>(b[at] | (b[at + 1] << 8)); };
+    auto u32 = [&](int at) { return u16(at) | (u16(at + 2) << 16); };
+    const uint32_t headerSize = u32(14);
+    if (headerSize == 12) {
+        if (n < 22) return false;
+        w = u16(18);
+        h = u16(20);
+    } else {
+        if (n < 26) return false;
+        w = static_cast<int32_t>(u32(18));
+        h = static_cast<int32_t>(u32(22));
+    }
+    w = w < 0 ? -w : w;
+    h = h < 0 ? -h : h;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Fitting a picture into a slot's buffer.
+
+struct TFit {
+    bool Resample = false;
+    float XScale = 1, YScale = 1;
+};
+
+// Sizes tex for a picW x picH picture and gives it a zero-filled buffer. False for a bad
+// BytesPerPixel or picture size.
+bool FitPicture(TTexture& tex, uint32_t picW, uint32_t picH, bool pad, TFit& fit) {
+    if (tex.BytesPerPixel != 3 && tex.BytesPerPixel != 4) return false;
+    if (picW == 0 || picH == 0 || picW > MaxPictureSide || picH > MaxPictureSide) return false;
+    tex.Width = tex.ImageWidth = static_cast<uint16_t>(picW);
+    tex.Height = tex.ImageHeight = static_cast<uint16_t>(picH);
+    if (pad) {
+        PowerOfTwoSizeUp(tex.Width, tex.Height, fit.XScale, fit.YScale);
+        fit.Resample = false;
+        // A side beyond the largest buffer cannot be padded: that side is scaled down instead.
+        if (picW > tex.Width || picH > tex.Height) {
+            fit.Resample = true;
+            tex.ImageWidth = static_cast<uint16_t>(std::min<uint32_t>(picW, tex.Width));
+            tex.ImageHeight = static_cast<uint16_t>(std::min<uint32_t>(picH, tex.Height));
+            fit.XScale = tex.ImageWidth > 1 ? static_cast<float>(picW - 1) /
+                                                  static_cast<float>(tex.ImageWidth - 1)
+                                            : 0.0f;
+            fit.YScale = tex.ImageHeight > 1 ? static_cast<float>(picH - 1) /
+                                                   static_cast<float>(tex.ImageHeight - 1)
+                                             : 0.0f;
+        }
+    } else {
+        fit.Resample = PowerOfTwoSizeNearest(tex.Width, tex.Height, fit.XScale, fit.YScale);
+        tex.ImageWidth = tex.Width;
+        tex.ImageHeight = tex.Height;
+    }
+    tex.PatternWidth = tex.ImageWidth;
+    tex.PatternHeight = tex.ImageHeight;
+    tex.Data.reset();
+    tex.Data.reset(new uint8_t[static_cast<size_t>(tex.Width) * tex.Height * tex.BytesPerPixel]());
+    return true;
+}
+
+inline uint32_t SourceIndex(uint32_t i, bool resample, float scale, uint32_t size) {
+    if (!resample) return i;
+    const auto s = static_cast<uint32_t>(static_cast<float>(i) * scale);
+    return std::min(s, size - 1);
+}
+
+// A channel of prec bits widened to 16 bits by repeating its bits, then cut to the high byte.
+inline uint8_t HighByte16(uint64_t value, uint8_t prec) {
+    if (prec == 0) return 0;
+    if (prec >= 16) return static_cast<uint8_t>(value >> (prec - 8));
+    uint32_t wide = 0;
+    int filled = 0;
+    while (filled < 16) {
+        const int shift = 16 - filled - prec;
+        wide |= shift >= 0 ? static_cast<uint32_t>(value << shift)
+                           : static_cast<uint32_t>(value >> -shift);
+        filled += prec;
+    }
+    return static_cast<uint8_t>((wide & 0xFFFF) >> 8);
+}
+
+struct TRawView {
+    const uint8_t* Data;
+    size_t Size;
+    const TRawImage* Desc;  // description only; its Data is not used
+};
+
+bool RawToTexture(TTexture& tex, const TRawView& raw, uint32_t options, TColor3b key) {
+    const TRawImage& d = *raw.Desc;
+    if (d.BitsPerPixel == 0 || d.BitsPerPixel % 8 != 0 || d.BitsPerPixel > 64) return false;
+    if (d.Width == 0 || d.Height == 0 || d.BitsPerLine % 8 != 0 ||
+        d.BitsPerLine < static_cast<uint64_t>(d.Width) * d.BitsPerPixel)
+        return false;
+    if (raw.Size < (d.BitsPerLine / 8) * (d.Height - 1) + uint64_t(d.Width) * d.BitsPerPixel / 8)
+        return false;
+    TFit fit;
+    if (!FitPicture(tex, d.Width, d.Height, (options & toPadSize) != 0, fit)) return false;
+
+    const uint32_t bpp = tex.BytesPerPixel;
+    const uint32_t pixelBytes = d.BitsPerPixel / 8;
+    const bool hasAlpha = d.AlphaPrec > 0;
+    auto mask = [](uint8_t prec) { return prec >= 64 ? ~0ull : (1ull << prec) - 1; };
+    uint8_t* out = tex.Data.get();
+    for (uint32_t y = 0; y < tex.ImageHeight; ++y) {
+        const uint32_t sy = SourceIndex(y, fit.Resample, fit.YScale, d.Height);
+        const uint8_t* line = raw.Data + sy * (d.BitsPerLine / 8);
+        uint8_t* dst = out + static_cast<size_t>(y) * tex.Width * bpp;
+        for (uint32_t x = 0; x < tex.ImageWidth; ++x, dst += bpp) {
+            const uint32_t sx = SourceIndex(x, fit.Resample, fit.XScale, d.Width);
+            const uint8_t* p = line + static_cast<size_t>(sx) * pixelBytes;
+            uint64_t px = 0;
+            for (uint32_t k = 0; k < pixelBytes; ++k) px |= static_cast<uint64_t>(p[k]) << (8 * k);
+            const uint8_t r = HighByte16((px >> d.RedShift) & mask(d.RedPrec), d.RedPrec);
+            const uint8_t g = HighByte16((px >> d.GreenShift) & mask(d.GreenPrec), d.GreenPrec);
+            const uint8_t b = HighByte16((px >> d.BlueShift) & mask(d.BluePrec), d.BluePrec);
+            dst[0] = r;
+            dst[1] = g;
+            dst[2] = b;
+            if (bpp == 4) {
+                uint8_t a;
+                if (options & toColorKey)
+                    a = (r == key.R && g == key.G && b == key.B) ? 0 : 255;
+                else if (!(options & toAlphaFromColor) && hasAlpha)
+                    a = HighByte16((px >> d.AlphaShift) & mask(d.AlphaPrec), d.AlphaPrec);
+                else if (options & toAlphaFromColor)
+                    a = static_cast<uint8_t>((r + g + b) / 3);
+                else
+                    a = 255;
+                dst[3] = a;
+                if (a == 0) dst[0] = dst[1] = dst[2] = 0;
+            }
+        }
+    }
+    // Padding repeats the picture's right column, then its bottom row.
+    auto at = [&](uint32_t x, uint32_t y) { return out + (static_cast<size_t>(y) * tex.Width + x) * bpp; };
+    for (uint32_t y = 0; y < tex.Height; ++y) {
+        const uint8_t* src = at(tex.ImageWidth - 1, std::min<uint32_t>(y, tex.ImageHeight - 1u));
+        for (uint32_t x = tex.ImageWidth; x < tex.Width; ++x) std::memcpy(at(x, y), src, bpp);
+    }
+    for (uint32_t y = tex.ImageHeight; y < tex.Height; ++y)
+        std::memcpy(at(0, y), at(0, tex.ImageHeight - 1u), static_cast<size_t>(tex.ImageWidth) * bpp);
+    return true;
+}
+
+TRawImage DescribeDecoded(const TDecoded& d) {
+    TRawImage r;
+    r.Width = d.Width;
+    r.Height = d.Height;
+    r.BitsPerPixel = d.Channels * 8;
+    r.BitsPerLine = static_cast<uint64_t>(d.Width) * d.Channels * 8;
+    r.RedPrec = r.GreenPrec = r.BluePrec = 8;
+    r.RedShift = 0;
+    r.GreenShift = 8;
+    r.BlueShift = 16;
+    if (d.Channels == 4) {
+        r.AlphaPrec = 8;
+        r.AlphaShift = 24;
+    }
+    return r;
+}
+
+bool SizeRule(uint16_t& w, uint16_t& h, float& xScale, float& yScale, bool up) {
+    const uint16_t oldW = w, oldH = h;
+    auto fit = [up](uint16_t n) {
+        const int32_t p = up ? NextPowerOfTwo(n) : NearestPowerOfTwo(n);
+        return static_cast<uint16_t>(std::clamp<int32_t>(p, 1, MaxTextureSide));
+    };
+    w = fit(w);
+    h = fit(h);
+    xScale = w > 1 ? static_cast<float>(oldW - 1) / static_cast<float>(w - 1) : 0.0f;
+    yScale = h > 1 ? static_cast<float>(oldH - 1) / static_cast<float>(h - 1) : 0.0f;
+    return w != oldW || h != oldH;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+bool PowerOfTwoSizeUp(uint16_t& w, uint16_t& h, float& xScale, float& yScale) {
+    return SizeRule(w, h, xScale, yScale, true);
+}
+
+bool PowerOfTwoSizeNearest(uint16_t& w, uint16_t& h, float& xScale, float& yScale) {
+    return SizeRule(w, h, xScale, yScale, false);
+}
+
+bool TTextureSet::LoadTextureData(TTexture& tex, std::string fileName) {
+    FixPath(fileName);
+    std::string ext = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : fileName;
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!FileExists(fileName)) {
+        SetError("[LoadTextureData] File \"" + fileName + "\" not found.");
+        return false;
+    }
+    if (fileName.size() < 5) return false;
+    try {
+        if (Options & toStoreFileName) tex.FileName = fileName;
+        if (ext == ".bmp") return LoadBMPDataFile(tex, fileName);
+        if (ext == ".png") return LoadPNGData(tex, fileName);
+        if (ext == ".jpg" || ext == "jpeg") return LoadJPGData(tex, fileName);
+        return false;
+    } catch (...) {
+        SetError("[LoadTextureData] Error loading texture \"" + fileName + "\"");
+        return false;
+    }
+}
+
+bool TTextureSet::LoadBMPDataFile(TTexture& tex, std::string fileName) {
+    FixPath(fileName);
+    const std::string message = "[LoadBMPDataFile] Error \"" + fileName + "\"";
+    int64_t w = 0, h = 0;
+    if (!PeekBMPSize(fileName, w, h) || !SizeAllowed(static_cast<uint64_t>(w), static_cast<uint64_t>(h))) {
+        SetError(message);
+        return false;
+    }
+    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(fileName.c_str(), "rb"), 1);
+    if (loaded == nullptr) {
+        SetError(message);
+        return false;
+    }
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    if (rgb == nullptr) {
+        SetError(message);
+        return false;
+    }
+    TBitmap bitmap(rgb->w, rgb->h);
+    const bool locked = SDL_MUSTLOCK(rgb) ? SDL_LockSurface(rgb) == 0 : true;
+    if (locked) {
+        for (int y = 0; y < rgb->h; ++y)
+            std::memcpy(bitmap.Pixels() + static_cast<size_t>(y) * rgb->w * 3,
+                        static_cast<const uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch,
+                        static_cast<size_t>(rgb->w) * 3);
+        if (SDL_MUSTLOCK(rgb)) SDL_UnlockSurface(rgb);
+    }
+    SDL_FreeSurface(rgb);
+    if (!locked || !BitmapToTexture(&tex, &bitmap)) {
+        SetError(message);
+        return false;
+    }
+    return true;
+}
+
+bool TTextureSet::LoadPNGData(TTexture& tex, std::string fileName) {
+    FixPath(fileName);
+    TDecoded d{};
+    FILE* f = std::fopen(fileName.c_str(), "rb");
+    const bool ok = f != nullptr && DecodePNG(f, &d);
+    if (f != nullptr) std::fclose(f);
+    std::unique_ptr<uint8_t, TMallocFree> pixels(d.Pixels);
+    if (ok) {
+        tex.ImageWidth = static_cast<uint16_t>(d.Width);
+        tex.ImageHeight = static_cast<uint16_t>(d.Height);
+        const TRawImage desc = DescribeDecoded(d);
+        const TRawView view{pixels.get(), static_cast<size_t>(d.Width) * d.Height * d.Channels, &desc};
+        if (RawToTexture(tex, view, Options, TransparentColor)) return true;
+    }
+    SetError("[LoadPNGData] Error \"" + fileName + "\"");
+    return false;
+}
+
+bool TTextureSet::LoadJPGData(TTexture& tex, std::string fileName) {
+    FixPath(fileName);
+    TDecoded d{};
+    FILE* f = std::fopen(fileName.c_str(), "rb");
+    const bool ok = f != nullptr && DecodeJPEG(f, &d);
+    if (f != nullptr) std::fclose(f);
+    std::unique_ptr<uint8_t, TMallocFree> pixels(d.Pixels);
+    if (ok) {
+        tex.ImageWidth = static_cast<uint16_t>(d.Width);
+        tex.ImageHeight = static_cast<uint16_t>(d.Height);
+        const TRawImage desc = DescribeDecoded(d);
+        const TRawView view{pixels.get(), static_cast<size_t>(d.Width) * d.Height * d.Channels, &desc};
+        if (RawToTexture(tex, view, Options, TransparentColor)) return true;
+    }
+    SetError("[LoadJPGData] Error \"" + fileName + "\"");
+    return false;
+}
+
+bool TTextureSet::BitmapToTexture(TTexture* tex, const TBitmap* bitmap) {
+    if (tex == nullptr || bitmap == nullptr) return false;
+    TFit fit;
+    if (!FitPicture(*tex, static_cast<uint32_t>(bitmap->Width()),
+                    static_cast<uint32_t>(bitmap->Height()), (Options & toPadSize) != 0, fit))
+        return false;
+    const uint32_t bpp = tex->BytesPerPixel;
+    const auto bw = static_cast<uint32_t>(bitmap->Width());
+    const auto bh = static_cast<uint32_t>(bitmap->Height());
+    for (uint32_t y = 0; y < tex->ImageHeight; ++y) {
+        const uint32_t sy = SourceIndex(y, fit.Resample, fit.YScale, bh);
+        uint8_t* dst = tex->Data.get() + static_cast<size_t>(y) * tex->Width * bpp;
+        for (uint32_t x = 0; x < tex->ImageWidth; ++x, dst += bpp) {
+            const uint32_t sx = SourceIndex(x, fit.Resample, fit.XScale, bw);
+            const TCanvasColor c = bitmap->GetPixel(static_cast<int>(sx), static_cast<int>(sy));
+            dst[0] = ColorRed(c);
+            dst[1] = ColorGreen(c);
+            dst[2] = ColorBlue(c);
+            if (bpp == 4) {
+                if (Options & toAlphaFromColor)
+                    dst[3] = static_cast<uint8_t>((dst[0] + dst[1] + dst[2]) / 3);
+                else
+                    dst[3] = (dst[0] == TransparentColor.R && dst[1] == TransparentColor.G &&
+                              dst[2] == TransparentColor.B)
+                                 ? 0
+                                 : 255;
+            }
+        }
+    }
+    return true;
+}
+
+bool TTextureSet::RawImageToTexture(TTexture& tex, const TRawImage& raw) {
+    const TRawView view{raw.Data.data(), raw.Data.size(), &raw};
+    return RawToTexture(tex, view, Options, TransparentColor);
+}
