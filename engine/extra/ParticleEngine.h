@@ -72,9 +72,9 @@ public:
 
     // Appends a type; returns its index.
     int32_t AddParticleType(int32_t Texture, float Alpha, float AlphaSpeed, float SizeSpeed);
-    // Appends a particle with the type's start alpha. Velocity is left as it was in the slot:
-    // the caller sets it through the returned reference, which stays valid until the next
-    // AddParticle or RemoveParticle. The array grows by 1000 slots when full.
+    // Appends a particle with the type's start alpha and a zero velocity; the caller sets the
+    // velocity through the returned reference, which stays valid until the next AddParticle or
+    // RemoveParticle. The array grows by 1000 slots when full.
     TParticle& AddParticle(uint16_t Kind, float R, float G, float B, float Size, float X, float Y,
                            float Z);
     // Moves the last particle into slot Index (order is not kept); gives 1000 slots back when
