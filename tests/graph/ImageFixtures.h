@@ -1,0 +1,19 @@
+// Small picture files made with the image libraries, and a scratch folder per test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh empty folder named after the running test.
+std::string ScratchDir();
+
+// channels: 1 (grey), 2 (grey + alpha), 3 (RGB) or 4 (RGBA); pixels rows top to bottom.
+bool WritePNG(const std::string& path, int w, int h, int channels, const std::vector<uint8_t>& pixels);
+// RGB pixels, quality 0..100.
+bool WriteJPEG(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, int quality = 95);
+// A 24-bit BMP of RGB pixels.
+bool WriteBMP(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
+
+std::vector<uint8_t> ReadFileBytes(const std::string& path);
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
