@@ -1,0 +1,41 @@
+// The model base: vertex arrays with their growth rule, clearing and scaling.
+#include "engine/model/3DModel.h"
+
+void T3DModel::Clear() {
+    SetVertexCount(0);
+    GroupCount = 0;
+    MaterialCount = 0;
+    BoneCount = 0;
+    Vertices.clear();
+    Normals.clear();
+    TexCoords.clear();
+    Materials.clear();
+    Groups.clear();
+    Bones.clear();
+    VertexCapacity = 0;
+}
+
+void T3DModel::SetVertexCount(int n) {
+    if (n < 0) n = 0;
+    VertexCount = n;
+    const int wanted = CapacityFor(n);
+    if (wanted != VertexCapacity) {
+        VertexCapacity = wanted;
+        Vertices.resize(wanted);
+        Normals.resize(wanted);
+        TexCoords.resize(wanted);
+        if (wanted <= 100) {
+            Vertices.shrink_to_fit();
+            Normals.shrink_to_fit();
+            TexCoords.shrink_to_fit();
+        }
+    }
+}
+
+void T3DModel::Scale(float sx, float sy, float sz) {
+    for (int i = 0; i < VertexCount; ++i) {
+        Vertices[i].x *= sx;
+        Vertices[i].y *= sy;
+        Vertices[i].z *= sz;
+    }
+}
