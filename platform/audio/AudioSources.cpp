@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -22,6 +23,63 @@ struct TSdlStreamDeleter {
     void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
 };
 using TSdlStream = std::unique_ptr<SDL_AudioStream, TSdlStreamDeleter>;
+
+// SDL's converter keeps the tail of its input inside the resampler's filter even after a flush,
+// so the end of the data is pushed out with silence and the output cut at its true length.
+class TConverter {
+public:
+    TConverter(SDL_AudioFormat format, int channels, int inRate, int outRate)
+        : Stream(SDL_NewAudioStream(format, static_cast<Uint8>(channels), inRate, AUDIO_F32SYS,
+                                    kOutChannels, outRate)),
+          Format(format), FrameBytes(SDL_AUDIO_BITSIZE(format) / 8 * channels), InRate(inRate),
+          OutRate(outRate) {}
+    bool Ok() const { return Stream != nullptr; }
+    bool Put(const void* data, int64_t frames) {
+        if (frames <= 0)
+            return true;
+        InFrames += frames;
+        return SDL_AudioStreamPut(Stream.get(), data, static_cast<int>(frames * FrameBytes)) == 0;
+    }
+    void Finish() {
+        if (Finished)
+            return;
+        Finished = true;
+        std::vector<char> silence(static_cast<size_t>(InRate / 20 + 1024) * static_cast<size_t>(FrameBytes),
+                                  SDL_AUDIO_ISSIGNED(Format) ? 0 : static_cast<char>(0x80));
+        SDL_AudioStreamPut(Stream.get(), silence.data(), static_cast<int>(silence.size()));
+        SDL_AudioStreamFlush(Stream.get());
+    }
+    // Frames ready to take (all that are left once finished).
+    int64_t Available() const {
+        return std::min<int64_t>(SDL_AudioStreamAvailable(Stream.get()) / kOutFrameBytes, Remaining());
+    }
+    int Get(float* out, int frames) {
+        const int64_t n = std::min<int64_t>(frames, Remaining());
+        if (n <= 0)
+            return 0;
+        const int got = SDL_AudioStreamGet(Stream.get(), out, static_cast<int>(n * kOutFrameBytes));
+        const int64_t gotFrames = got > 0 ? got / kOutFrameBytes : 0;
+        OutFrames += gotFrames;
+        return static_cast<int>(gotFrames);
+    }
+    void Clear() {
+        SDL_AudioStreamClear(Stream.get());
+        InFrames = OutFrames = 0;
+        Finished = false;
+    }
+
+private:
+    static constexpr int kOutFrameBytes = kOutChannels * static_cast<int>(sizeof(float));
+    int64_t Remaining() const {
+        return Finished ? InFrames * OutRate / InRate - OutFrames : INT64_MAX;
+    }
+    TSdlStream Stream;
+    SDL_AudioFormat Format;
+    int FrameBytes;
+    int InRate, OutRate;
+    int64_t InFrames = 0, OutFrames = 0;
+    bool Finished = false;
+};
 
 class TSampleSource final : public TAudChannelSource {
 public:
@@ -112,27 +170,24 @@ sf_count_t VioTell(void* user) { return static_cast<TVirtualFile*>(user)->pos; }
 
 class TStreamSource final : public TAudChannelSource {
 public:
-    TStreamSource(std::unique_ptr<TVirtualFile> file, SNDFILE* snd, int channels, TSdlStream conv)
+    TStreamSource(std::unique_ptr<TVirtualFile> file, SNDFILE* snd, int channels, std::unique_ptr<TConverter> conv)
         : File(std::move(file)), Snd(snd), Channels(channels), Conv(std::move(conv)) {}
     ~TStreamSource() override { sf_close(Snd); }
 
     int Produce(float* out, int frames) override {
-        const int want = frames * kOutChannels * static_cast<int>(sizeof(float));
-        while (!AtEnd && SDL_AudioStreamAvailable(Conv.get()) < want) {
+        while (!AtEnd && Conv->Available() < frames) {
             Chunk.resize(static_cast<size_t>(kChunkFrames) * Channels);
             const sf_count_t n = sf_readf_float(Snd, Chunk.data(), kChunkFrames);
-            if (n <= 0 || SDL_AudioStreamPut(Conv.get(), Chunk.data(),
-                                             static_cast<int>(n * Channels * sizeof(float))) != 0) {
-                SDL_AudioStreamFlush(Conv.get());
+            if (n <= 0 || !Conv->Put(Chunk.data(), n)) {
+                Conv->Finish();
                 AtEnd = true;
             }
         }
-        const int got = SDL_AudioStreamGet(Conv.get(), out, want);
-        return got > 0 ? got / (kOutChannels * static_cast<int>(sizeof(float))) : 0;
+        return Conv->Get(out, frames);
     }
     void Rewind() override {
         sf_seek(Snd, 0, SEEK_SET);
-        SDL_AudioStreamClear(Conv.get());
+        Conv->Clear();
         AtEnd = false;
     }
 
@@ -141,7 +196,7 @@ private:
     std::unique_ptr<TVirtualFile> File; // must outlive Snd, which reads through it
     SNDFILE* Snd;
     int Channels;
-    TSdlStream Conv;
+    std::unique_ptr<TConverter> Conv;
     std::vector<float> Chunk;
     bool AtEnd = false;
 };
@@ -186,17 +241,16 @@ bool DecodeWav(const std::vector<char>& data, uint32_t rate, std::vector<float>&
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
         return false;
-    bool ok = spec.channels >= 1 && spec.channels <= kMaxInChannels;
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    bool ok = spec.channels >= 1 && spec.channels <= kMaxInChannels && frameBytes > 0 && spec.freq > 0;
     if (ok) {
-        TSdlStream conv(SDL_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                                           kOutChannels, static_cast<int>(rate)));
-        ok = conv && SDL_AudioStreamPut(conv.get(), buf, static_cast<int>(len)) == 0 &&
-             SDL_AudioStreamFlush(conv.get()) == 0;
+        TConverter conv(spec.format, spec.channels, spec.freq, static_cast<int>(rate));
+        ok = conv.Ok() && conv.Put(buf, len / frameBytes);
         if (ok) {
-            const int bytes = SDL_AudioStreamAvailable(conv.get());
-            pcm.resize(static_cast<size_t>(bytes) / sizeof(float));
-            const int got = SDL_AudioStreamGet(conv.get(), pcm.data(), bytes);
-            pcm.resize(static_cast<size_t>(std::max(got, 0)) / sizeof(float) / kOutChannels * kOutChannels);
+            conv.Finish();
+            pcm.resize(static_cast<size_t>(conv.Available()) * kOutChannels);
+            pcm.resize(static_cast<size_t>(conv.Get(pcm.data(), static_cast<int>(pcm.size() / kOutChannels))) *
+                       kOutChannels);
         }
     }
     SDL_FreeWAV(buf);
@@ -246,11 +300,10 @@ std::unique_ptr<TAudChannelSource> NewStreamSource(const TAudSource& src, uint32
     SNDFILE* snd = sf_open_virtual(&io, SFM_READ, &info, file.get());
     if (!snd)
         return nullptr;
-    TSdlStream conv;
+    std::unique_ptr<TConverter> conv;
     if (info.channels >= 1 && info.channels <= kMaxInChannels && info.samplerate > 0)
-        conv.reset(SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(info.channels), info.samplerate,
-                                      AUDIO_F32SYS, kOutChannels, static_cast<int>(rate)));
-    if (!conv) {
+        conv = std::make_unique<TConverter>(AUDIO_F32SYS, info.channels, info.samplerate, static_cast<int>(rate));
+    if (!conv || !conv->Ok()) {
         sf_close(snd);
         return nullptr;
     }

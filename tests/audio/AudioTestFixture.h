@@ -1,0 +1,58 @@
+// AudioTestFixture.h -- a scratch folder of sound files per test, the engine's error text
+// cleared, and the mix driven by the test alone (the device plays silence meanwhile).
+#pragma once
+
+#include "engine/types/qxTypes.h"
+#include "platform/audio/AudioLib.h"
+#include "tests/audio/SoundFiles.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class AudioTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetErrorForTesting();
+        AudSetManualMixForTesting(true);
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        Dir = std::filesystem::temp_directory_path() /
+              ("velmora-audio-" + std::to_string(getpid()) + "-" + info->name());
+        std::filesystem::create_directories(Dir);
+    }
+    void TearDown() override {
+        AudFree();
+        AudSetManualMixForTesting(false);
+        std::error_code ec;
+        std::filesystem::remove_all(Dir, ec);
+    }
+
+    std::string Write(const std::string& name, const std::vector<char>& bytes) {
+        const std::string path = (Dir / name).string();
+        EXPECT_TRUE(soundfiles::WriteBytes(path, bytes)) << path;
+        return path;
+    }
+    std::string WriteText(const std::string& name, const std::string& text) {
+        return Write(name, std::vector<char>(text.begin(), text.end()));
+    }
+
+    // The next frames of the mix, interleaved stereo.
+    static std::vector<float> Render(int frames) {
+        std::vector<float> out(static_cast<size_t>(frames) * 2);
+        AudRenderMix(out.data(), frames);
+        return out;
+    }
+    static float Peak(const std::vector<float>& buf, size_t from = 0, size_t to = SIZE_MAX) {
+        float peak = 0;
+        for (size_t i = from; i < std::min(to, buf.size()); ++i)
+            peak = std::max(peak, std::fabs(buf[i]));
+        return peak;
+    }
+
+    std::filesystem::path Dir;
+};
