@@ -1,5 +1,6 @@
 // AudioTestFixture.h -- a scratch folder of sound files per test, the engine's error text
-// cleared, and the mix driven by the test alone (the device plays silence meanwhile).
+// cleared, SDL's dummy audio driver, and the mix driven by the test alone (the device plays
+// silence meanwhile).
 #pragma once
 
 #include "engine/types/qxTypes.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,8 @@
 class AudioTest : public testing::Test {
 protected:
     void SetUp() override {
+        // Never the real sound card, whatever the shell or test runner passed.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         ResetErrorForTesting();
         AudSetManualMixForTesting(true);
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
