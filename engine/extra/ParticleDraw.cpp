@@ -1,0 +1,127 @@
+// ParticleDraw.cpp -- drawing the particle engine: camera-facing quads batched by texture, and
+// trails as three crossed ribbons. Everything goes through the GL table and the engine's
+// render-state stack and texture set.
+#include "engine/extra/ParticleEngine.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/gl/qxGL.h"
+
+namespace {
+
+void Vertex(const TVector3f& p) { GL.glVertex3f(p.x, p.y, p.z); }
+
+// p + (a + b) * s
+TVector3f Corner(const TVector3f& p, const TVector3f& a, const TVector3f& b, float s) {
+    return TVector3f{p.x + (a.x + b.x) * s, p.y + (a.y + b.y) * s, p.z + (a.z + b.z) * s};
+}
+
+TVector3f Neg(const TVector3f& v) { return TVector3f{-v.x, -v.y, -v.z}; }
+
+// Texture s along a trail: 1 at the head falling to 0.5 over one width, 0.5 in the middle,
+// falling to 0 over the last width. A trail without width has no ramps.
+float RibbonS(float d, float length, float width) {
+    if (!(width > 0)) return 0.5f;
+    if (d < width) return std::max(1 - 0.5f * d / width, 0.5f);
+    if (d > length - width) return std::min(0.5f * (length - d) / width, 0.5f);
+    return 0.5f;
+}
+
+} // namespace
+
+void TParticleEngine::UpdateBillboard() {
+    float m[16] = {};
+    GL.glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    TMatrix4f modelView;
+    std::memcpy(modelView.m, m, sizeof m);
+    RotationPart(modelView, Billboard);
+    InvertMatrix(Billboard);
+}
+
+void TParticleEngine::Draw() {
+    UpdateBillboard();
+    GL.glDepthMask(GL_FALSE);
+    TRenderSettings& rs = *Engine->RenderSettings;
+    // A full stack refuses the push; popping anyway would drop the caller's level instead.
+    const bool pushed = rs.Push();
+    rs.SetLighting(false);
+    DrawParticles(-1);
+    rs.SetCullBack(false);
+    DrawTrails(0, TrailCount);
+    if (pushed) rs.Pop();
+    GL.glDepthMask(GL_TRUE);
+}
+
+void TParticleEngine::DrawParticles(int32_t Filter) {
+    const int32_t count = std::min<int32_t>(ParticleCount, static_cast<int32_t>(Particles.size()));
+    if (count < 1) return;
+    TVector3f rt, up;
+    MatrixRow(Billboard, 0, rt);
+    MatrixRow(Billboard, 1, up);
+    const TVector3f nrt = Neg(rt), nup = Neg(up);
+
+    // Bound even when particle 0 is filtered out; one glBegin/glEnd per run of one texture.
+    int32_t current = TypeOf(Particles[0].Kind).Texture;
+    Textures->SetTex(current, false);
+    GL.glBegin(GL_QUADS);
+    for (int32_t i = 0; i < count; ++i) {
+        const TParticle& p = Particles[static_cast<size_t>(i)];
+        if (Filter != -1 && p.Kind != Filter) continue;
+        const int32_t texture = TypeOf(p.Kind).Texture;
+        if (texture != current) {
+            GL.glEnd();
+            current = texture;
+            Textures->SetTex(current, false);
+            GL.glBegin(GL_QUADS);
+        }
+        GL.glColor4fv(&p.Color.r);
+        const float s = p.Size;
+        GL.glTexCoord2f(0, 1);
+        Vertex(Corner(p.Position, nrt, nup, s));
+        GL.glTexCoord2f(1, 1);
+        Vertex(Corner(p.Position, rt, nup, s));
+        GL.glTexCoord2f(1, 0);
+        Vertex(Corner(p.Position, rt, up, s));
+        GL.glTexCoord2f(0, 0);
+        Vertex(Corner(p.Position, up, nrt, s));
+    }
+    GL.glEnd();
+}
+
+void TParticleEngine::DrawTrails(int32_t First, int32_t Count) {
+    const int64_t inUse = std::min<int64_t>(TrailCount, static_cast<int64_t>(Trails.size()));
+    const int64_t end = std::min<int64_t>(int64_t(First) + Count, inUse);
+    for (int64_t i = std::max<int64_t>(First, 0); i < end; ++i) {
+        const TTrail& t = Trails[static_cast<size_t>(i)];
+        const auto room = static_cast<int32_t>(std::min(t.Points.size(), t.Segments.size()));
+        const int32_t points = std::min(t.PointCount, room);
+        if (points <= 1 || !(t.Length > 0)) continue;
+        Textures->SetTex(t.Texture, false);
+        TColor4f c = t.Color;
+        if (!t.FadeOut) GL.glColor4fv(&c.r);
+        const TVector3f axes[3] = {{t.Width, 0, 0}, {0, t.Width, 0}, {0, 0, t.Width}};
+        for (const TVector3f& a : axes) {
+            GL.glBegin(GL_TRIANGLE_STRIP);
+            // The head is a single vertex: the strip starts with a point.
+            GL.glTexCoord2f(1, 0.5f);
+            if (t.FadeOut) GL.glColor4f(0, 0, 0, 0);
+            Vertex(t.Points[0]);
+            float d = t.Segments[0];
+            for (int32_t k = 1; k < points; ++k) {
+                const float s = RibbonS(d, t.Length, t.Width);
+                if (t.FadeOut) {
+                    c.a = 1 - d / t.Length;
+                    GL.glColor4fv(&c.r);
+                }
+                const TVector3f& p = t.Points[static_cast<size_t>(k)];
+                GL.glTexCoord2f(s, 1);
+                GL.glVertex3f(p.x - a.x, p.y - a.y, p.z - a.z);
+                GL.glTexCoord2f(s, 0);
+                GL.glVertex3f(p.x + a.x, p.y + a.y, p.z + a.z);
+                d += t.Segments[static_cast<size_t>(k)];
+            }
+            GL.glEnd();
+        }
+    }
+}
