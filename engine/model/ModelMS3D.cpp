@@ -70,8 +70,8 @@ private:
     // The next `bytes` bytes, needed for `what`, are in the file.
     bool Need(size_t bytes, const std::string& what) {
         if (In.Left() >= bytes) return true;
-        return Fail(" ends early: " + what + " need " + std::to_string(bytes) + " bytes, " +
-                    std::to_string(In.Left()) + " are left.");
+        return Fail(" ends early: " + what + ": " + std::to_string(bytes) + " bytes needed, " +
+                    std::to_string(In.Left()) + " left.");
     }
     bool Check();
 

@@ -172,15 +172,15 @@ TEST_F(MS3DTest, MalformedFilesAreRejectedAndTheModelKept) {
     hugeVertices[14] = '\xFF';
     hugeVertices[15] = '\xFF';
     std::string hugeKeys = full;
-    hugeKeys[hugeKeys.size() - 18] = '\xFF'; // the joint's rotation key count
+    hugeKeys[hugeKeys.size() - 18] = '\xFF'; // the joint's position key count
     const size_t materialsEnd = full.size() - (12 + 2 + 1 + 64 + 24 + 4 + 16);
     const TBadMS3D cases[] = {
-        {"header", full.substr(0, 10), " ends early: the header and vertex count need 16 bytes, 10 are left."},
-        {"vertices", hugeVertices, " ends early: the vertices need 983025 bytes, 538 are left."},
-        {"triangles", full.substr(0, 16 + 60 + 2 + 69), " ends early: the triangles need 140 bytes, 69 are left."},
-        {"materials", full.substr(0, materialsEnd - 1), " ends early: the materials need 361 bytes, 360 are left."},
-        {"joint", full.substr(0, full.size() - 20), " ends early: a joint's key frames need 16 bytes, 0 are left."},
-        {"keys", hugeKeys, " ends early: a joint's key frames need 4080 bytes, 16 are left."},
+        {"header", full.substr(0, 10), " ends early: the header and vertex count: 16 bytes needed, 10 left."},
+        {"vertices", hugeVertices, " ends early: the vertices: 983025 bytes needed, 730 left."},
+        {"triangles", full.substr(0, 16 + 60 + 2 + 69), " ends early: the triangles: 140 bytes needed, 69 left."},
+        {"materials", full.substr(0, materialsEnd - 1), " ends early: the materials: 361 bytes needed, 360 left."},
+        {"joint", full.substr(0, full.size() - 16), " ends early: a joint's key frames: 16 bytes needed, 0 left."},
+        {"keys", hugeKeys, " ends early: a joint's key frames: 4096 bytes needed, 16 left."},
         {"vertexIndex", MS3D(3, 2, {{{0, 1}, 0}}, {"a.png"}), ": triangle 1 names vertex 3 of 3."},
         {"triangleIndex", MS3D(4, 2, {{{0, 2}, 0}}, {"a.png"}), ": group 0 names triangle 2 of 2."},
         {"material", MS3D(4, 2, {{{0, 1}, 1}}, {"a.png"}), ": group 0 names material 1 of 1."},

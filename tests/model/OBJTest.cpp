@@ -117,7 +117,7 @@ std::string ManyCornerFaces(int faces, bool distinct) {
     for (int i = 1; i <= faces; ++i) t += "v " + std::to_string(i * 100) + " 0 0\n";
     for (int i = 1; i <= faces; ++i) {
         t += "f";
-        for (int c = 0; c < 127; ++c) t += " " + std::to_string(distinct ? i : 1);
+        for (int c = 0; c < 127; ++c) t.append(" ").append(std::to_string(distinct ? i : 1));
         t += "\n";
     }
     return t;

@@ -20,7 +20,7 @@ std::string Face(int m, int k, const std::vector<int>& v) {
     std::string a = std::to_string(m) + " " + std::to_string(v.size()) + " " + std::to_string(k);
     std::string b, c;
     for (size_t i = 0; i < v.size(); ++i) {
-        a += " " + std::to_string(v[i]);
+        a.append(" ").append(std::to_string(v[i]));
         b += "0 ";
         c += std::to_string(i) + " 0.5 ";
     }
