@@ -1,0 +1,36 @@
+// velmora-assetgen <outdir>: writes every file the game reads (star names, textures,
+// models, music) into outdir, the same bytes on every run. Exits non-zero on failure.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "tools/assetgen/AssetGen.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: velmora-assetgen <outdir>\n");
+        return 2;
+    }
+    const std::string root = argv[1];
+    for (const char* sub : {"data", "textures", "objects", "sounds"}) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(root) / sub, ec);
+        if (ec) {
+            std::fprintf(stderr, "velmora-assetgen: cannot create %s/%s: %s\n", root.c_str(), sub,
+                         ec.message().c_str());
+            return 1;
+        }
+    }
+    using namespace assetgen;
+    bool ok = WriteStarNames(root);
+    ok = WritePlanets(root) && ok;
+    ok = WriteSkies(root) && ok;
+    ok = WriteSprites(root) && ok;
+    ok = WriteButtons(root) && ok;
+    ok = WriteLogo(root) && ok;
+    ok = WriteShipSkins(root) && ok;
+    ok = WriteModels(root) && ok;
+    ok = WriteMusic(root) && ok;
+    return ok ? 0 : 1;
+}
