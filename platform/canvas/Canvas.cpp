@@ -71,7 +71,10 @@ bool ResolveFont(const std::string& family, std::string& file, int& index) {
     return ok;
 }
 
-// Next code point of UTF-8 text at i (advancing i); malformed bytes give U+FFFD.
+// Next code point of UTF-8 text at i (advancing i); malformed bytes give NoCodePoint, which
+// is neither measured nor drawn.
+constexpr char32_t NoCodePoint = 0xFFFFFFFF;
+
 char32_t NextCodePoint(const std::string& s, size_t& i) {
     const auto b0 = static_cast<uint8_t>(s[i++]);
     int extra = 0;
@@ -87,10 +90,10 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
         extra = 3;
         cp = b0 & 0x07;
     } else {
-        return 0xFFFD;
+        return NoCodePoint;
     }
     for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        if (i >= s.size() || (static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return NoCodePoint;
         cp = (cp << 6) | (static_cast<uint8_t>(s[i++]) & 0x3F);
     }
     return cp;
@@ -205,6 +208,7 @@ int TBitmap::TextWidth(const std::string& text) {
     long total = 0;
     for (size_t i = 0; i < text.size();) {
         const char32_t cp = NextCodePoint(text, i);
+        if (cp == NoCodePoint) continue;
         const FT_UInt glyph = FT_Get_Char_Index(f->Face, cp);
         if (FT_Load_Glyph(f->Face, glyph, FT_LOAD_DEFAULT) != 0) continue;
         total += (f->Face->glyph->advance.x + 32) >> 6;
@@ -235,6 +239,7 @@ void TBitmap::TextRect(const TCanvasRect& clip, int x, int y, const std::string&
     long penX = x;
     for (size_t i = 0; i < text.size();) {
         const char32_t cp = NextCodePoint(text, i);
+        if (cp == NoCodePoint) continue;
         const FT_UInt glyph = FT_Get_Char_Index(f->Face, cp);
         if (FT_Load_Glyph(f->Face, glyph, FT_LOAD_DEFAULT) != 0) continue;
         FT_GlyphSlot g = f->Face->glyph;

@@ -1,0 +1,98 @@
+// velmora-fontbitmap: renders a font bitmap with the engine's builder and writes its colour
+// channels (white glyphs on black) to a PNG, optionally enlarged with the cell grid drawn in.
+//   velmora-fontbitmap out.png [font name] [points] [texture size] [zoom]
+#include "engine/graph/qxGraph.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <png.h>
+
+namespace {
+
+// The builder lives in the font base; drawing is not needed here.
+class TBitmapOnlyFont : public TQXFont {
+public:
+    void Draw(const std::string&, int32_t, float, float) override {}
+    void DrawC(const std::string&, int32_t, float, float) override {}
+    void DrawCScale(const std::string&, int32_t, float, float, float, float) override {}
+    void DrawCRotate(const std::string&, int32_t, float, float, float, float, float) override {}
+    void DrawScale(const std::string&, int32_t, float, float, float, float) override {}
+    void DrawList(TTextBounds&, const std::vector<std::string>&, int32_t, int32_t) override {}
+    void DrawWrap(TTextBounds&, const std::vector<std::string>&, int32_t) override {}
+    void SetTexture() override {}
+};
+
+bool WriteRGB(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < h; ++y) png_write_row(png, rgb.data() + static_cast<size_t>(y) * w * 3);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s out.png [font name] [points] [texture size] [zoom]\n", argv[0]);
+        return 2;
+    }
+    const std::string out = argv[1];
+    const std::string name = argc > 2 ? argv[2] : "Arial";
+    const int points = argc > 3 ? std::atoi(argv[3]) : 9;
+    const int size = argc > 4 ? std::atoi(argv[4]) : 256;
+    const int zoom = argc > 5 ? std::max(1, std::atoi(argv[5])) : 1;
+
+    TTextureSet set;
+    GraphTextures = &set;
+    TBitmapOnlyFont font;
+    const bool ok = font.CreateFontBitmap(name, points, size);
+    GraphTextures = nullptr;
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", LastErrorText().c_str());
+        return 1;
+    }
+    const TTexture& t = set.Items[font.TextureIndex];
+    const int w = t.Width * zoom, h = t.Height * zoom;
+    std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x / zoom, sy = y / zoom;
+            const uint8_t* p = &t.Data[(static_cast<size_t>(sy) * t.Width + sx) * t.BytesPerPixel];
+            uint8_t* q = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            q[0] = p[0];
+            q[1] = p[1];
+            q[2] = p[2];
+            // Enlarged pictures show the cell grid (dark red) where the glyph leaves it dark.
+            const bool gridLine = zoom > 1 && (x % (font.CellWidth * zoom) == 0 ||
+                                               y % (font.CellHeight * zoom) == 0);
+            if (gridLine && p[0] < 64) {
+                q[0] = 110;
+                q[1] = 0;
+                q[2] = 0;
+            }
+        }
+    if (!WriteRGB(out, w, h, rgb)) {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s: %dx%d, cells %dx%d, line height %d\n", out.c_str(), t.Width, t.Height,
+                font.CellWidth, font.CellHeight, font.LineHeight);
+    return 0;
+}
