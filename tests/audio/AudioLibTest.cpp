@@ -100,8 +100,8 @@ TEST_F(AudioLibTest, SampleLoadRejectsBadChannelCountsAndData) {
     EXPECT_EQ(AudSampleLoad(false, junk.c_str(), 0, 0, 1, 0), 0u);
     EXPECT_EQ(AudSampleLoad(false, (Dir / "absent.wav").c_str(), 0, 0, 1, 0), 0u);
     // A WAV cut short after its header still loads what is there.
-    auto cut = soundfiles::WavBytes(kRate, 1, 1000);
-    cut.resize(cut.size() - 1000);
+    const auto full = soundfiles::WavBytes(kRate, 1, 1000);
+    const std::vector<char> cut(full.begin(), full.begin() + 44 + 1000); // header and 500 frames
     const std::string shortWav = Write("short.wav", cut);
     EXPECT_NE(AudSampleLoad(false, shortWav.c_str(), 0, 0, 1, 0), 0u);
 }
