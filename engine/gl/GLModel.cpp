@@ -1,0 +1,90 @@
+// GLModel.cpp -- drawing models: material textures and display-list compilation.
+#include "engine/gl/GLModel.h"
+
+#include "engine/gl/qxGL.h"
+
+void TGLModel::LoadTextures(std::string path) {
+    FixPath(path);
+    if (!path.empty() && path.back() != '/') path += '/';
+    for (int i = 0; i < MaterialCount; ++i) {
+        TMaterial& m = Materials[i];
+        const int32_t idx = Textures->IndexOf(m.TextureName);
+        // A slot that was released keeps its name but no GL texture: load it again rather
+        // than hand out a reference to a deleted texture.
+        if (idx >= 0 && Textures->Items[idx].InUse) {
+            m.TextureIndex = static_cast<int16_t>(idx);
+            ++Textures->Items[idx].RefCount;
+        } else if (!m.TextureName.empty()) {
+            m.TextureIndex = static_cast<int16_t>(Textures->AddTexture(m.TextureName, path + m.TextureName, m.TextureAlpha));
+        } else {
+            m.TextureIndex = -1;
+        }
+    }
+}
+
+void TGLModel::ReleaseTextures() {
+    if (!Textures) return;
+    for (int i = 0; i < MaterialCount; ++i) {
+        TMaterial& m = Materials[i];
+        if (m.TextureIndex >= 0 && m.TextureIndex < Textures->Count) Textures->ReleaseTexture(m.TextureIndex, false);
+        if (m.TextureIndex >= 0) m.TextureIndex = -1;
+    }
+}
+
+TGLModel::~TGLModel() { ReleaseTextures(); }
+
+void TGLModel::SetPointers() {
+    GL.glVertexPointer(3, GL_FLOAT, 0, Vertices.data());
+    GL.glNormalPointer(GL_FLOAT, 0, Normals.data());
+    GL.glTexCoordPointer(2, GL_FLOAT, 0, TexCoords.data());
+}
+
+void TGLModel::EnableArrays() {
+    GL.glEnableClientState(GL_VERTEX_ARRAY);
+    GL.glEnableClientState(GL_NORMAL_ARRAY);
+    GL.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void TGLModel::DisableArrays() {
+    GL.glDisableClientState(GL_VERTEX_ARRAY);
+    GL.glDisableClientState(GL_NORMAL_ARRAY);
+    GL.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+bool TGLModel::GroupDrawable(const TFaceGroup& g) const {
+    if (g.First + g.Count > FaceCount) return false;
+    for (int f = g.First; f < g.First + g.Count; ++f)
+        for (uint16_t v : Faces[f])
+            if (v >= VertexCount) return false;
+    return true;
+}
+
+void TGLModel::Render() {
+    EnableArrays();
+    Engine->RenderSettings->Push();
+    for (int i = 0; i < GroupCount; ++i) {
+        const TFaceGroup& g = Groups[i];
+        if (g.Material >= 0 && g.Material < MaterialCount && UseMaterials) {
+            const TMaterial& m = Materials[g.Material];
+            Textures->SetTex(m.TextureIndex, false);
+            Engine->SetSpecular(m.Specular > 0.01f, m.Specular, m.Specular, m.Specular, m.Shininess);
+            Engine->RenderSettings->SetAddBlend(m.Additive);
+            if (UseColors) GL.glColor4ubv(&m.Color.R);
+        }
+        if (g.Count > 0 && GroupDrawable(g))
+            GL.glDrawElements(GL_TRIANGLES, g.Count * 3, GL_UNSIGNED_SHORT, Faces[g.First].data());
+    }
+    Engine->RenderSettings->Pop();
+    DisableArrays();
+}
+
+void TGLModel::MakeDisplayList(std::unique_ptr<TDisplayList>& list) {
+    SetPointers();
+    if (!list)
+        list = std::make_unique<TDisplayList>(true);
+    else
+        list->BeginList(false);
+    for (int i = 0; i < MaterialCount; ++i) list->AddTexture(Materials[i].TextureIndex, true);
+    Render();
+    list->EndList();
+}
