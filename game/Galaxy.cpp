@@ -1,0 +1,173 @@
+// Galaxy generation and the star-name list (Part 2.2).
+#include "game/Game.h"
+
+#include "engine/math/GameMath.h"
+#include "game/Globals.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace {
+// Reads path (FixPath applied) into lines split at CR, LF or CR LF; a final line without a
+// break counts, a break at the end adds no empty line. Bytes are kept as they are.
+// On failure records an error naming the file and returns false.
+bool ReadNames(const std::string& path, std::vector<std::string>& lines) {
+    std::string fixed = path;
+    FixPath(fixed);
+    std::FILE* f = std::fopen(fixed.c_str(), "rb");
+    if (f == nullptr) {
+        SetError("[NewGame] Star names file \"" + fixed + "\" not found or cannot be opened.");
+        return false;
+    }
+    std::string data;
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        SetError("[NewGame] Star names file \"" + fixed + "\" cannot be read.");
+        return false;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (data[i] != '\r' && data[i] != '\n') continue;
+        lines.emplace_back(data, start, i - start);
+        if (data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < data.size()) lines.emplace_back(data, start, data.size() - start);
+    return true;
+}
+
+double R() { return RandomReal(); }
+
+// v rounded to single precision, kept strictly below limit (a draw just below 1 can round up).
+float Below(double v, float limit) { return std::min(static_cast<float>(v), std::nextafter(limit, 0.0f)); }
+} // namespace
+
+void TGame::ClearGame() {
+    for (auto& column : Sectors)
+        for (TSector& sector : column) {
+            sector.Color.reset();
+            sector.Name.clear();
+            sector.Planets.clear();
+            sector.PlanetCount = 0;
+            sector.Explored = false;
+        }
+    for (TPlayer& player : Players) {
+        player.Ships.clear();
+        player.ShipCount = 0;
+        player.DestSector = SectorCoord(-1, -1);
+    }
+    BeamCount = 0;
+    PlayerShip = nullptr;
+}
+
+bool TGame::NewGame() {
+    ClearGame();
+    std::vector<std::string> names;
+    if (!ReadNames(NamesFile, names)) return false;
+
+    const int count = static_cast<int>(names.size());
+    for (int i = 0; i < count; ++i) {
+        const int j = Random(count);
+        if (names[i].empty() || names[j].empty()) continue;
+        std::swap(names[i], names[j]);
+    }
+
+    int p = 0; // next player to place; -1 once all are placed
+    const int last = std::min(count - 1, Random(10) + 20);
+    for (int k = last; k >= 0; --k) {
+        int X, Y;
+        if (p == 0) {
+            X = 6 + Random(11);
+            Y = 6 + Random(11);
+        } else {
+            do {
+                X = Random(30);
+                Y = Random(30);
+            } while (Sectors[X][Y].Color);
+        }
+        TSector& sector = Sectors[X][Y];
+        const TSectorCoord coord = SectorCoord(X, Y);
+        sector.Name = names[k];
+        auto color = std::make_unique<TColor3b>();
+        color->R = static_cast<uint8_t>(200 + Random(56));
+        color->G = static_cast<uint8_t>(200 + Random(56));
+        color->B = static_cast<uint8_t>(200 + Random(56));
+        sector.Color = std::move(color);
+        sector.Background = static_cast<int8_t>(p == 1 || p == 2 ? p : 0);
+
+        int planetCount = Random(6);
+        planetCount *= Random(2);
+        if (p >= 0 && planetCount < 1) planetCount = 1;
+        sector.PlanetCount = static_cast<int8_t>(planetCount);
+        sector.Planets.assign(planetCount, TPlanet{});
+        const int home = Random(planetCount);
+
+        for (int i = 0; i < planetCount; ++i) {
+            TPlanet& planet = sector.Planets[i];
+            planet.Size = Below(10 + 5 * R(), 15);
+            const double a = 2 * M_PI * R();
+            const double d = 1000 * R() + 5000.0 * (i + 1);
+            planet.Position = Vector2f(static_cast<float>(50000 + d * std::sin(a)),
+                                       static_cast<float>(50000 + d * std::cos(a)));
+            if (i == home && p >= 0) {
+                planet.PlanetType = static_cast<uint8_t>(p == 0 ? 8 : 8 + p % 2);
+                planet.Owner = static_cast<int8_t>(p);
+                planet.Population = 10;
+                if (p == 0) {
+                    sector.Explored = true;
+                    const double b = 2 * M_PI * R();
+                    const double r = 1.1 * planet.Size;
+                    const TVector2f at = Vector2f(static_cast<float>(planet.Position.x + r * std::cos(b)),
+                                                  static_cast<float>(planet.Position.y + r * std::sin(b)));
+                    TShip* flagship = AddShip(0, at, coord);
+                    flagship->ShipClass = 0;
+                    flagship->FleetMember = true;
+                    PlayerShip = flagship;
+                    AddShip(0, planet.Position, coord);
+                    AddShip(0, planet.Position, coord)->FleetMember = true;
+                } else {
+                    TShip* flagship = AddShip(p, planet.Position, coord);
+                    flagship->ShipClass = 0;
+                    flagship->FleetMember = true;
+                    AddShip(p, planet.Position, coord);
+                }
+                p = p + 1 > 7 ? -1 : p + 1;
+            } else {
+                planet.PlanetType = static_cast<uint8_t>(Random(10));
+                planet.Owner = -1;
+                planet.Population = 0;
+            }
+        }
+    }
+
+    if (PlayerShip != nullptr) {
+        ViewSector = PlayerShip->Sector;
+        CamPos = PlayerShip->Position;
+    }
+    CamDist = CamDistTarget = 10;
+    CamYaw = CamYawTarget = PlayerShip != nullptr ? PlayerShip->Heading : 0.0f;
+    CamPitch = CamPitchTarget = 30;
+
+    SectorZoom = true;
+    MapSectorX = ViewSector.X;
+    MapSectorY = ViewSector.Y;
+
+    for (TBackgroundStar& star : Stars) {
+        const float x = Below((2 * R() - 1) * 100, 100);
+        const float y = Below((2 * R() - 1) * 100, 100);
+        const float z = Below((2 * R() - 1) * 100, 100);
+        star.Position = Vector3f(x, y, z);
+        const int v = 56 + Random(200);
+        const int r = v - Random(10);
+        const int g = v - Random(10);
+        const int b = v - Random(10);
+        star.Color = Color3b(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+    }
+    return true;
+}

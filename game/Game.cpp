@@ -1,0 +1,121 @@
+// TGame: creation, teardown and the queries of Part 2.1.
+#include "game/Game.h"
+
+#include "engine/math/GameMath.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+const char* const TypeNames[PlanetTypeCount] = {"Gas Giant", "Radiated", "Toxic",  "Barren", "Desert",
+                                                "Tundra",    "Ocean",    "Swamp", "Terran", "Gaia"};
+
+// Squared plane distance, in double so that ties and the 100000 limit compare exactly.
+double DistSqr(TVector2f a, TVector2f b) {
+    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
+    return dx * dx + dy * dy;
+}
+constexpr double SearchLimitSqr = 100000.0 * 100000.0;
+} // namespace
+
+TGame::TGame(std::string namesFile) : NamesFile(std::move(namesFile)) {
+    for (int i = 0; i < PlanetTypeCount; ++i) PlanetTypes[i].Name = TypeNames[i];
+}
+
+std::unique_ptr<TGame> TGame::Create(const std::string& namesFile) {
+    std::unique_ptr<TGame> game(new TGame(namesFile));
+    if (!game->NewGame()) return nullptr;
+    return game;
+}
+
+TGame::~TGame() { ClearGame(); }
+
+const std::array<double, 2>& TGame::FormationDir(int p, int i) {
+    TFormation& f = Formations[p];
+    const int n = Players[p].ShipCount;
+    if (f.Count != n) {
+        f.Count = n;
+        f.Dirs.resize(n);
+        for (int k = 0; k < n; ++k) {
+            const double theta = (k * 360) / static_cast<double>(n) * DegToRad;
+            f.Dirs[k] = {std::cos(theta), std::sin(theta)};
+        }
+    }
+    return f.Dirs[i];
+}
+
+TSector& TGame::CurrentSector() { return Sectors[ViewSector.X][ViewSector.Y]; }
+
+TVector2f TGame::GalaxyPosition(TVector2f p, TSectorCoord s) {
+    return Vector2f(p.x + static_cast<float>(s.X) * SectorSize, p.y + static_cast<float>(s.Y) * SectorSize);
+}
+
+TVector2f TGame::GalaxyDelta(TVector2f a, TVector2f b, TSectorCoord sa, TSectorCoord sb) {
+    const double dx = static_cast<double>(b.x) + (sb.X - sa.X) * 100000.0 - a.x;
+    const double dy = static_cast<double>(b.y) + (sb.Y - sa.Y) * 100000.0 - a.y;
+    return Vector2f(static_cast<float>(dx), static_cast<float>(dy));
+}
+
+float TGame::PlanetCapacity(const TPlanet& planet) {
+    return planet.PlanetType < 3 ? 0.0f : static_cast<float>(planet.PlanetType) * planet.Size;
+}
+
+TPlanet* TGame::NearestPlanet(const TShip* ship) {
+    if (ship == nullptr) return nullptr;
+    TSector& sector = Sectors[ship->Sector.X][ship->Sector.Y];
+    TPlanet* best = nullptr;
+    double bestDist = SearchLimitSqr;
+    for (int i = 0; i < sector.PlanetCount; ++i) {
+        const double d = DistSqr(ship->Position, sector.Planets[i].Position);
+        if (d < bestDist) {
+            bestDist = d;
+            best = &sector.Planets[i];
+        }
+    }
+    return best;
+}
+
+TShip* TGame::FindTarget(const TShip& ship) {
+    TShip* best = nullptr;
+    double bestDist = SearchLimitSqr;
+    for (int p = 0; p < PlayerCount; ++p) {
+        if (p == ship.Owner) continue;
+        const TPlayer& player = Players[p];
+        for (int i = 0; i < player.ShipCount; ++i) {
+            TShip* other = player.Ships[i].get();
+            if (!(other->Sector == ship.Sector)) continue;
+            const double d = DistSqr(ship.Position, other->Position);
+            if (d < bestDist) {
+                bestDist = d;
+                best = other;
+            }
+        }
+    }
+    return best;
+}
+
+bool TGame::HasHostilePlanet(int p, TSectorCoord s) const {
+    const TSector& sector = Sectors[s.X][s.Y];
+    for (int i = 0; i < sector.PlanetCount; ++i) {
+        const int owner = sector.Planets[i].Owner;
+        if (owner >= 0 && owner != p) return true;
+    }
+    return false;
+}
+
+bool TGame::HasPlayerPlanet(TSectorCoord s) const {
+    const TSector& sector = Sectors[s.X][s.Y];
+    for (int i = 0; i < sector.PlanetCount; ++i)
+        if (sector.Planets[i].Owner == 0) return true;
+    return false;
+}
+
+bool TGame::HasEnemyShips(int p, TSectorCoord s) const {
+    for (int q = 0; q < PlayerCount; ++q) {
+        if (q == p) continue;
+        const TPlayer& player = Players[q];
+        for (int i = 0; i < player.ShipCount; ++i)
+            if (player.Ships[i]->Sector == s) return true;
+    }
+    return false;
+}

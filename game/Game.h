@@ -1,0 +1,101 @@
+// Game.h -- TGame: the whole state of a running game and every operation on it
+// (Parts 2.1 to 2.6). Headless: it needs no window, GL context or audio device.
+#pragma once
+
+#include "game/GameTypes.h"
+#include "game/Ship.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TParticleEngine;
+
+struct TPlayer {
+    std::vector<std::unique_ptr<TShip>> Ships; // owned; entry 0 is the fleet leader
+    int32_t ShipCount = 0;                     // == Ships.size()
+    TSectorCoord DestSector{-1, -1};           // X = -1: no fleet destination
+    TVector2f DestPos;
+    bool InCombat = false;
+};
+
+class TGame {
+public:
+    // The names file of the real game, relative to the working folder.
+    static constexpr const char* DefaultNamesFile = "data\\StarNames.txt";
+
+    // Creates a game and generates its galaxy from the names file (FixPath applies). Returns
+    // null when the file is missing or unreadable; the error text (SetError) then names the file.
+    static std::unique_ptr<TGame> Create(const std::string& namesFile = DefaultNamesFile);
+
+    TGame(const TGame&) = delete;
+    TGame& operator=(const TGame&) = delete;
+    virtual ~TGame();
+
+    TVector2f CamPos;
+    float CamYaw = 0;
+    float CamPitch = 0;
+    float CamYawTarget = 0;   // [0, 360)
+    float CamPitchTarget = 0; // [-90, 90]
+    float CamDist = 0;
+    float CamDistTarget = 0;  // [2, 25]
+    TSectorCoord ViewSector;
+    std::array<TPlayer, PlayerCount> Players;
+    std::array<std::array<TSector, GalaxyGrid>, GalaxyGrid> Sectors; // [X][Y]
+    std::array<TBackgroundStar, StarCount> Stars;
+    std::array<TPlanetType, PlanetTypeCount> PlanetTypes;
+    std::array<TBeam, MaxBeams> Beams; // live ones packed at the front
+    int32_t BeamCount = 0;
+    TParticleEngine* ParticleEngine = nullptr; // non-owning; null: no explosions are made
+    std::string NamesFile;                     // as given to Create, before FixPath
+
+    // Queries (Part 2.1); none changes state.
+    TSector& CurrentSector();
+    static TVector2f GalaxyPosition(TVector2f p, TSectorCoord s);
+    static TVector2f GalaxyDelta(TVector2f a, TVector2f b, TSectorCoord sa, TSectorCoord sb);
+    static float PlanetCapacity(const TPlanet& planet);
+    TPlanet* NearestPlanet(const TShip* ship);
+    TShip* FindTarget(const TShip& ship);
+    bool HasHostilePlanet(int p, TSectorCoord s) const;
+    bool HasPlayerPlanet(TSectorCoord s) const;
+    bool HasEnemyShips(int p, TSectorCoord s) const;
+
+    // Galaxy (Part 2.2). NewGame returns false, with the error text recorded and the model
+    // left cleared, when the names file cannot be read.
+    bool NewGame();
+    void ClearGame();
+
+    // Ships and warp (Part 2.3). AddShip returns null (error text recorded) for p outside 0..7;
+    // the ship it returns is owned by Players[p].
+    TShip* AddShip(int p, TVector2f position, TSectorCoord sector);
+    void WarpTo(TShip& ship, TVector2f destination, TSectorCoord destSector);
+    void UpdateWarp(TShip& ship, int p);
+    static void CrossSectorBorder(TShip& ship);
+    void DestroyShip(TShip* ship);
+    void RemoveShip(int p, int i);
+
+    // One game step (Part 2.4).
+    void Tick();
+
+    // Appends a line to the global MessageLog, keeping its last five lines (Part 2.5).
+    void AddMessage(const std::string& text);
+
+    // Behaviour and combat (Part 2.6).
+    void ShipBehaviour(TShip& s, int p, int i);
+    void CombatStep(TShip& s);
+    // The 100 explosion particles of a destroyed ship at position, carried along by velocity
+    // (Part 2.6, with all their random draws). Called only when ParticleEngine is set.
+    void SpawnExplosion(TVector2f position, TVector2f velocity);
+
+private:
+    explicit TGame(std::string namesFile);
+
+    // cos and sin of the formation angles i * 360 / n of one player, made for n ships.
+    struct TFormation {
+        int32_t Count = -1;
+        std::vector<std::array<double, 2>> Dirs;
+    };
+    std::array<TFormation, PlayerCount> Formations;
+    const std::array<double, 2>& FormationDir(int p, int i);
+};

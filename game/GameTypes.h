@@ -1,0 +1,64 @@
+// GameTypes.h -- the records of the game state (Part 2.1): sector coordinates, planets,
+// sectors, background stars and beams, with the grid and pool limits.
+#pragma once
+
+#include "engine/types/qxTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+constexpr int GalaxyGrid = 30;       // sectors per row and per column
+constexpr int PlayerCount = 8;       // player 0 is the human, 1..7 the computer players
+constexpr int PlanetTypeCount = 10;
+constexpr int MaxPlanets = 5;        // per sector
+constexpr int StarCount = 2000;      // background stars
+constexpr int MaxBeams = 2000;
+constexpr float SectorSize = 100000; // local coordinates span 0..SectorSize on both axes
+
+// A sector of the galaxy grid; -1 means none where a field allows it.
+struct TSectorCoord {
+    int16_t X = 0, Y = 0;
+    friend bool operator==(TSectorCoord a, TSectorCoord b) { return a.X == b.X && a.Y == b.Y; }
+};
+
+TSectorCoord SectorCoord(int x, int y);
+
+struct TPlanetType {
+    int32_t TextureIndex = 0; // filled in by asset loading
+    std::string Name;
+};
+
+struct TPlanet {
+    float Size = 0;
+    float Population = 0;
+    TVector2f Position; // local coordinates of its sector
+    int8_t Owner = -1;  // player 0..7, -1 unclaimed
+    uint8_t PlanetType = 0;
+};
+
+struct TSector {
+    std::string Name;
+    std::unique_ptr<TColor3b> Color; // present exactly for star systems
+    std::vector<TPlanet> Planets;    // orbit order, index 0 innermost
+    int8_t PlanetCount = 0;          // == Planets.size()
+    int8_t Background = 0;           // 0, 1 or 2
+    bool Explored = false;
+};
+
+struct TBackgroundStar {
+    TVector3f Position; // each component in [-100, 100)
+    TColor3b Color;
+};
+
+// One drawn weapon shot in the local coordinates of the viewed sector; Color.A is its life.
+struct TBeam {
+    TVector2f From;
+    TVector2f To;
+    TColor4b Color;
+};
+
+// Display names of the planet types, by index (the heads-up display's table).
+extern const std::array<const char*, PlanetTypeCount> PlanetTypeNames;

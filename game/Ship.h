@@ -1,0 +1,31 @@
+// Ship.h -- TShip: one ship of one player (Part 2.1). Plain data; the operations that act on
+// ships belong to TGame (Parts 2.3, 2.6).
+#pragma once
+
+#include "game/GameTypes.h"
+
+class TShip {
+public:
+    TShip() = default;
+    TShip(const TShip&) = delete;
+    TShip& operator=(const TShip&) = delete;
+
+    TVector2f Position;   // local coordinates in Sector
+    TVector2f Velocity;   // per tick; not applied while jumping
+    TVector2f WarpStart;  // galaxy coordinates where the current warp (or jump) began
+    TVector2f WarpTarget; // local coordinates in WarpSector
+    float Heading = 0;    // degrees, [0, 360) after every tick
+    float Roll = 0;       // degrees, drawn by the scene only
+    float Hull = 0;
+    float WarpDistance = 0;
+    float WarpProgress = 0;
+    TShip* Target = nullptr; // non-owning; cleared when the target is removed
+    TSectorCoord Sector;
+    TSectorCoord WarpSector;
+    int8_t Owner = 0;
+    uint8_t ShipClass = 0; // 0 flagship, 1 escort
+    uint8_t WarpState = 0; // 0 none, 1..254 aligning, 255 jumping
+    bool FleetMember = false;
+    bool EngineOn = false;
+    uint16_t Cooldown = 0;
+};

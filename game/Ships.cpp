@@ -1,0 +1,142 @@
+// Ships, fleets and warp travel (Part 2.3).
+#include "game/Game.h"
+
+#include "engine/math/GameMath.h"
+#include "game/Globals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The column or row of a galaxy coordinate: truncated toward zero, limited to 0..29.
+int SectorIndex(double galaxy) {
+    const double v = galaxy / 100000.0;
+    if (!(v > 0)) return 0;
+    if (v >= GalaxyGrid - 1) return GalaxyGrid - 1;
+    return static_cast<int>(v);
+}
+} // namespace
+
+TShip* TGame::AddShip(int p, TVector2f position, TSectorCoord sector) {
+    if (p < 0 || p > 7) {
+        SetError("AddShip: plIndex out of bounds");
+        return nullptr;
+    }
+    TPlayer& player = Players[p];
+    player.Ships.push_back(std::make_unique<TShip>());
+    player.ShipCount = static_cast<int32_t>(player.Ships.size());
+    TShip& s = *player.Ships.back();
+    s.Owner = static_cast<int8_t>(p);
+    s.Sector = sector;
+    s.ShipClass = 1;
+    s.Hull = 100;
+    s.Heading = std::min(static_cast<float>(360 * RandomReal()), std::nextafter(360.0f, 0.0f));
+    s.Roll = 0;
+    s.Position = position;
+    s.Velocity = Vector2f(0, 0);
+    s.FleetMember = false;
+    s.Target = nullptr;
+    s.WarpState = 0;
+    s.Cooldown = 60;
+    return &s;
+}
+
+void TGame::WarpTo(TShip& ship, TVector2f destination, TSectorCoord destSector) {
+    if (ship.WarpState > 0) return;
+    ship.WarpState = 1;
+    ship.WarpSector = destSector;
+    ship.WarpStart = GalaxyPosition(ship.Position, ship.Sector);
+    const double a = 2 * M_PI * RandomReal();
+    const double r = 30 * RandomReal();
+    ship.WarpTarget = Vector2f(static_cast<float>(destination.x + r * std::cos(a)),
+                               static_cast<float>(destination.y + r * std::sin(a)));
+    ship.WarpProgress = 0;
+    ship.Target = nullptr;
+    if (ship.ShipClass == 0) Players[ship.Owner].InCombat = false;
+}
+
+void TGame::UpdateWarp(TShip& ship, int p) {
+    ship.EngineOn = true;
+    const TVector2f v = GalaxyDelta(ship.Position, ship.WarpTarget, ship.Sector, ship.WarpSector);
+    const double d = std::clamp(
+        AngleDiff(static_cast<float>(ship.Heading * DegToRad), Bearing(0, 0, v.x, v.y)) * RadToDeg, -90.0, 90.0);
+    ship.Heading = static_cast<float>(ship.Heading - 0.05 * d);
+    const double h = ship.Heading * DegToRad;
+
+    if (ship.WarpState < 255) {
+        ++ship.WarpState;
+        if (ship.WarpState == 255) {
+            ship.Velocity = Vector2f(0, 0);
+            ship.WarpStart = GalaxyPosition(ship.Position, ship.Sector);
+            // |GalaxyPosition(Position, WarpSector) - WarpStart|, exactly.
+            ship.WarpDistance = static_cast<float>(std::hypot((ship.WarpSector.X - ship.Sector.X) * 100000.0,
+                                                              (ship.WarpSector.Y - ship.Sector.Y) * 100000.0));
+        } else if (std::fabs(d) < 20) {
+            ship.Velocity = Vector2f(Lerp(ship.Velocity.x, static_cast<float>(0.8 * std::cos(h)), 0.02f),
+                                     Lerp(ship.Velocity.y, static_cast<float>(0.8 * std::sin(h)), 0.02f));
+        }
+        return;
+    }
+
+    ship.Velocity = Vector2f(0, 0);
+    // A distance of 0 (a warp within one sector) completes the jump at once.
+    ship.WarpProgress = ship.WarpDistance > 0 ? ship.WarpProgress + 500 / ship.WarpDistance : 2.0f;
+    if (ship.WarpProgress > 1) {
+        ship.WarpProgress = 1;
+        ship.WarpState = 0;
+        if (ship.Owner == 0) Sectors[ship.WarpSector.X][ship.WarpSector.Y].Explored = true;
+        Players[p].DestSector.X = -1;
+        ship.EngineOn = false;
+        ship.Velocity = Vector2f(static_cast<float>(0.1 * std::cos(h)), static_cast<float>(0.1 * std::sin(h)));
+    }
+    // The eased point on the jump line, in double so that arrival lands on WarpTarget exactly.
+    const double s = SmoothStep(ship.WarpProgress);
+    const double gx = ship.WarpTarget.x + ship.WarpSector.X * 100000.0;
+    const double gy = ship.WarpTarget.y + ship.WarpSector.Y * 100000.0;
+    const double qx = ship.WarpStart.x + (gx - ship.WarpStart.x) * s;
+    const double qy = ship.WarpStart.y + (gy - ship.WarpStart.y) * s;
+    ship.Sector = SectorCoord(SectorIndex(qx), SectorIndex(qy));
+    ship.Position = Vector2f(static_cast<float>(qx - ship.Sector.X * 100000.0),
+                             static_cast<float>(qy - ship.Sector.Y * 100000.0));
+}
+
+void TGame::CrossSectorBorder(TShip& ship) {
+    if (ship.Position.x < 0 && ship.Sector.X > 0) {
+        ship.Position.x += SectorSize;
+        --ship.Sector.X;
+    } else if (ship.Position.x >= SectorSize && ship.Sector.X < GalaxyGrid - 1) {
+        ship.Position.x -= SectorSize;
+        ++ship.Sector.X;
+    }
+    if (ship.Position.y < 0 && ship.Sector.Y > 0) {
+        ship.Position.y += SectorSize;
+        --ship.Sector.Y;
+    } else if (ship.Position.y >= SectorSize && ship.Sector.Y < GalaxyGrid - 1) {
+        ship.Position.y -= SectorSize;
+        ++ship.Sector.Y;
+    }
+}
+
+void TGame::DestroyShip(TShip* ship) {
+    if (ship == nullptr || ship->Owner < 0 || ship->Owner >= PlayerCount) return;
+    TPlayer& player = Players[ship->Owner];
+    for (int i = 0; i < player.ShipCount; ++i)
+        if (player.Ships[i].get() == ship) {
+            RemoveShip(ship->Owner, i);
+            return;
+        }
+}
+
+void TGame::RemoveShip(int p, int i) {
+    TPlayer& player = Players[p];
+    TShip* s = player.Ships[i].get();
+    for (TPlayer& other : Players)
+        for (int k = 0; k < other.ShipCount; ++k)
+            if (other.Ships[k]->Target == s) other.Ships[k]->Target = nullptr;
+    if (s == PlayerShip) PlayerShip = nullptr;
+    if (s->ShipClass == 0) player.DestSector.X = -1;
+    const int last = player.ShipCount - 1;
+    if (i != last) player.Ships[i] = std::move(player.Ships[last]); // frees s
+    player.Ships.pop_back();                                          // frees s when it was last
+    player.ShipCount = last;
+}

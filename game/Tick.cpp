@@ -1,0 +1,127 @@
+// One game step: beams, flagship flight, economy, ships, camera and star field (Part 2.4).
+#include "game/Game.h"
+
+#include "engine/math/GameMath.h"
+#include "game/Globals.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int KeyW = 87, KeyS = 83, KeyA = 65, KeyD = 68;
+
+// Eases v toward speed along the angle a (degrees) with factor.
+void EaseToward(TVector2f& v, double speed, double a, float factor) {
+    const double r = a * DegToRad;
+    v = Vector2f(Lerp(v.x, static_cast<float>(speed * std::cos(r)), factor),
+                 Lerp(v.y, static_cast<float>(speed * std::sin(r)), factor));
+}
+
+void FlyFlagship(TShip& s, float camYaw) {
+    s.EngineOn = Keys[KeyW];
+    if (Keys[KeyW]) {
+        const double d = std::clamp(AngleDiff(static_cast<float>(s.Heading * DegToRad),
+                                              static_cast<float>((camYaw - 90) * DegToRad)) *
+                                        RadToDeg,
+                                    -90.0, 90.0);
+        s.Heading = static_cast<float>(s.Heading - 0.03 * d);
+        if (std::fabs(d) < 20) EaseToward(s.Velocity, 0.8, s.Heading, 0.02f);
+    } else if (Keys[KeyS]) {
+        s.Velocity = Vector2f(Lerp(s.Velocity.x, 0, 0.03f), Lerp(s.Velocity.y, 0, 0.03f));
+    }
+    if (Keys[KeyA]) EaseToward(s.Velocity, 0.16, s.Heading - 90.0, 0.02f);
+    if (Keys[KeyD]) EaseToward(s.Velocity, 0.16, s.Heading + 90.0, 0.02f);
+}
+
+// Brings yaw within 180 degrees of target. Values far apart (only from a corrupted camera) are
+// folded first, so the loops below stay short.
+float NearYaw(float yaw, float target) {
+    if (!std::isfinite(yaw) || !std::isfinite(target)) return target;
+    if (std::fabs(yaw - target) > 720) yaw = target + std::fmod(yaw - target, 360.0f);
+    while (yaw < target - 180) yaw += 360;
+    while (yaw > target + 180) yaw -= 360;
+    return yaw;
+}
+
+float WrapStar(float v) {
+    if (v > 100) return v - 200;
+    if (v < -100) return v + 200;
+    return v;
+}
+} // namespace
+
+void TGame::Tick() {
+    TVector2f scroll;
+
+    for (int i = BeamCount - 1; i >= 0; --i) {
+        if (Beams[i].Color.A < 10) {
+            Beams[i] = Beams[BeamCount - 1];
+            --BeamCount;
+        } else {
+            Beams[i].Color.A = static_cast<uint8_t>(Beams[i].Color.A - 10);
+        }
+    }
+
+    if (PlayerShip != nullptr && PlayerShip->WarpState == 0) FlyFlagship(*PlayerShip, CamYaw);
+
+    for (int Y = 0; Y < GalaxyGrid; ++Y)
+        for (int X = 0; X < GalaxyGrid; ++X) {
+            TSector& sector = Sectors[X][Y];
+            for (int k = 0; k < sector.PlanetCount; ++k) {
+                TPlanet& planet = sector.Planets[k];
+                if (planet.Owner >= 0 && RandomReal() < planet.Population * 0.000005) {
+                    // AddShip cannot fail here: a planet's owner is a valid player.
+                    TShip* s = AddShip(planet.Owner, planet.Position, SectorCoord(X, Y));
+                    s->FleetMember = RandomReal() < 0.5;
+                    const TPlayer& owner = Players[planet.Owner];
+                    if (owner.ShipCount > 1) {
+                        if (s->FleetMember) {
+                            const TShip& leader = *owner.Ships[0];
+                            WarpTo(*s, leader.Position, leader.Sector);
+                            AddMessage("New ship warping to fleet");
+                        } else {
+                            AddMessage("New ship built for sector defence");
+                        }
+                    }
+                }
+                if (planet.Population < PlanetCapacity(planet)) planet.Population += 0.001f;
+            }
+        }
+
+    for (int p = 0; p < PlayerCount; ++p) {
+        TPlayer& player = Players[p];
+        for (int i = player.ShipCount - 1; i >= 0; --i) {
+            TShip& s = *player.Ships[i];
+            if (s.Cooldown > 0) --s.Cooldown;
+            if (s.WarpState > 0)
+                UpdateWarp(s, p);
+            else
+                ShipBehaviour(s, p, i);
+            CombatStep(s);
+            if (s.WarpState < 255) s.Position = AddVector2f(s.Position, s.Velocity);
+            if (&s == PlayerShip) scroll = Vector2f(-s.Velocity.x, -s.Velocity.y);
+            CrossSectorBorder(s);
+            if (s.Heading < 0) {
+                s.Heading += 360;
+                if (s.Heading >= 360) s.Heading = 0; // -tiny + 360 rounds to 360 in single precision
+            } else if (s.Heading >= 360) {
+                s.Heading -= 360;
+            }
+        }
+    }
+
+    CamYaw = NearYaw(CamYaw, CamYawTarget);
+    CamYaw = Lerp(CamYaw, CamYawTarget, 0.1f);
+    CamPitch = Lerp(CamPitch, CamPitchTarget, 0.1f);
+    CamDist = Lerp(CamDist, CamDistTarget, 0.1f);
+
+    if (PlayerShip != nullptr) {
+        ViewSector = PlayerShip->Sector;
+        CamPos = PlayerShip->Position;
+    }
+
+    for (TBackgroundStar& star : Stars) {
+        star.Position.x = WrapStar(star.Position.x + scroll.x);
+        star.Position.z = WrapStar(star.Position.z + scroll.y);
+    }
+}
