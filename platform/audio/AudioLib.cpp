@@ -50,9 +50,10 @@ struct TLibrary {
     std::vector<float> Scratch;
 };
 
+// Never destroyed: a device left open at exit may still call back while statics go away.
 TLibrary& Lib() {
-    static TLibrary lib;
-    return lib;
+    static TLibrary* lib = new TLibrary;
+    return *lib;
 }
 
 constinit std::atomic<uint32_t> VersionOverride{0};
