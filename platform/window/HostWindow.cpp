@@ -200,8 +200,6 @@ bool THostWindow::HandleEvent(const SDL_Event& e) {
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
             bool handled = false;
             if (c->OnMouseWheel) c->OnMouseWheel(keys, delta, mx - c->Left(), my - c->Top(), handled);
-            if (!handled && c != this && OnMouseWheel)
-                OnMouseWheel(keys, delta, mx - Left(), my - Top(), handled);
             return true;
         }
         default:

@@ -25,8 +25,8 @@ enum class TCursor { crDefault, crNone, crArrow, crCross, crHandPoint, crIBeam, 
 using TNotifyEvent = std::function<void()>;
 using TMouseEvent = std::function<void(TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TShiftState shift, int x, int y)>;
-// delta: 120 per notch, positive when the wheel turns away from the user. Set handled to
-// stop the event there.
+// delta: 120 per notch, positive when the wheel turns away from the user. The wheel goes to
+// the control under the pointer only; handled is for the handler's own bookkeeping.
 using TMouseWheelEvent =
     std::function<void(TShiftState shift, int delta, int x, int y, bool& handled)>;
 

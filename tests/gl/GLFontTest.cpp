@@ -1,0 +1,147 @@
+// GLFontTest.cpp -- glyph quads, advances, maxWidth cuts, list clipping and wrapping.
+#include "tests/gl/GLTestSupport.h"
+
+namespace {
+
+// Made through the engine on the recording GL, then given fixed metrics so the geometry is
+// known: every glyph 7 pixels wide, cells of 16 x 18 on a 256 texture, lines 14 high.
+class GLFont : public RecordedGLTest {
+protected:
+    void SetUp() override {
+        RecordedGLTest::SetUp();
+        OpenWindow();
+        Engine->CreateDefaultFont();
+        ASSERT_EQ(Engine->FontCount, 1) << LastErrorText();
+        F = static_cast<TGLFont*>(Engine->Fonts[0].get());
+        F->CharWidth.fill(0);
+        for (int c = 32; c < 256; ++c) F->CharWidth[c] = 7;
+        F->CellWidth = 16;
+        F->CellHeight = 18;
+        F->TextureSize = 256;
+        F->LineHeight = 14;
+        F->HalfHeight = 7;
+        Rec->Clear();
+    }
+    // Top-left corners of the emitted glyph quads.
+    std::vector<std::pair<int, int>> Corners() const {
+        std::vector<std::pair<int, int>> out;
+        auto v = Rec->Only("glVertex2i");
+        for (size_t i = 0; i < v.size(); i += 4) out.emplace_back(int(v[i].Args[0]), int(v[i].Args[1]));
+        return out;
+    }
+    TGLFont* F = nullptr;
+};
+
+using P = std::vector<std::pair<int, int>>;
+
+}  // namespace
+
+TEST_F(GLFont, FontTextureIsUploadedAndOptionsRestored) {
+    ResetGLModuleForTesting();
+    Rec->Clear();
+    Textures->Options = toMipMaps | toKeepData;
+    Textures->TransparentColor = {1, 2, 3};
+    Engine->CreateFont("Arial", 9, 256);
+    EXPECT_EQ(Rec->Count("glTexImage2D"), 1);  // with the options of the font builder only
+    EXPECT_EQ(Rec->Count("gluBuild2DMipmaps"), 0);
+    EXPECT_EQ(Textures->Options, toMipMaps | toKeepData);
+    EXPECT_EQ(Textures->TransparentColor.B, 3);
+    const TQXFont& f = *Engine->Fonts[0];
+    EXPECT_EQ(Textures->Items[f.TextureIndex].GLFormat, GL_RGBA);
+    EXPECT_EQ(f.Color.a, 1.0f);
+}
+
+TEST_F(GLFont, GlyphQuadSitsInItsCell) {
+    F->Draw("A", 0, 0, 0);  // code 65: column 1, row 2
+    const float texel = 1 / 256.0f;
+    auto tc = Rec->Only("glTexCoord2f");
+    ASSERT_EQ(tc.size(), 4u);
+    EXPECT_FLOAT_EQ(float(tc[0].Args[0]), 16 * texel + texel);
+    EXPECT_FLOAT_EQ(float(tc[0].Args[1]), 36 * texel);
+    EXPECT_FLOAT_EQ(float(tc[2].Args[0]), 23 * texel + texel);
+    EXPECT_FLOAT_EQ(float(tc[2].Args[1]), 53 * texel);
+    EXPECT_TRUE(Rec->Has("glVertex2i", {7, 17}));
+}
+
+TEST_F(GLFont, DrawAdvancesRoundsAndCuts) {
+    struct Case {
+        std::string Text;
+        int MaxWidth;
+        float X, Y;
+        P Expect;
+    };
+    const Case cases[] = {
+        {"abc", 20, 0, 0, {{0, 0}, {7, 0}}},           // the third would make 21
+        {"ab", 0, 10.5f, 3.5f, {{10, 4}, {17, 4}}},    // half to even
+        {"a b\tc", 0, 0, 0, {{0, 0}, {14, 0}, {21, 0}}},  // space advances, tab does not
+        {"", 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        Rec->Clear();
+        F->Draw(c.Text, c.MaxWidth, c.X, c.Y);
+        EXPECT_EQ(Corners(), c.Expect) << c.Text;
+        EXPECT_EQ(Rec->Count("glBegin"), 1);
+        EXPECT_EQ(Rec->Count("glEnd"), 1);
+    }
+}
+
+TEST_F(GLFont, CentredTextShiftsByAtMostHalfTheCut) {
+    F->CharWidth['x'] = 10;
+    F->DrawC("xxxxxxxxxx", 40, 50, 50);  // measured 100, cut at 40: shifted by 20
+    EXPECT_EQ(Corners().front(), std::make_pair(30, 43));
+    Rec->Clear();
+    F->DrawCRotate("xx", 0, 5, 6, 2, 3, 45);
+    EXPECT_EQ(Rec->Names().front(), "glPushMatrix");
+    EXPECT_TRUE(Rec->Has("glRotatef", {45, 0, 0, 1}));
+    EXPECT_TRUE(Rec->Has("glScalef", {2, 3, 1}));
+    EXPECT_EQ(Corners().front(), std::make_pair(-10, -7));
+    EXPECT_EQ(Rec->Names().back(), "glPopMatrix");
+    Rec->Clear();
+    F->DrawScale("xx", 0, 5, 6, 2, 2);
+    EXPECT_EQ(Corners().front(), std::make_pair(0, 0));
+}
+
+TEST_F(GLFont, ListScrollsAndClipsEachLine) {
+    TTextBounds b{0, 0, 40, 28};
+    F->DrawList(b, {"abcdefghijklmnop", "ab"}, 30, 0);
+    // Glyphs starting left of the bounds are skipped but advanced over; the one crossing
+    // the right edge ends its line only.
+    EXPECT_EQ(Corners(), (P{{5, 0}, {12, 0}, {19, 0}, {26, 0}, {33, 0}}));
+}
+
+TEST_F(GLFont, ListAndWrapStopAtTheBottom) {
+    const std::vector<std::string> lines = {"ab", "cd", "ef"};
+    for (auto [height, rows] : {std::pair{28, 2}, std::pair{21, 1}}) {
+        TTextBounds b{0, 0, 100, height};
+        Rec->Clear();
+        F->DrawList(b, lines, 0, 0);
+        EXPECT_EQ(int(Corners().size()), 2 * rows) << height;
+        Rec->Clear();
+        F->DrawWrap(b, lines, 0);
+        EXPECT_EQ(int(Corners().size()), 2 * rows) << height;
+    }
+    TTextBounds b{0, 0, 100, 100};
+    Rec->Clear();
+    F->DrawList(b, lines, 0, 5);
+    EXPECT_EQ(Rec->Names(), (std::vector<std::string>{"glBegin", "glEnd"}));
+}
+
+TEST_F(GLFont, WrapBreaksPerCharacter) {
+    TTextBounds b{10, 0, 40, 42};
+    F->DrawWrap(b, {"abcdefghij"}, 0);
+    P expect;
+    for (int k = 0; k < 10; ++k) expect.emplace_back(10 + 7 * (k % 5), 14 * (k / 5));
+    EXPECT_EQ(Corners(), expect);
+    Rec->Clear();
+    TTextBounds low{10, 0, 40, 21};
+    F->DrawWrap(low, {"abcdefghij"}, 0);
+    EXPECT_EQ(Corners().size(), 5u);
+    EXPECT_EQ(Rec->Names().back(), "glEnd");
+}
+
+TEST_F(GLFont, SetFontBindsThroughTheCache) {
+    Textures->CurrentTexture = ctNone;
+    Engine->SetFont(0);
+    Engine->SetFont(0);
+    EXPECT_EQ(Rec->Count("glBindTexture"), 1);
+}
