@@ -1,0 +1,106 @@
+// MainForm.cpp -- start-up, the frame loop and shutdown of the main form.
+#include "app/MainForm.h"
+
+#include "engine/audio/qxBass.h"
+#include "engine/extra/ParticleEngine.h"
+#include "engine/gl/qxGL.h"
+#include "game/GameUnit.h"
+
+#include <SDL.h>
+
+TForm1::TForm1(uint32_t extraSdlFlags) : TSceneForm("Velmora", 320, 240, extraSdlFlags) {
+    OnCreate = [this] { FormCreate(); };
+    OnClose = [this](TCloseAction& a) { FormClose(a); };
+    OnDestroy = [this] { FormDestroy(); };
+    OnKeyDown = [this](uint16_t& k, TShiftState s) { FormKeyDown(k, s); };
+    OnKeyUp = [this](uint16_t& k, TShiftState s) { FormKeyUp(k, s); };
+    OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { FormMouseDown(b, s, x, y); };
+    OnMouseMove = [this](TShiftState s, int x, int y) { FormMouseMove(s, x, y); };
+    OnMouseUp = [this](TMouseButton b, TShiftState s, int x, int y) { FormMouseUp(b, s, x, y); };
+    OnMouseWheel = [this](TShiftState s, int d, int x, int y, bool& h) { FormMouseWheel(s, d, x, y, h); };
+    Timer1.Interval = 15;
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+}
+
+TForm1::~TForm1() { Close(); }
+
+void TForm1::FormCreate() {
+    RandSeed(SDL_GetTicks64());
+    const int h = (ScreenHeight() * 4) / 5;
+    SetClientSize((h * 4) / 3, h);
+    CenterOnScreen();
+    FarPlane = 50000.0f;
+    if (!Engine->CreateGLWindow(this)) {
+        ShowMessage(Engine->GetErrorText());
+        return;
+    }
+    MessageLog.clear();
+    Game = TGame::Create();
+    if (!Game) {
+        // The names file is missing or unreadable: the error text names it.
+        ShowMessage(Engine->GetErrorText());
+        return;
+    }
+    AudioEngine = std::make_unique<TBassEngine>(Handle(), 44100);
+    if (AudioEngine->HasError()) {
+        ShowMessage(Engine->GetErrorText());
+        return;
+    }
+    Engine->Lighting(true);
+    Engine->SetLight(0, GL_AMBIENT, 0, 0, 0, 1);
+    Engine->RenderSettings->SetDepthTest(true);
+    Engine->CreateDefaultFont();
+    Game->ParticleEngine = new TParticleEngine();
+    LoadAssets();
+    SetupButtons();
+    if (TBassSound* music = AudioEngine->AddSound("music", "sounds\\vorlune.s3m", 1)) music->Play();
+    if (!Engine->GetErrorText().empty()) {
+        ShowMessage(Engine->GetErrorText());
+        return;
+    }
+    Timer1.SetEnabled(true);
+}
+
+void TForm1::Timer1Timer() {
+    if (!Engine->CanRender()) {
+        Timer1.SetEnabled(false);
+        ShowMessage(Engine->GetErrorText());
+        return;
+    }
+    if (!Game) return;
+    if (IntroTime > 1.1f) Game->Tick();
+    const TPlanet* nearest = Game->NearestPlanet(PlayerShip);
+    FadeButtons();
+    DrawScene();
+    Engine->Enable2D(true);
+    DrawButtons();
+    Engine->SetColor(1.0f, 1.0f, 1.0f);
+    Engine->SetFont(0);
+    if (PlayerShip) DrawOverlayText(nearest);
+    Engine->Disable2D();
+    if (IntroTime < 2) {
+        IntroTime += 0.005f;
+        DrawLogo();
+    }
+    Engine->Flip();
+}
+
+void TForm1::FormClose(TCloseAction&) {
+    Timer1.SetEnabled(false);
+    if (Game) {
+        delete Game->ParticleEngine;
+        Game->ParticleEngine = nullptr;
+    }
+    FreeDisplayLists();
+    if (AudioEngine && AudioEngine->SoundCount > 0) {
+        AudioEngine->Sounds[0]->SlideVolume(50, 0);
+        SDL_Delay(50);
+    }
+    AudioEngine.reset();
+    Engine->DetachWindow();
+}
+
+void TForm1::FormDestroy() {
+    Game.reset();
+    MessageLog.clear();
+}

@@ -1,0 +1,36 @@
+// MainForm.h -- the main form: start-up in a fixed order, one frame per timer event, the
+// input handlers, and shutdown.
+#pragma once
+
+#include "scene/SceneForm.h"
+
+#include <memory>
+
+class TBassEngine;
+
+class TForm1 : public TSceneForm {
+public:
+    // Creates the window (hidden until Show) and wires the form's events to the handlers.
+    // extraSdlFlags lets tests keep the window hidden.
+    explicit TForm1(uint32_t extraSdlFlags = SDL_WINDOW_HIDDEN);
+    ~TForm1() override;
+
+    TTimer Timer1;
+    std::unique_ptr<TBassEngine> AudioEngine;
+
+    void FormCreate();
+    void Timer1Timer();
+    void FormClose(TCloseAction& action);
+    void FormDestroy();
+
+    void FormKeyDown(uint16_t& key, TShiftState shift);
+    void FormKeyUp(uint16_t& key, TShiftState shift);
+    void FormMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void FormMouseMove(TShiftState shift, int x, int y);
+    void FormMouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    void FormMouseWheel(TShiftState shift, int wheelDelta, int x, int y, bool& handled);
+
+private:
+    void ToggleMap();
+    void SendFleet();
+};

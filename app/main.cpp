@@ -1,0 +1,48 @@
+// main.cpp -- program entry: module start-up, the application and its main form, the
+// message loop, and the search for the asset folder.
+#include "app/MainForm.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+// The game opens its files relative to the working folder. When that folder has no assets,
+// look beside the executable (the build tree's assets/), then in the installed data folder.
+void FindAssetFolder() {
+    const fs::path marker = fs::path("data") / "StarNames.txt";
+    std::error_code ec;
+    if (fs::exists(marker, ec)) return;
+    char* base = SDL_GetBasePath();
+    fs::path exeDir = base ? fs::path(base) : fs::path();
+    SDL_free(base);
+    const fs::path candidates[] = {exeDir / "assets", exeDir / ".." / "assets",
+                                   exeDir / ".." / "share" / "velmora", fs::path(VELMORA_DATA_DIR)};
+    for (const fs::path& dir : candidates) {
+        if (!dir.empty() && fs::exists(dir / marker, ec)) {
+            fs::current_path(dir, ec);
+            return;
+        }
+    }
+}
+} // namespace
+
+int main(int, char**) {
+    FindAssetFolder();
+    TApplication& app = Application();
+    app.Title = "project1";
+    app.Initialize();
+    {
+        TForm1 form(0);
+        app.SetMainForm(&form);
+        form.Create();
+        form.Show();
+        app.Run();
+        form.Close();
+        app.SetMainForm(nullptr);
+    }
+    return 0;
+}

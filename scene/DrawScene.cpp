@@ -1,0 +1,370 @@
+// DrawScene.cpp -- one frame of the world: camera, sky box, warp tunnel, star and planets,
+// star field, ships with engine trails, particles and beams; then the map when it is open.
+#include "scene/SceneForm.h"
+
+#include "engine/extra/ParticleEngine.h"
+#include "engine/gl/qxGL.h"
+#include "engine/math/GameMath.h"
+#include "game/GameUnit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+constexpr float Deg = 57.29577951308232f;
+constexpr double Rad = 0.0174532925199433;
+
+// A star colour as the packed 0x00BBGGRR value SetColor takes.
+int32_t Packed(const TColor3b& c) { return c.R | (c.G << 8) | (c.B << 16); }
+int32_t PackedA(const TColor4b& c) {
+    return static_cast<int32_t>(static_cast<uint32_t>(c.R) | (static_cast<uint32_t>(c.G) << 8) |
+                                (static_cast<uint32_t>(c.B) << 16) | (static_cast<uint32_t>(c.A) << 24));
+}
+
+bool SameSector(const TSectorCoord& a, const TSectorCoord& b) { return a.X == b.X && a.Y == b.Y; }
+} // namespace
+
+void TSceneForm::DrawScene() {
+    if (!Game) return;
+    TRenderSettings& rs = *Engine->RenderSettings;
+    TSector& sector = Game->CurrentSector();
+    const int H = ClientHeight();
+
+    if (MarkerTime < 1) MarkerTime += 0.01f;
+    const TPlanet* nearest = Game->NearestPlanet(PlayerShip);
+
+    Engine->Clear(true, true);
+
+    // Camera.
+    GL.glLoadIdentity();
+    GL.glTranslatef(0, 0, -Game->CamDist);
+    GL.glRotatef(Game->CamPitch, 1, 0, 0);
+    GL.glRotatef(Game->CamYaw, 0, 1, 0);
+
+    // Sky box: turns with the camera, never moves with it.
+    GL.glPushMatrix();
+    rs.Push();
+    rs.SetDepthTest(false);
+    rs.SetLighting(false);
+    rs.SetAddBlend(true);
+    GL.glScalef(1000, 1000, 1000);
+    Engine->SetColor(1.0f, 1.0f, 1.0f);
+    Textures->SetTexByName("back" + std::to_string(sector.Background), false);
+    for (int i = 0; i < 4; ++i) {
+        if (BackList) BackList->CallList();
+        GL.glRotatef(90, 0, 1, 0);
+    }
+    Textures->SetTexByName("back0", false);
+    GL.glRotatef(90, 1, 0, 0);
+    if (BackList) BackList->CallList();
+    GL.glRotatef(180, 1, 0, 0);
+    if (BackList) BackList->CallList();
+    rs.Pop();
+    GL.glPopMatrix();
+
+    // Warp tunnel around the viewer while the flagship jumps.
+    if (PlayerShip && PlayerShip->WarpState > 0) {
+        const float r = SmoothStep(PlayerShip->WarpProgress);
+        float s = 3 - 6 * std::fabs(0.5f - r);
+        if (s > 0.8f) s = 0.8f;
+        if (s < 0) s = 0;
+        GL.glPushMatrix();
+        rs.Push();
+        rs.SetLighting(false);
+        GL.glMatrixMode(GL_TEXTURE);
+        GL.glPushMatrix();
+        GL.glTranslatef(0, -static_cast<float>(Engine->GetTick()) * 0.001f, 0);
+        GL.glScalef(1 / (1 + 2 * s), 1 / (1 + 4 * s), 1);
+        GL.glMatrixMode(GL_MODELVIEW);
+        Engine->SetColor(0.5f, 0.7f, 1.0f, s);
+        Textures->SetTexByName("warp", false);
+        GL.glRotatef(270 - PlayerShip->Heading, 0, 1, 0);
+        if (WarpList) WarpList->CallList();
+        GL.glMatrixMode(GL_TEXTURE);
+        GL.glPopMatrix();
+        GL.glMatrixMode(GL_MODELVIEW);
+        rs.Pop();
+        GL.glPopMatrix();
+    }
+
+    // Into the sector.
+    GL.glTranslatef(-Game->CamPos.x, 0, -Game->CamPos.y);
+    Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 1, 0), static_cast<float>(LastMouseX),
+                        static_cast<float>(H - 1 - LastMouseY), MapCursor);
+    Engine->SetLight(0, GL_POSITION, 50000, 500, 50000, 1);
+
+    if (sector.Color) {
+        const int32_t starColor = Packed(*sector.Color);
+        rs.Push();
+        rs.SetLighting(false);
+        rs.SetDepthTest(false);
+        Engine->SetColor(starColor);
+        Textures->SetTexByName("sun", false);
+        GL.glPushMatrix();
+        GL.glTranslatef(50000, 500, 50000);
+        GL.glRotatef(90 - Deg * Bearing(Game->CamPos.x, Game->CamPos.y, 50000, 50000), 0, 1, 0);
+        const float d = std::hypot(50000 - Game->CamPos.x, 50000 - Game->CamPos.y);
+        GL.glRotatef(-Deg * Bearing(0, 0, d, 500), 1, 0, 0);
+        GL.glScalef(5, 5, 5);
+        Engine->RectT(-60, -60, 60, 60);
+        rs.SetAddBlend(true);
+        Textures->SetTexByName("glow", false);
+        Engine->SetColor(0.5f, 0.5f, 0.5f);
+        Engine->RectT(-120, -40, 120, 40);
+        GL.glPopMatrix();
+        rs.Pop();
+
+        rs.SetLighting(true);
+        Engine->SetLight(1, GL_AMBIENT, 0, 0, 0, 1);
+        Engine->SetColor(starColor);
+        for (int i = 0; i < sector.PlanetCount; ++i) {
+            const TPlanet& p = sector.Planets[i];
+            GL.glPushMatrix();
+            GL.glTranslatef(p.Position.x, -1.1f * p.Size, p.Position.y);
+            GL.glScalef(p.Size, p.Size, p.Size);
+            Textures->SetTex(Game->PlanetTypes[p.PlanetType].TextureIndex, false);
+            if (PlanetList) PlanetList->CallList();
+            GL.glPopMatrix();
+        }
+        Engine->SetLight(1, GL_AMBIENT, 0.4f, 0.4f, 0.4f, 1);
+
+        if (nearest) {
+            Engine->SetColor(0.3f, 1.0f, 1.0f, 0.5f + 0.5f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * Rad)));
+            Textures->DisableTextures();
+            GL.glPushMatrix();
+            GL.glTranslatef(nearest->Position.x, 50, nearest->Position.y);
+            if (ArrowList) ArrowList->CallList();
+            Textures->EnableTextures();
+            GL.glPopMatrix();
+        }
+    }
+
+    // Background star field, centred on the look-at point.
+    Textures->DisableTextures();
+    GL.glPushMatrix();
+    GL.glTranslatef(Game->CamPos.x, 0, Game->CamPos.y);
+    GL.glPointSize(2);
+    GL.glBegin(GL_POINTS);
+    for (const TBackgroundStar& star : Game->Stars) {
+        const float m = std::max(std::fabs(star.Position.x), std::fabs(star.Position.z));
+        const float a = std::clamp(1.5f - m / 50, 0.0f, 1.0f);
+        Engine->SetColor(star.Color.R / 255.0f, star.Color.G / 255.0f, star.Color.B / 255.0f, a);
+        GL.glVertex3fv(&star.Position.x);
+    }
+    GL.glEnd();
+    GL.glPopMatrix();
+    Textures->EnableTextures();
+
+    // Ships of the viewed sector, tinted by the star.
+    if (sector.Color)
+        Engine->SetColor(Packed(*sector.Color));
+    else
+        Engine->SetColor(0.7f, 0.7f, 0.7f);
+    TParticleEngine* particles = Game->ParticleEngine;
+    for (int p = 0; p < 8; ++p) {
+        TPlayer& player = Game->Players[p];
+        for (int i = 0; i < player.ShipCount; ++i) {
+            const TShip& s = *player.Ships[i];
+            if (!SameSector(s.Sector, Game->ViewSector)) continue;
+            GL.glPushMatrix();
+            GL.glTranslatef(s.Position.x, 0, s.Position.y);
+            GL.glRotatef(s.Roll, 0, 0, 1);
+            GL.glRotatef(270 - s.Heading, 0, 1, 0);
+            if (ShipLists[s.ShipClass]) ShipLists[s.ShipClass]->CallList();
+            GL.glPopMatrix();
+            if (s.EngineOn && particles) {
+                const bool flagship = s.ShipClass == 0;
+                const int k0 = flagship ? 5 : 3;
+                const float step = flagship ? 8.0f : 12.0f;
+                const float size = flagship ? 0.25f : 0.15f;
+                const float radius = flagship ? 0.8f : 0.4f;
+                const double h = s.Heading * Rad;
+                for (int k = -k0; k <= k0; ++k) {
+                    const double a = (s.Heading + step * k) * Rad;
+                    TParticle& part = particles->AddParticle(
+                        0, 0.5f, 1.0f, 1.0f, size, s.Position.x - radius * static_cast<float>(std::cos(a)), 0,
+                        s.Position.y - radius * static_cast<float>(std::sin(a)));
+                    part.Velocity = Vector3f(s.Velocity.x - 0.08f * static_cast<float>(std::cos(h)), 0,
+                                             s.Velocity.y - 0.08f * static_cast<float>(std::sin(h)));
+                }
+            }
+        }
+    }
+
+    // Effects: particles and beams, additive, without depth writes.
+    rs.Push();
+    rs.SetLighting(false);
+    rs.SetAddBlend(true);
+    GL.glDepthMask(GL_FALSE);
+    if (particles) {
+        particles->Draw();
+        particles->Update(1);
+    }
+    GL.glLineWidth(2);
+    Textures->DisableTextures();
+    GL.glBegin(GL_LINES);
+    for (int b = 0; b < Game->BeamCount; ++b) {
+        const TBeam& beam = Game->Beams[b];
+        const float grey = beam.Color.R / 255.0f;
+        Engine->SetColor(grey, grey, grey, beam.Color.A / 500.0f);
+        GL.glVertex3f(beam.From.x, 0, beam.From.y);
+        Engine->SetColorA(PackedA(beam.Color));
+        GL.glVertex3f(beam.To.x, 0, beam.To.y);
+    }
+    GL.glEnd();
+    Textures->EnableTextures();
+    GL.glDepthMask(GL_TRUE);
+    rs.Pop();
+
+    if (MapMode) DrawMap();
+}
+
+void TSceneForm::DrawMap() {
+    if (HoverKind == 2) HoverKind = 0;
+    Engine->Enable2D(true);
+    Textures->DisableTextures();
+    Engine->SetColor(0.0f, 0.0f, 0.0f, 0.85f);
+    Engine->RectT(0, 0, static_cast<float>(ClientWidth()), static_cast<float>(ClientHeight()));
+    Textures->EnableTextures();
+    Engine->RenderSettings->SetAddBlend(true);
+    if (!SectorZoom)
+        DrawGalaxyOverview();
+    else
+        DrawSystemView();
+    Engine->RenderSettings->SetAddBlend(false);
+    Engine->Disable2D();
+}
+
+void TSceneForm::DrawGalaxyOverview() {
+    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
+    const float u = H * 0.8f / 32;
+    GL.glTranslatef(W / 2, 0, 0);
+    GL.glScalef(u, u, 1);
+    GL.glTranslatef(-15, 2, 0);
+    Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 0, 1), static_cast<float>(LastMouseX),
+                        H - 1 - static_cast<float>(LastMouseY), MapCursor);
+    MapSectorX = -1;
+    MapSectorY = -1;
+    if (HoverKind == 0) {
+        float best = 2;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) {
+                if (!Game->Sectors[x][y].Color) continue;
+                const float d = std::hypot(x - MapCursor.x, y - MapCursor.y);
+                if (d < best) {
+                    best = d;
+                    MapSectorX = x;
+                    MapSectorY = y;
+                    HoverKind = 2;
+                }
+            }
+    }
+    Textures->SetTexByName("focus2", false);
+    if (HoverKind == 2) {
+        Engine->SetColor(0.0f, 1.0f, 1.0f, 0.3f);
+        const float t = Engine->GetCycle(360, 0.05f);
+        Engine->DrawRotate(0, MapSectorX, MapSectorY, t, 0.5f, 0.5f, 2, 2);
+        Engine->DrawRotate(0, MapSectorX, MapSectorY, -2 * t, 0.5f, 0.5f, 2, 2);
+    }
+    if (FocusTime < 1) {
+        Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(std::sin(180 * FocusTime * Rad)));
+        const float size = 20 * (1 - FocusTime);
+        Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f, size,
+                           size);
+        FocusTime += 0.01f;
+        if (PlayerShip && PlayerShip->WarpState > 0 && FocusTime >= 1) FocusTime = 0;
+    }
+    Textures->SetTexByName("star", false);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const TSector& s = Game->Sectors[x][y];
+            if (!s.Color) continue;
+            Engine->SetColor(Packed(*s.Color));
+            Engine->RectT(x - 1.6f, y - 1.6f, x + 1.6f, y + 1.6f);
+        }
+    if (Engine->FontCount == 0) return;
+    TQXFont& font = *Engine->Fonts[0];
+    font.SetTexture();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const TSector& s = Game->Sectors[x][y];
+            if (!s.Color || !s.Explored) continue;
+            if (x == MapSectorX && y == MapSectorY)
+                Engine->SetColor(1.0f, 1.0f, 1.0f);
+            else if (Game->HasHostilePlanet(0, SectorCoord(x, y)))
+                Engine->SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+            else if (Game->HasPlayerPlanet(SectorCoord(x, y)))
+                Engine->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
+            else
+                Engine->SetColor(1.0f, 1.0f, 1.0f, 0.4f);
+            font.DrawCScale(s.Name, 0, static_cast<float>(x), y + 1.5f, 0.08f, 0.08f);
+        }
+}
+
+void TSceneForm::DrawSystemView() {
+    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
+    GL.glScalef(W / 100000, H * 0.8f / 100000, 1);
+    Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 0, 1), static_cast<float>(LastMouseX),
+                        H - 1 - static_cast<float>(LastMouseY), MapCursor);
+    MapCursor.x = std::clamp(MapCursor.x, 0.0f, 100000.0f);
+    MapCursor.y = std::clamp(MapCursor.y, 0.0f, 100000.0f);
+    if (MapSectorX < 0 || MapSectorY < 0 || MapSectorX > 29 || MapSectorY > 29) return;
+    const TSectorCoord shown = SectorCoord(MapSectorX, MapSectorY);
+    const TPlayer& human = Game->Players[0];
+    if (human.DestSector.X > -1 && SameSector(human.DestSector, shown)) {
+        Textures->SetTexByName("warptarget", false);
+        Engine->SetColor(0.4f, 0.2f, 1.0f, MarkerTime);
+        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, Engine->GetCycle(360, 0.01f), 0.5f, 0.5f, 13000,
+                           12000);
+        Engine->SetColor(0.2f, 0.3f, 1.0f, MarkerTime);
+        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -Engine->GetCycle(360, 0.027f), 0.5f, 0.5f, 6000,
+                           8000);
+    }
+    const TSector& s = Game->Sectors[MapSectorX][MapSectorY];
+    if (s.Color) {
+        Textures->SetTexByName("star", false);
+        Engine->SetColor(Packed(*s.Color));
+        Engine->DrawRotate(0, 50000, 50000, 0, 0.5f, 0.5f, 13000, 13000);
+        if (SameSector(Game->ViewSector, shown)) {
+            Textures->DisableTextures();
+            GL.glBegin(GL_LINES);
+            for (int p = 0; p < 8; ++p) {
+                const TPlayer& player = Game->Players[p];
+                for (int i = 0; i < player.ShipCount; ++i) {
+                    const TShip& ship = *player.Ships[i];
+                    if (!SameSector(ship.Sector, shown)) continue;
+                    const float a =
+                        0.4f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.027f) * Rad));
+                    if (p == 0)
+                        Engine->SetColor(0.0f, 1.0f, 0.0f, a);
+                    else
+                        Engine->SetColor(1.0f, 0.0f, 0.0f, a);
+                    GL.glVertex2f(0, ship.Position.y);
+                    GL.glVertex2f(100000, ship.Position.y);
+                    GL.glVertex2f(ship.Position.x, 0);
+                    GL.glVertex2f(ship.Position.x, 100000);
+                }
+            }
+            GL.glEnd();
+            Textures->EnableTextures();
+        }
+        Textures->SetTexByName("focus", false);
+        for (int i = 0; i < s.PlanetCount; ++i) {
+            const TPlanet& planet = s.Planets[i];
+            if (!s.Explored)
+                Engine->SetColor(0.3f, 0.3f, 1.0f);
+            else if (planet.Owner == 0)
+                Engine->SetColor(0.3f, 1.0f, 0.3f);
+            else if (planet.Owner > 0)
+                Engine->SetColor(1.0f, 0.3f, 0.3f);
+            else
+                Engine->SetColor(0.7f, 0.7f, 0.7f);
+            Engine->DrawRotate(0, planet.Position.x, planet.Position.y, 0, 0.5f, 0.5f, 2000, 2000);
+        }
+    }
+    Textures->SetTexByName("focus2", false);
+    Engine->SetColor(1.0f, 1.0f, 1.0f,
+                     0.7f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * Rad)));
+    Engine->DrawRotate(0, MapCursor.x, MapCursor.y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f, 5000, 5000);
+}

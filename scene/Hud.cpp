@@ -1,0 +1,112 @@
+// Hud.cpp -- the heads-up display: command buttons, sector name, planet information,
+// target-lock notice, message log and the start-up logo.
+#include "scene/SceneForm.h"
+
+#include "engine/gl/qxGL.h"
+#include "game/GameUnit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+constexpr double Rad = 0.0174532925199433;
+
+std::string Format(const char* fmt, double a, double b = 0) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, a, b);
+    return buf;
+}
+} // namespace
+
+void TSceneForm::FadeButtons() {
+    for (int i = 0; i < static_cast<int>(Buttons.size()); ++i) {
+        THudButton& b = Buttons[i];
+        if (b.Highlight > 0 && HoverButton != i) {
+            b.Highlight = static_cast<int16_t>(b.Highlight - 10);
+            if (b.Highlight < 0) b.Highlight = 0;
+        }
+    }
+}
+
+void TSceneForm::DrawButtons() {
+    Buttons[2].Enabled = PlayerShip && Game && Game->Players[0].DestSector.X > -1 && PlayerShip->WarpState == 0;
+    Buttons[0].Enabled = PlayerShip && Game && !Game->Players[0].InCombat;
+    GL.glPushMatrix();
+    const double p = Engine->GetCycle(360, 0.3f);
+    const float size = static_cast<float>(ButtonSize);
+    for (const THudButton& b : Buttons) {
+        if (!b.Visible) continue;
+        if (b.Enabled) {
+            const float h = b.Highlight / 255.0f;
+            Engine->SetColor(0.8f - 0.6f * h, 0.8f + 0.2f * h, 0.8f + 0.2f * h);
+        } else {
+            Engine->SetColor(0.5f, 0.5f, 0.5f, 0.3f);
+        }
+        Textures->SetTex(b.Texture, false);
+        Engine->DrawTexture(0, static_cast<float>(b.X), static_cast<float>(b.Y), size, size);
+    }
+    Engine->RenderSettings->SetAddBlend(true);
+    Textures->SetTexByName("button", false);
+    for (const THudButton& b : Buttons) {
+        if (!b.Visible || !b.Enabled) continue;
+        if (b.Highlight > 200)
+            Engine->SetColor(1.0f, 1.0f, 1.0f, 0.8f + 0.2f * static_cast<float>(std::sin(p * Rad)));
+        else
+            Engine->SetColor(1.0f, 1.0f, 1.0f);
+        Engine->DrawTexture(0, static_cast<float>(b.X - 2), static_cast<float>(b.Y - 2), size + 4, size + 4);
+    }
+    Engine->RenderSettings->SetAddBlend(false);
+    GL.glPopMatrix();
+}
+
+void TSceneForm::DrawOverlayText(const TPlanet* nearest) {
+    if (!Game || !PlayerShip || Engine->FontCount == 0) return;
+    TQXFont& font = *Engine->Fonts[0];
+    const float W = static_cast<float>(ClientWidth());
+    const TSector& sector = Game->Sectors[PlayerShip->Sector.X][PlayerShip->Sector.Y];
+    font.DrawScale(sector.Name, 0, W - 200, 20, 2, 2);
+    if (nearest) {
+        font.Draw("Planet information:", 0, W - 200, 60);
+        font.Draw(PlanetTypeNames[nearest->PlanetType % 10], 0, W - 180, 80);
+        font.Draw(Format("Size: %.2f", nearest->Size), 0, W - 180, 95);
+        font.Draw(Format("Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), 0, W - 180,
+                  110);
+        std::string owner;
+        if (nearest->Owner == 0)
+            owner = "Owner: You";
+        else if (nearest->Owner >= 1 && nearest->Owner <= 7)
+            owner = "Owner: Hostile #" + std::to_string(nearest->Owner);
+        else
+            owner = "Owner: <unclaimed>";
+        font.Draw(owner, 0, W - 180, 125);
+    }
+    if (PlayerShip->Target) {
+        const double c = Engine->GetCycle(360, 0.1f);
+        Engine->SetColor(1.0f, 0.0f, 0.0f, 0.7f + 0.3f * static_cast<float>(std::sin(c * Rad)));
+        font.DrawCScale("<TARGET LOCKED>", 0, W / 2, 20, 2, 2);
+    }
+    const int count = static_cast<int>(MessageLog.size());
+    for (int i = 0; i < count; ++i) {
+        Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(i + 1) / count);
+        font.DrawScale(MessageLog[i], 0, 40, 200.0f + 20 * i, 1.5f, 1.5f);
+    }
+}
+
+void TSceneForm::DrawLogo() {
+    const float t = IntroTime;
+    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
+    Engine->Enable2D(true);
+    Textures->DisableTextures();
+    Engine->SetColor(0.0f, 0.0f, 0.0f, 2 - t);
+    Engine->RectT(0, 0, W, H);
+    Textures->EnableTextures();
+    Engine->RenderSettings->SetAddBlend(true);
+    Textures->SetTexByName("logo", false);
+    Engine->SetColor(1.0f, 1.0f, 1.0f, (2 - t) * t);
+    Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, 0.8f * W, 0.1f * W);
+    Engine->SetColor(0.0f, 0.3f, 1.0f, (1.5f - t) * t);
+    Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, W * (0.5f * t + 0.8f), 0.10625f * W / (1 + t));
+    Engine->RenderSettings->SetAddBlend(false);
+    Engine->Disable2D();
+}

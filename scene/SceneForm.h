@@ -1,0 +1,73 @@
+// SceneForm.h -- the drawing half of the main form: the assets it loads, the button layout,
+// the 3D scene with the galaxy map and its picking, and the heads-up display. The main form
+// (app/) derives from it and adds start-up, the frame loop and the input handlers.
+#pragma once
+
+#include "platform/window/Forms.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class TDisplayList;
+struct TPlanet;
+
+// One round command button of the overlay.
+struct THudButton {
+    int32_t X = 0;  // left edge, pixels
+    int32_t Y = 0;  // top edge, pixels
+    int32_t Texture = -1;
+    int16_t Highlight = 0;  // hover glow 0..255
+    bool Visible = false;
+    bool Enabled = false;
+};
+
+class TSceneForm : public TForm {
+public:
+    TSceneForm(const std::string& caption, int clientWidth, int clientHeight,
+               uint32_t extraSdlFlags = SDL_WINDOW_HIDDEN);
+    ~TSceneForm() override;
+
+    // Compiled models, owned by the form and freed when its window closes.
+    std::array<std::unique_ptr<TDisplayList>, 2> ShipLists;
+    std::unique_ptr<TDisplayList> BackList;
+    std::unique_ptr<TDisplayList> PlanetList;
+    std::unique_ptr<TDisplayList> WarpList;
+    std::unique_ptr<TDisplayList> ArrowList;
+
+    int32_t ButtonSize = 0;
+    int32_t HoverButton = -1;
+    std::array<THudButton, 5> Buttons;
+
+    // Input state shared with the scene (set by the handlers, read and partly set here).
+    int32_t DragMode = 0;
+    int32_t LastMouseX = 0;
+    int32_t LastMouseY = 0;
+    int32_t HoverKind = 0;  // 0 nothing, 1 a button, 2 a star system on the overview
+    bool MapMode = false;
+    float MarkerTime = 0;
+    float FocusTime = 0;
+    float IntroTime = 0;
+
+    // Loads the 27 textures, the six models and the trail particle type. Failures only
+    // show as the engine's error text; loading never stops early.
+    void LoadAssets();
+    // Lays out the five buttons from the client size.
+    void SetupButtons();
+    // One frame of the world: sky, warp tunnel, star and planets, star field, ships with
+    // trails, particles and beams, and the map when it is open. Sets MapCursor and the map
+    // picking results.
+    void DrawScene();
+    void FadeButtons();
+    void DrawButtons();
+    // nearest may be null.
+    void DrawOverlayText(const TPlanet* nearest);
+    void DrawLogo();
+    // Frees the display lists in the order the window's close needs.
+    void FreeDisplayLists();
+
+private:
+    void DrawMap();
+    void DrawGalaxyOverview();
+    void DrawSystemView();
+};
