@@ -97,7 +97,7 @@ bool ContactSheet(const std::string& dir, const std::string& out) {
             labels.Draw(sheet, ox + 6, oy + tile + 16, text + " MISSING");
             continue;
         }
-        text += " " + std::to_string(img.Width()) + "x" + std::to_string(img.Height());
+        text.append(" ").append(std::to_string(img.Width())).append("x").append(std::to_string(img.Height()));
         double s = std::min(static_cast<double>(tile - 8) / img.Width(), static_cast<double>(tile - 8) / img.Height());
         int w = static_cast<int>(img.Width() * s), h = static_cast<int>(img.Height() * s);
         int x0 = ox + (tile - w) / 2, y0 = oy + (tile - h) / 2;
@@ -143,6 +143,27 @@ struct TModel {
 };
 
 // Reads the W3D files this generator writes (one object, fan-split polygons).
+// Splits every triangle into n x n smaller ones: the preview drops triangles that reach
+// behind the eye, so a box seen from inside needs small ones.
+TModel Tessellate(const TModel& m, int n) {
+    TModel out;
+    out.Textures = m.Textures;
+    auto at = [](const TTriangle& t, double a, double b) {
+        double c = 1 - a - b;
+        return TVertex{t.C[0].P * c + t.C[1].P * a + t.C[2].P * b, t.C[0].N * c + t.C[1].N * a + t.C[2].N * b,
+                       t.C[0].U * c + t.C[1].U * a + t.C[2].U * b, t.C[0].V * c + t.C[1].V * a + t.C[2].V * b};
+    };
+    for (const TTriangle& t : m.Triangles)
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; i + j < n; ++j) {
+                double a = static_cast<double>(i) / n, b = static_cast<double>(j) / n, d = 1.0 / n;
+                out.Triangles.push_back({{at(t, a, b), at(t, a + d, b), at(t, a, b + d)}, t.Material});
+                if (i + j + 1 < n)
+                    out.Triangles.push_back({{at(t, a + d, b), at(t, a + d, b + d), at(t, a, b + d)}, t.Material});
+            }
+    return out;
+}
+
 TModel ReadW3D(const std::string& path) {
     TModel m;
     std::ifstream in(path);
@@ -357,7 +378,7 @@ bool Models(const std::string& dir, const std::string& outDir) {
     {
         // The sky box as the scene builds it, seen from the centre towards a corner,
         // looking a little up so the top face and two side seams show.
-        TModel m = ReadW3D(dir + "/objects/back.w3d");
+        TModel m = Tessellate(ReadW3D(dir + "/objects/back.w3d"), 24);
         TImage side = LoadAny(dir + "/textures/back1.png"), top = LoadAny(dir + "/textures/back0.png");
         TImage both(1024, 512);
         for (int k = 0; k < 2; ++k) {

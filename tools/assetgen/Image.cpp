@@ -119,7 +119,7 @@ bool SavePNG(const TImage& img, const std::string& path, bool withAlpha) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(img.Width()), static_cast<png_uint_32>(img.Height()), 8,
                  withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
+    png_set_compression_level(png, 6);
     png_write_info(png, info);
     for (int y = 0; y < img.Height(); ++y)
         png_write_row(png, &pixels[static_cast<size_t>(y) * img.Width() * ch]);

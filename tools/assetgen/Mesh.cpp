@@ -62,6 +62,12 @@ std::string Num(double v, int decimals) {
     return s;
 }
 
+std::string Triple(TVec3 v, int decimals) {
+    std::string s = Num(v.x, decimals);
+    s.append(" ").append(Num(v.y, decimals)).append(" ").append(Num(v.z, decimals));
+    return s;
+}
+
 } // namespace
 
 bool TMesh::WriteW3D(const std::string& path, const std::string& title) const {
@@ -74,22 +80,23 @@ bool TMesh::WriteW3D(const std::string& path, const std::string& title) const {
     std::vector<std::string> normalLines;
     std::string faceText;
     for (const TPolygon& poly : Polygons) {
-        std::string a = std::to_string(poly.Material) + " " + std::to_string(poly.Corners.size()) + " 0";
+        std::string a = std::to_string(poly.Material);
+        a.append(" ").append(std::to_string(poly.Corners.size())).append(" 0");
         std::string b, c;
         for (const TCorner& k : poly.Corners) {
-            std::string pos = Num(k.Position.x * 100, 2) + " " + Num(k.Position.y * 100, 2) + " " +
-                              Num(k.Position.z * 100, 2);
-            std::string nor = Num(k.Normal.x, 4) + " " + Num(k.Normal.y, 4) + " " + Num(k.Normal.z, 4);
-            std::string tex = Num(k.U, 4) + " " + Num(k.V, 4);
+            std::string pos = Triple(k.Position * 100, 2);
+            std::string nor = Triple(k.Normal, 4);
+            std::string tex = Num(k.U, 4);
+            tex.append(" ").append(Num(k.V, 4));
             auto [vit, vnew] = vertexIndex.emplace(TKey{pos, nor, tex}, static_cast<int>(vertexLines.size()));
             if (vnew) vertexLines.push_back(pos);
             auto [nit, nnew] = normalIndex.emplace(nor, static_cast<int>(normalLines.size()));
             if (nnew) normalLines.push_back(nor);
-            a += " " + std::to_string(vit->second);
-            b += (b.empty() ? "" : " ") + std::to_string(nit->second);
-            c += (c.empty() ? "" : " ") + tex;
+            a.append(" ").append(std::to_string(vit->second));
+            b.append(b.empty() ? "" : " ").append(std::to_string(nit->second));
+            c.append(c.empty() ? "" : " ").append(tex);
         }
-        faceText += a + "\n" + b + "\n" + c + "\n";
+        faceText.append(a).append("\n").append(b).append("\n").append(c).append("\n");
     }
     std::string out = "W3D " + title + "\n1\n" + std::to_string(Materials.size()) + "\n";
     out += "Object " + title + "\n";

@@ -24,9 +24,9 @@ TVec3 CrossP(TVec3 a, TVec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x 
 
 // Soft white cloud cover over c.
 TRgba Clouds(const TNoise3& n, TVec3 d, TRgba c, double amount, double scale) {
-    TVec3 w{n.Fbm(d * 1.5 + TVec3{4, 1, 7}, 3), n.Fbm(d * 1.5 + TVec3{9, 3, 2}, 3), 0};
-    double v = n.Fbm(d * scale + TVec3{w.x * 1.2, w.y * 1.2, 0} + TVec3{31, 7, 3}, 6);
-    double cover = SmoothStep(0.35 - amount, 0.75 - amount, v + 0.5) * 0.9;
+    TVec3 w{n.Fbm(d * 1.5 + TVec3{4, 1, 7}, 2), n.Fbm(d * 1.5 + TVec3{9, 3, 2}, 2), 0};
+    double v = n.Fbm(d * scale + TVec3{w.x * 1.2, w.y * 1.2, 0} + TVec3{31, 7, 3}, 5);
+    double cover = SmoothStep(0.62 - amount, 0.95 - amount, v + 0.5) * 0.92;
     return Lerp(c, Rgb(0.97, 0.98, 1.0), cover);
 }
 
@@ -85,10 +85,10 @@ TRgba Radiated(const TNoise3& n, TVec3 d) {
 }
 
 TRgba Toxic(const TNoise3& n, TVec3 d) {
-    TVec3 q{n.Fbm(d * 2, 4), n.Fbm(d * 2 + TVec3{5.2, 1.3, 2.8}, 4), n.Fbm(d * 2 + TVec3{1.7, 9.2, 4.4}, 4)};
+    TVec3 q{n.Fbm(d * 2, 3), n.Fbm(d * 2 + TVec3{5.2, 1.3, 2.8}, 3), n.Fbm(d * 2 + TVec3{1.7, 9.2, 4.4}, 3)};
     TVec3 p = d * 2.5 + q * 1.8;
     p.y *= 2.2; // stretched along the latitudes: wind-driven haze
-    double v = n.Fbm(p, 6) * 0.5 + 0.5;
+    double v = n.Fbm(p, 5) * 0.5 + 0.5;
     double bands = 0.5 + 0.5 * std::sin(d.y * 9 + q.x * 3);
     return Ramp({Rgb(0.3, 0.32, 0.1), Rgb(0.55, 0.6, 0.18), Rgb(0.78, 0.76, 0.3), Rgb(0.62, 0.72, 0.22),
                  Rgb(0.86, 0.84, 0.45)},
@@ -96,8 +96,8 @@ TRgba Toxic(const TNoise3& n, TVec3 d) {
 }
 
 TRgba Barren(const TNoise3& n, const std::vector<TCrater>& craters, TVec3 d) {
-    double v = n.Fbm(d * 4, 6) * 0.5 + 0.5;
-    double shade = 0.42 + 0.25 * v + 0.06 * n.Fbm(d * 30, 3);
+    double v = n.Fbm(d * 4, 5) * 0.5 + 0.5;
+    double shade = 0.42 + 0.25 * v + 0.06 * n.Fbm(d * 30, 2);
     for (const TCrater& c : craters) {
         TVec3 rel = d - c.Centre;
         double dist2 = Dot(rel, rel);
@@ -119,7 +119,7 @@ TRgba Desert(const TNoise3& n, TVec3 d) {
     double field = SmoothStep(-0.1, 0.3, n.Fbm(d * 2 + TVec3{3, 3, 3}, 4));
     TRgba sand = Lerp(Rgb(0.82, 0.58, 0.33), Rgb(0.95, 0.76, 0.5), dunes * field + 0.3 * (1 - field));
     sand = Lerp(sand, Rgb(0.72, 0.47, 0.27), 0.4 * (0.5 + 0.5 * n.Fbm(d * 9, 4)));
-    double rock = SmoothStep(0.28, 0.36, n.Fbm(d * 3.5 + TVec3{7, 1, 5}, 6));
+    double rock = SmoothStep(0.28, 0.36, n.Fbm(d * 3.5 + TVec3{7, 1, 5}, 5));
     TRgba mesa = Lerp(Rgb(0.42, 0.22, 0.13), Rgb(0.6, 0.35, 0.2), n.Ridged(d * 12, 4));
     TRgba c = Lerp(sand, mesa, rock);
     double salt = SmoothStep(0.4, 0.48, n.Fbm(d * 4 + TVec3{11, 2, 9}, 5));
@@ -127,7 +127,7 @@ TRgba Desert(const TNoise3& n, TVec3 d) {
 }
 
 TRgba Tundra(const TNoise3& n, TVec3 d) {
-    double v = n.Fbm(d * 3, 6);
+    double v = n.Fbm(d * 3, 5);
     TRgba ice = Lerp(Rgb(0.78, 0.85, 0.92), Rgb(0.95, 0.97, 1.0), 0.5 + 0.5 * n.Fbm(d * 8, 4));
     double rockAmt = SmoothStep(0.05, 0.2, v) * (1 - SmoothStep(0.55, 0.85, std::fabs(d.y)));
     TRgba rock = Lerp(Rgb(0.35, 0.4, 0.46), Rgb(0.55, 0.58, 0.6), n.Ridged(d * 10, 4));
@@ -141,7 +141,7 @@ TRgba Tundra(const TNoise3& n, TVec3 d) {
 }
 
 TRgba Ocean(const TNoise3& n, TVec3 d) {
-    double h = n.Fbm(d * 2.6, 7);
+    double h = n.Fbm(d * 2.6, 6);
     double land = SmoothStep(0.34, 0.36, h);
     TRgba sea = Ramp({Rgb(0.02, 0.07, 0.25), Rgb(0.04, 0.2, 0.45), Rgb(0.1, 0.5, 0.62)}, SmoothStep(-0.2, 0.35, h));
     TRgba ground = Lerp(Rgb(0.86, 0.8, 0.55), Rgb(0.2, 0.5, 0.18), SmoothStep(0.36, 0.42, h));
@@ -151,18 +151,18 @@ TRgba Ocean(const TNoise3& n, TVec3 d) {
 TRgba Swamp(const TNoise3& n, TVec3 d) {
     double v = n.Fbm(d * 3, 5) * 0.5 + 0.5;
     TRgba land = Ramp({Rgb(0.2, 0.24, 0.1), Rgb(0.32, 0.36, 0.14), Rgb(0.4, 0.36, 0.18)}, v);
-    double wet = n.Fbm(d * 9 + TVec3{3, 8, 1}, 5);
+    double wet = n.Fbm(d * 9 + TVec3{3, 8, 1}, 4);
     double water = SmoothStep(0.05, 0.12, wet);
-    TRgba pool = Lerp(Rgb(0.07, 0.16, 0.14), Rgb(0.12, 0.24, 0.16), n.Fbm(d * 20, 3) * 0.5 + 0.5);
+    TRgba pool = Lerp(Rgb(0.07, 0.16, 0.14), Rgb(0.12, 0.24, 0.16), n.Fbm(d * 20, 2) * 0.5 + 0.5);
     TRgba c = Lerp(land, pool, water);
-    double algae = SmoothStep(0.2, 0.45, n.Fbm(d * 25, 3)) * water;
+    double algae = SmoothStep(0.2, 0.45, n.Fbm(d * 25, 2)) * water;
     c = Lerp(c, Rgb(0.38, 0.5, 0.15), algae * 0.6);
     double mist = SmoothStep(0.0, 0.6, n.Fbm(d * 2 + TVec3{20, 1, 1}, 5));
     return Lerp(c, Rgb(0.62, 0.68, 0.56), mist * 0.45);
 }
 
 TRgba Terran(const TNoise3& n, TVec3 d) {
-    double h = n.Fbm(d * 1.8, 8);
+    double h = n.Fbm(d * 1.8, 6);
     double lat = std::fabs(d.y);
     double land = SmoothStep(0.06, 0.08, h);
     TRgba sea = Lerp(Rgb(0.02, 0.08, 0.3), Rgb(0.06, 0.3, 0.55), SmoothStep(-0.3, 0.07, h));
@@ -172,18 +172,18 @@ TRgba Terran(const TNoise3& n, TVec3 d) {
     double mountain = SmoothStep(0.3, 0.5, h) * n.Ridged(d * 6, 5);
     ground = Lerp(ground, Rgb(0.45, 0.38, 0.3), Clamp01(mountain * 1.5));
     TRgba c = Lerp(sea, ground, land);
-    double ice = SmoothStep(0.8, 0.86, lat + 0.08 * n.Fbm(d * 6, 4));
+    double ice = SmoothStep(0.9, 0.94, lat + 0.06 * n.Fbm(d * 6, 4));
     c = Lerp(c, Rgb(0.94, 0.96, 1.0), ice);
     return Clouds(n, d, c, 0.1, 3.0);
 }
 
 TRgba Gaia(const TNoise3& n, TVec3 d) {
-    double h = n.Fbm(d * 2.2, 7);
+    double h = n.Fbm(d * 2.2, 6);
     double land = SmoothStep(-0.24, -0.22, h);
     TRgba sea = Lerp(Rgb(0.03, 0.16, 0.38), Rgb(0.1, 0.45, 0.55), SmoothStep(-0.5, -0.22, h));
     TRgba green = Ramp({Rgb(0.08, 0.32, 0.08), Rgb(0.18, 0.52, 0.12), Rgb(0.42, 0.66, 0.18)},
                        n.Fbm(d * 6 + TVec3{2, 7, 1}, 5) * 0.6 + 0.5);
-    double lakes = SmoothStep(0.3, 0.33, n.Fbm(d * 8 + TVec3{9, 9, 2}, 5));
+    double lakes = SmoothStep(0.3, 0.33, n.Fbm(d * 8 + TVec3{9, 9, 2}, 4));
     double rivers = std::pow(n.Ridged(d * 5 + TVec3{1, 5, 9}, 3), 14.0);
     TRgba ground = Lerp(green, Rgb(0.1, 0.35, 0.5), Clamp01(lakes + rivers * 0.8));
     TRgba c = Lerp(sea, ground, land);

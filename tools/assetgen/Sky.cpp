@@ -42,11 +42,14 @@ void AddStar(TImage& img, double cx, double cy, double sigma, TRgba c, bool glin
 
 TImage MakeSky(const TSkyStyle& s, bool fadeSides) {
     TNoise3 n(s.Seed);
-    TImage img(SkySize, SkySize);
-    img.Fill([&](double u, double v) {
+    // The nebula is smooth: it is computed at half size and enlarged; the stars are
+    // drawn at full size afterwards.
+    TImage gasImg(SkySize / 2, SkySize / 2);
+    gasImg.Fill([&](double u, double v) {
         double a = TwoPi * u;
-        TVec3 p{std::cos(a) * 1.3, std::sin(a) * 1.3, (v - 0.5) * 4.0};
-        if (fadeSides) p = TVec3{(u - 0.5) * 4.0, (v - 0.5) * 4.0, 0.37};
+        // One face is a quarter of the cylinder: its height gets the same scale as its width.
+        TVec3 p{std::cos(a), std::sin(a), (v - 0.5) * TwoPi / 4};
+        if (fadeSides) p = TVec3{(u - 0.5) * 2.2, (v - 0.5) * 2.2, 0.37};
         TVec3 q{n.Fbm(p * 1.1 + TVec3{1, 2, 3}, 4), n.Fbm(p * 1.1 + TVec3{7, 3, 5}, 4),
                 n.Fbm(p * 1.1 + TVec3{4, 9, 1}, 4)};
         TVec3 w = p + q * 1.4;
@@ -55,7 +58,7 @@ TImage MakeSky(const TSkyStyle& s, bool fadeSides) {
         double dust = SmoothStep(0.1, 0.45, n.Fbm(w * 2.7 + TVec3{13, 1, 8}, 6));
         double window = SmoothStep(0.0, 0.35, v) * SmoothStep(1.0, 0.65, v);
         if (fadeSides) window *= SmoothStep(0.0, 0.3, u) * SmoothStep(1.0, 0.7, u);
-        double body = SmoothStep(0.35, 0.9, gas) * window;
+        double body = SmoothStep(0.3, 0.85, gas) * window;
         TRgba c = Ramp({s.Deep, s.Mid, s.Bright}, Clamp01(gas * 0.7 + fil * 0.6));
         double level = s.Strength * (body * (0.5 + 0.8 * fil)) * (1 - 0.75 * dust);
         TRgba out = Add(Floor, Scale(c, level));
@@ -63,6 +66,8 @@ TImage MakeSky(const TSkyStyle& s, bool fadeSides) {
         out.a = 1;
         return out;
     });
+    TImage img(SkySize, SkySize);
+    img.Fill([&](double u, double v) { return gasImg.Sample(u * gasImg.Width(), v * gasImg.Height()); });
     // Stars stay clear of the edges so that the faces join on the common floor.
     RandSeed(s.Seed * 7 + 1);
     const int margin = 10;
@@ -83,9 +88,9 @@ TImage MakeSky(const TSkyStyle& s, bool fadeSides) {
 
 bool WriteSkies(const std::string& root) {
     const TSkyStyle styles[3] = {
-        {Rgb(0.12, 0.08, 0.35), Rgb(0.35, 0.25, 0.8), Rgb(0.75, 0.7, 1.0), Rgb(0.05, 0.06, 0.15), 0.55, 501},
-        {Rgb(0.35, 0.05, 0.12), Rgb(0.85, 0.3, 0.3), Rgb(1.0, 0.75, 0.5), Rgb(0.14, 0.05, 0.06), 0.55, 502},
-        {Rgb(0.03, 0.2, 0.22), Rgb(0.1, 0.6, 0.55), Rgb(0.6, 1.0, 0.85), Rgb(0.04, 0.1, 0.1), 0.5, 503},
+        {Rgb(0.12, 0.08, 0.35), Rgb(0.35, 0.25, 0.8), Rgb(0.75, 0.7, 1.0), Rgb(0.05, 0.06, 0.15), 0.9, 501},
+        {Rgb(0.35, 0.05, 0.12), Rgb(0.85, 0.3, 0.3), Rgb(1.0, 0.75, 0.5), Rgb(0.14, 0.05, 0.06), 0.9, 502},
+        {Rgb(0.03, 0.2, 0.22), Rgb(0.1, 0.6, 0.55), Rgb(0.6, 1.0, 0.85), Rgb(0.04, 0.1, 0.1), 0.85, 503},
     };
     bool ok = true;
     for (int i = 0; i < 3; ++i) {
