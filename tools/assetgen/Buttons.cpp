@@ -95,7 +95,7 @@ TImage GlowRing() {
         double r = std::sqrt(x * x + y * y);
         double ring = std::exp(-std::pow((r - 0.91) / 0.025, 2));
         double glow = 0.45 * std::exp(-std::pow((r - 0.9) / 0.07, 2));
-        double v = std::min(1.0, (ring + glow) * (1 - SmoothStep(0.97, 1.0, r)));
+        double v = std::min(1.0, (ring + glow) * (1 - SmoothStep(0.95, 0.985, r)));
         return Rgb(v * 0.6, v * 0.92, v, 1);
     });
 }

@@ -1,0 +1,263 @@
+// The generated pictures and star names: the list the game loads, formats and sizes, what the
+// engine's loaders make of them, seamless skies and planet maps, sprites without dark
+// fringes, and the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/graph/TextureSet.h"
+#include "engine/types/qxTypes.h"
+#include "tests/assets/AssetSupport.h"
+
+using namespace assettest;
+
+namespace {
+
+struct TTextureCase {
+    const char* File;
+    bool Alpha; // loaded with an alpha channel by the game
+};
+
+// The 27 textures the game loads, in its order, and the skins the ship models name.
+const TTextureCase Textures[] = {
+    {"glow0.png", false},  {"star.png", false},    {"sun.png", true},     {"button.png", false},
+    {"button0.png", true}, {"button1.png", true},  {"button2.png", true}, {"button3.png", true},
+    {"button4.png", true}, {"back0.png", false},   {"back1.png", false},  {"back2.png", false},
+    {"pt0.jpg", false},    {"pt1.jpg", false},     {"pt2.jpg", false},    {"pt3.jpg", false},
+    {"pt4.jpg", false},    {"pt5.jpg", false},     {"pt6.jpg", false},    {"pt7.jpg", false},
+    {"pt8.jpg", false},    {"pt9.jpg", false},     {"focus.png", true},   {"focus2.png", true},
+    {"warp.png", false},   {"warptarget.png", false}, {"logo.png", false},
+    {"skin0.png", false},  {"skin1.png", false},   {"engine.png", false},
+};
+
+bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+std::string TexturePath(const char* file) { return AssetDir() + "/textures/" + file; }
+
+TDecoded Decode(const std::string& file) {
+    return file.ends_with(".jpg") ? DecodeJPEG(TexturePath(file.c_str())) : DecodePNG(TexturePath(file.c_str()));
+}
+
+// Mean absolute difference of two columns (or rows) of a picture, over RGB.
+double LineDifference(const TDecoded& d, bool columns, int a, int b) {
+    double sum = 0;
+    int n = columns ? d.Height : d.Width;
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c)
+            sum += columns ? std::abs(d.At(a, i, c) - d.At(b, i, c)) : std::abs(d.At(i, a, c) - d.At(i, b, c));
+    return sum / (3.0 * n);
+}
+
+double LineMean(const TDecoded& d, bool column, int index) {
+    double sum = 0;
+    int n = column ? d.Height : d.Width;
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c) sum += column ? d.At(index, i, c) : d.At(i, index, c);
+    return sum / (3.0 * n);
+}
+
+} // namespace
+
+TEST(AssetTextures, EveryListedTextureDecodesWithItsFormatAndPowerOfTwoSize) {
+    EXPECT_EQ(std::size(Textures), 27u + 3u);
+    for (const TTextureCase& t : Textures) {
+        SCOPED_TRACE(t.File);
+        TDecoded d = Decode(t.File);
+        ASSERT_GT(d.Channels, 0) << "missing or unreadable";
+        EXPECT_TRUE(PowerOfTwo(d.Width) && PowerOfTwo(d.Height)) << d.Width << "x" << d.Height;
+        // Pictures loaded with alpha carry it; the others are plain RGB.
+        EXPECT_EQ(d.Channels, t.Alpha ? 4 : 3);
+    }
+    for (int i = 0; i < 10; ++i) {
+        TDecoded d = DecodeJPEG(AssetDir() + "/textures/pt" + std::to_string(i) + ".jpg");
+        EXPECT_GE(d.Width, 512);
+        EXPECT_EQ(d.Width, 2 * d.Height) << "equirectangular maps are twice as wide as high";
+    }
+    TDecoded logo = DecodePNG(TexturePath("logo.png"));
+    EXPECT_EQ(logo.Width, 8 * logo.Height) << "the logo quad is 0.8 W by 0.1 W";
+}
+
+TEST(AssetTextures, EngineLoaderReadsEveryTextureWithoutResamplingOrError) {
+    TTextureSet set;
+    for (const TTextureCase& t : Textures) {
+        SCOPED_TRACE(t.File);
+        ResetErrorForTesting();
+        TTexture tex;
+        tex.BytesPerPixel = t.Alpha ? 4 : 3;
+        // The game names its files with backslashes; the loader turns them round.
+        ASSERT_TRUE(set.LoadTextureData(tex, std::string(VELMORA_BUILD_DIR) + "\\assets\\textures\\" + t.File));
+        EXPECT_EQ(LastErrorText(), "");
+        TDecoded d = Decode(t.File);
+        EXPECT_EQ(tex.Width, d.Width);
+        EXPECT_EQ(tex.Height, d.Height);
+        EXPECT_EQ(tex.ImageWidth, d.Width);
+        EXPECT_EQ(tex.ImageHeight, d.Height);
+        ASSERT_NE(tex.Data, nullptr);
+        // The pixel at the centre arrives as written.
+        const int x = d.Width / 2, y = d.Height / 2;
+        const uint8_t* p = &tex.Data[(static_cast<size_t>(y) * tex.Width + x) * tex.BytesPerPixel];
+        const bool transparent = t.Alpha && d.At(x, y, 3) == 0;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(p[c], transparent ? 0 : d.At(x, y, c));
+    }
+    ResetErrorForTesting();
+}
+
+TEST(AssetTextures, SkyFacesJoinWithoutSeams) {
+    TDecoded sky[3];
+    for (int i = 0; i < 3; ++i) {
+        sky[i] = DecodePNG(TexturePath(("back" + std::to_string(i) + ".png").c_str()));
+        ASSERT_EQ(sky[i].Channels, 3);
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const TDecoded& d = sky[i];
+        // Side faces meet side faces of the same picture: its left edge continues its right.
+        double wrap = LineDifference(d, true, 0, d.Width - 1);
+        double step = LineDifference(d, true, d.Width / 2, d.Width / 2 + 1);
+        EXPECT_LE(wrap, std::max(1.0, 1.5 * step)) << "left and right edges differ";
+        // Top and bottom edges are the common faint floor, which back0 (top and bottom
+        // faces) shows on all four of its edges.
+        for (int edge : {0, d.Height - 1}) EXPECT_NEAR(LineMean(d, false, edge), LineMean(sky[0], false, 0), 1.0);
+    }
+    for (int edge : {0, sky[0].Width - 1}) EXPECT_NEAR(LineMean(sky[0], true, edge), LineMean(sky[0], false, 0), 1.0);
+    // Three distinct skies: their average colours differ clearly.
+    auto mean = [](const TDecoded& d, int c) {
+        double s = 0;
+        for (int y = 0; y < d.Height; y += 4)
+            for (int x = 0; x < d.Width; x += 4) s += d.At(x, y, c);
+        return s / (d.Width / 4 * d.Height / 4);
+    };
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            double dist = 0;
+            for (int c = 0; c < 3; ++c) dist += std::abs(mean(sky[a], c) - mean(sky[b], c));
+            EXPECT_GT(dist, 4.0) << "back" << a << " and back" << b << " look alike";
+        }
+}
+
+TEST(AssetTextures, PlanetMapsWrapAndDiffer) {
+    std::vector<std::vector<double>> colours;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        TDecoded d = DecodeJPEG(AssetDir() + "/textures/pt" + std::to_string(i) + ".jpg");
+        ASSERT_EQ(d.Channels, 3);
+        double wrap = LineDifference(d, true, 0, d.Width - 1);
+        double step = LineDifference(d, true, d.Width / 3, d.Width / 3 + 1);
+        EXPECT_LE(wrap, 2.0 * step + 2.0) << "east and west edges do not meet";
+        // The top row circles the pole within a hair's breadth: sampled on the sphere, it
+        // varies far less than a row at the equator (no streaks pinched into the pole).
+        auto rowRange = [&d](int y) {
+            double lo = 255, hi = 0;
+            for (int x = 0; x < d.Width; ++x) {
+                double v = (d.At(x, y, 0) + d.At(x, y, 1) + d.At(x, y, 2)) / 3.0;
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            return hi - lo;
+        };
+        EXPECT_LT(rowRange(0), 0.5 * rowRange(d.Height / 2) + 8) << "the north pole row varies like the equator";
+        std::vector<double> mean(3, 0), spread(3, 0);
+        for (int y = 0; y < d.Height; y += 2)
+            for (int x = 0; x < d.Width; x += 2)
+                for (int c = 0; c < 3; ++c) mean[c] += d.At(x, y, c);
+        for (double& m : mean) m /= (d.Width / 2.0) * (d.Height / 2.0);
+        colours.push_back(mean);
+    }
+    // No two planet types share an average colour.
+    for (size_t a = 0; a < colours.size(); ++a)
+        for (size_t b = a + 1; b < colours.size(); ++b) {
+            double dist = 0;
+            for (int c = 0; c < 3; ++c) dist += std::abs(colours[a][c] - colours[b][c]);
+            EXPECT_GT(dist, 12.0) << "pt" << a << " and pt" << b;
+        }
+}
+
+TEST(AssetTextures, SoftSpritesFadeToNothingWithoutDarkFringes) {
+    // Drawn additively: black is transparent, so their borders are black.
+    for (const char* file : {"glow0.png", "star.png", "warptarget.png", "button.png", "logo.png"}) {
+        SCOPED_TRACE(file);
+        TDecoded d = DecodePNG(TexturePath(file));
+        ASSERT_EQ(d.Channels, 3);
+        int worst = 0;
+        for (int x = 0; x < d.Width; ++x)
+            for (int c = 0; c < 3; ++c) worst = std::max({worst, d.At(x, 0, c), d.At(x, d.Height - 1, c)});
+        for (int y = 0; y < d.Height; ++y)
+            for (int c = 0; c < 3; ++c) worst = std::max({worst, d.At(0, y, c), d.At(d.Width - 1, y, c)});
+        EXPECT_LE(worst, 2);
+    }
+    // Drawn with alpha: transparent at the border, and their faint pixels are
+    // bright, so filtering towards the transparent ones does not darken the edge.
+    for (const char* file : {"sun.png", "focus.png", "focus2.png"}) {
+        SCOPED_TRACE(file);
+        TDecoded d = DecodePNG(TexturePath(file));
+        ASSERT_EQ(d.Channels, 4);
+        for (int x = 0; x < d.Width; ++x) EXPECT_EQ(d.At(x, 0, 3), 0);
+        int darkest = 255;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x)
+                if (d.At(x, y, 3) > 0 && d.At(x, y, 3) < 128) darkest = std::min(darkest, std::min({d.At(x, y, 0), d.At(x, y, 1), d.At(x, y, 2)}));
+        EXPECT_GE(darkest, 200) << "a faint edge pixel is dark and would fringe";
+    }
+}
+
+TEST(AssetTextures, ButtonIconsAreOpaqueDiscsWithClearCorners) {
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        TDecoded d = DecodePNG(AssetDir() + "/textures/button" + std::to_string(i) + ".png");
+        ASSERT_EQ(d.Channels, 4);
+        EXPECT_EQ(d.At(0, 0, 3), 0);
+        EXPECT_EQ(d.At(d.Width - 1, d.Height - 1, 3), 0);
+        // The symbol: a good share of pure white, fully opaque pixels inside the disc.
+        int white = 0;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x)
+                if (d.At(x, y, 3) == 255 && d.At(x, y, 0) == 255 && d.At(x, y, 2) == 255) ++white;
+        EXPECT_GT(white, d.Width * d.Height / 20);
+    }
+}
+
+TEST(AssetStarNames, AtLeast120DistinctReadableNames) {
+    std::ifstream in(AssetDir() + "/data/StarNames.txt");
+    ASSERT_TRUE(in.good());
+    std::set<std::string> names;
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.find('\r'), std::string::npos);
+        for (char c : line) EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(c)) || c == ' ') << line;
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(line[0]))) << line;
+        names.insert(line);
+    }
+    EXPECT_GE(lines, 120);
+    EXPECT_EQ(names.size(), static_cast<size_t>(lines)) << "a name repeats";
+}
+
+TEST(AssetGenerator, WritesTheSameBytesOnEveryRun) {
+    namespace fs = std::filesystem;
+    const fs::path again = fs::temp_directory_path() / ("velmora-assets-" + std::to_string(::getpid()));
+    fs::remove_all(again);
+    const std::string command = std::string("\"") + VELMORA_ASSETGEN + "\" \"" + again.string() + "\"";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(again)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path rel = fs::relative(entry.path(), again);
+        SCOPED_TRACE(rel.string());
+        EXPECT_TRUE(ReadFileBytes(entry.path().string()) == ReadFileBytes((fs::path(AssetDir()) / rel).string()));
+        ++files;
+    }
+    EXPECT_EQ(files, 1 + 30 + 6 + 1);
+    fs::remove_all(again);
+}
