@@ -163,7 +163,7 @@ bool WriteMusic(const std::string& root) {
     song.Speed = 6;
     song.Tempo = 78;
     song.GlobalVolume = 64;
-    song.MasterVolume = 48;
+    song.MasterVolume = 60;
     song.Pans = {4, 6, 9, 11, 5, 7, 8, 10, 7, 7, 10, 5, 8, 11, 5, 9};
     song.Samples = {SynthPad(),    SynthGlass(), SynthBass(), SynthKick(),
                     SynthShaker(), SynthRim(),   SynthLead(), SynthBell()};

@@ -47,8 +47,10 @@ TImage MakeSky(const TSkyStyle& s, bool fadeSides) {
     TImage gasImg(SkySize / 2, SkySize / 2);
     gasImg.Fill([&](double u, double v) {
         double a = TwoPi * u;
-        // One face is a quarter of the cylinder: its height gets the same scale as its width.
-        TVec3 p{std::cos(a), std::sin(a), (v - 0.5) * TwoPi / 4};
+        // Each face shows the whole picture, so its width is the whole circumference: the
+        // height gets the same scale.
+        const double radius = 0.7;
+        TVec3 p{std::cos(a) * radius, std::sin(a) * radius, (v - 0.5) * TwoPi * radius};
         if (fadeSides) p = TVec3{(u - 0.5) * 2.2, (v - 0.5) * 2.2, 0.37};
         TVec3 q{n.Fbm(p * 1.1 + TVec3{1, 2, 3}, 4), n.Fbm(p * 1.1 + TVec3{7, 3, 5}, 4),
                 n.Fbm(p * 1.1 + TVec3{4, 9, 1}, 4)};
