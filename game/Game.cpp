@@ -2,6 +2,7 @@
 #include "game/Game.h"
 
 #include "engine/math/GameMath.h"
+#include "game/Globals.h"
 
 #include <cmath>
 #include <utility>
@@ -28,7 +29,16 @@ std::unique_ptr<TGame> TGame::Create(const std::string& namesFile) {
     return game;
 }
 
-TGame::~TGame() { ClearGame(); }
+TGame::~TGame() {
+    // ClearGame clears PlayerShip; keep it when it belongs to another game that is still alive
+    // (a new game assigned over an old one), so that it neither dangles nor gets lost.
+    bool own = false;
+    for (const TPlayer& player : Players)
+        for (const auto& ship : player.Ships) own = own || ship.get() == PlayerShip;
+    TShip* const other = own ? nullptr : PlayerShip;
+    ClearGame();
+    PlayerShip = other;
+}
 
 const std::array<double, 2>& TGame::FormationDir(int p, int i) {
     TFormation& f = Formations[p];

@@ -14,7 +14,10 @@ inline std::vector<std::string> InventedStarNames(int count) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
         std::string name = std::string(heads[i % 20]) + tails[(i / 20 + i) % 10];
-        if (i >= 200) name += " " + std::to_string(i / 200 + 1);
+        if (i >= 200) {
+            name += ' ';
+            name += std::to_string(i / 200 + 1);
+        }
         names.push_back(name);
     }
     return names;

@@ -16,7 +16,7 @@ constexpr unsigned long long DefaultTicks = 1000;
 void Usage() {
     std::fprintf(stderr,
                  "usage: velmora-sim [--names FILE] [--seed N] [--ticks N]\n"
-                 "  defaults: --names data/StarNames.txt --seed %llu --ticks %llu\n",
+                 "  defaults: --names data\\StarNames.txt --seed %llu --ticks %llu\n",
                  DefaultSeed, DefaultTicks);
 }
 
@@ -30,7 +30,7 @@ bool ParseNumber(const char* text, unsigned long long& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string names = "data/StarNames.txt";
+    std::string names = TGame::DefaultNamesFile;
     unsigned long long seed = DefaultSeed;
     unsigned long long ticks = DefaultTicks;
     for (int i = 1; i < argc; i += 2) {
