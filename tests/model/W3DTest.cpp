@@ -225,6 +225,17 @@ TEST_F(W3DTest, MaterialLinesAreReadLeniently) {
     EXPECT_FLOAT_EQ(b.Shininess, 3);
 }
 
+TEST_F(W3DTest, CarriageReturnLineEndsReadAlike) {
+    std::string text = W3D({Square()}, {PlainMaterial});
+    for (size_t p = text.find('\n'); p != std::string::npos; p = text.find('\n', p + 2)) text.insert(p, "\r");
+    TModelW3D m;
+    ASSERT_TRUE(m.LoadFromFile(WriteFixture("crlf.w3d", text), -1)) << LastErrorText();
+    EXPECT_EQ(m.FaceCount, 1);
+    EXPECT_TRUE(Near(m.Vertices[2], 1, 1, 0));
+    EXPECT_EQ(m.Materials[0].TextureName, "skin.png");
+    EXPECT_FLOAT_EQ(m.Faces[0].TexCoords[3].y, 0.5f);
+}
+
 TEST_F(W3DTest, CapacityGrowsInStepsOfHundred) {
     TModelW3D m;
     m.SetVertexCount(100);
