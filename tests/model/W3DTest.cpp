@@ -226,8 +226,11 @@ TEST_F(W3DTest, MaterialLinesAreReadLeniently) {
 }
 
 TEST_F(W3DTest, CarriageReturnLineEndsReadAlike) {
-    std::string text = W3D({Square()}, {PlainMaterial});
-    for (size_t p = text.find('\n'); p != std::string::npos; p = text.find('\n', p + 2)) text.insert(p, "\r");
+    std::string text;
+    for (char c : W3D({Square()}, {PlainMaterial})) {
+        if (c == '\n') text.push_back('\r');
+        text.push_back(c);
+    }
     TModelW3D m;
     ASSERT_TRUE(m.LoadFromFile(WriteFixture("crlf.w3d", text), -1)) << LastErrorText();
     EXPECT_EQ(m.FaceCount, 1);
