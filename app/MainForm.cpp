@@ -8,7 +8,15 @@
 
 #include <SDL.h>
 
-TForm1::TForm1(uint32_t extraSdlFlags) : TSceneForm("Velmora", 320, 240, extraSdlFlags) {
+namespace {
+// 4:3 at 80 % of the screen height, in whole pixels.
+int DesignHeight() { return (ScreenHeight() * 4) / 5; }
+int DesignWidth() { return (DesignHeight() * 4) / 3; }
+} // namespace
+
+// The window is made at its final size at once: some GL surfaces (SDL's offscreen one) keep
+// the size they were created with. FormCreate sets the same size again.
+TForm1::TForm1(uint32_t extraSdlFlags) : TSceneForm("Velmora", DesignWidth(), DesignHeight(), extraSdlFlags) {
     OnCreate = [this] { FormCreate(); };
     OnClose = [this](TCloseAction& a) { FormClose(a); };
     OnDestroy = [this] { FormDestroy(); };
@@ -26,8 +34,7 @@ TForm1::~TForm1() { Close(); }
 
 void TForm1::FormCreate() {
     RandSeed(SDL_GetTicks64());
-    const int h = (ScreenHeight() * 4) / 5;
-    SetClientSize((h * 4) / 3, h);
+    SetClientSize(DesignWidth(), DesignHeight());
     CenterOnScreen();
     FarPlane = 50000.0f;
     if (!Engine->CreateGLWindow(this)) {
@@ -62,12 +69,16 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Timer1Timer() {
+    if (RenderFrame()) Engine->Flip();
+}
+
+bool TForm1::RenderFrame() {
     if (!Engine->CanRender()) {
         Timer1.SetEnabled(false);
         ShowMessage(Engine->GetErrorText());
-        return;
+        return false;
     }
-    if (!Game) return;
+    if (!Game) return false;
     if (IntroTime > 1.1f) Game->Tick();
     const TPlanet* nearest = Game->NearestPlanet(PlayerShip);
     FadeButtons();
@@ -82,7 +93,7 @@ void TForm1::Timer1Timer() {
         IntroTime += 0.005f;
         DrawLogo();
     }
-    Engine->Flip();
+    return true;
 }
 
 void TForm1::FormClose(TCloseAction&) {

@@ -19,7 +19,12 @@ public:
     std::unique_ptr<TBassEngine> AudioEngine;
 
     void FormCreate();
+    // One frame: RenderFrame, then the buffer swap.
     void Timer1Timer();
+    // Everything of a frame but the swap (tick, scene, overlay, logo). False when nothing
+    // was drawn: no game, or the engine cannot render (the timer is then stopped and the
+    // error text shown).
+    bool RenderFrame();
     void FormClose(TCloseAction& action);
     void FormDestroy();
 

@@ -1,0 +1,98 @@
+// AppTestSupport.cpp -- the headless main-form harness.
+#include "AppTestSupport.h"
+
+#include "../gl/GLTestSupport.h"
+#include "engine/gl/qxGL.h"
+#include "engine/types/qxTypes.h"
+#include "game/GameUnit.h"
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+void AppTest::SetUp() {
+    ResetErrorForTesting();
+    ResetGLModuleForTesting();
+    for (bool& k : Keys) k = false;
+    SectorZoom = true;
+    MapSectorX = MapSectorY = -1;
+    MapCursor = TVector3f{};
+    Messages.clear();
+    SetMessageBoxHandler([this](const std::string& text) { Messages.push_back(text); });
+    char tmpl[] = "/tmp/velmora-app-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    AssetDir = tmpl;
+    fs::copy(fs::path(VELMORA_BUILD_DIR) / "assets", AssetDir, fs::copy_options::recursive);
+    OldDir = fs::current_path();
+    fs::current_path(AssetDir);
+}
+
+void AppTest::TearDown() {
+    if (Form) Form->Close();
+    Form.reset();
+    SetMessageBoxHandler(nullptr);
+    fs::current_path(OldDir);
+    std::error_code ec;
+    fs::remove_all(AssetDir, ec);
+}
+
+void AppTest::CreateForm() {
+    Form = std::make_unique<TForm1>();
+    Form->Create();
+}
+
+void AppTest::Frames(int n) {
+    // The last frame stays in the back buffer, unswapped, for Screen to read.
+    for (int i = 0; i < n; ++i) {
+        if (i > 0) Engine->Flip();
+        Form->RenderFrame();
+    }
+}
+
+void AppTest::SkipIntro() {
+    Form->IntroTime = 2;
+    Frames(1);
+}
+
+std::vector<uint8_t> AppTest::Screen() {
+    GL.glReadBuffer(GL_BACK);
+    return ReadScreen(Form->ClientWidth(), Form->ClientHeight());
+}
+
+double AppTest::Brightness(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1) const {
+    const int w = Form->ClientWidth();
+    double sum = 0;
+    long count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
+
+std::string AppTest::SaveShot(const std::string& name) {
+    fs::path dir = fs::path(VELMORA_BUILD_DIR) / "screenshots";
+    fs::create_directories(dir);
+    std::string file = (dir / (name + ".png")).string();
+    WritePNG(file, Form->ClientWidth(), Form->ClientHeight(), Screen());
+    return file;
+}
+
+void AppTest::KeyDown(uint16_t key) { Form->FormKeyDown(key, 0); }
+void AppTest::KeyUp(uint16_t key) { Form->FormKeyUp(key, 0); }
+
+void AppTest::MoveMouse(int x, int y) { Form->FormMouseMove(0, x, y); }
+
+void AppTest::Click(int x, int y, TMouseButton button) {
+    MoveMouse(x, y);
+    // A frame between the move and the press, as in the running game: the map picking of the
+    // scene needs one to see the cursor.
+    Frames(1);
+    Form->FormMouseDown(button, 0, x, y);
+    Form->FormMouseUp(button, 0, x, y);
+}
+
+int AppTest::ButtonCentreX(int i) const { return Form->Buttons[i].X + Form->ButtonSize / 2; }
+int AppTest::ButtonCentreY(int i) const { return Form->Buttons[i].Y + Form->ButtonSize / 2; }

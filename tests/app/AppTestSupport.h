@@ -1,0 +1,43 @@
+// AppTestSupport.h -- drives the real main form headless: an asset folder copied from the
+// build, SDL's offscreen video and dummy audio, message boxes captured, frames run by hand.
+#pragma once
+
+#include "app/MainForm.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the form (FormCreate runs) in the prepared asset folder.
+    void CreateForm();
+    // Runs n frames; the last one is left unswapped for Screen. SkipIntro ends the logo.
+    void Frames(int n);
+    void SkipIntro();
+    // The last frame's client area as RGB rows, top row first.
+    std::vector<uint8_t> Screen();
+    // Mean brightness (0..255) of a client rectangle of the last frame.
+    double Brightness(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1) const;
+    // Writes the last frame to build/screenshots/<name>.png and returns the path.
+    std::string SaveShot(const std::string& name);
+    void KeyDown(uint16_t key);
+    void KeyUp(uint16_t key);
+    void MoveMouse(int x, int y);
+    // Move, one frame, press and release.
+    void Click(int x, int y, TMouseButton button = TMouseButton::mbLeft);
+    // Window point of the centre of button i.
+    int ButtonCentreX(int i) const;
+    int ButtonCentreY(int i) const;
+
+    std::filesystem::path AssetDir;  // a private copy of the generated assets
+    std::filesystem::path OldDir;
+    std::vector<std::string> Messages;  // message boxes shown
+    std::unique_ptr<TForm1> Form;
+};

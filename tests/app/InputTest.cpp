@@ -1,0 +1,111 @@
+// The main form's input handlers: camera, wheel, keys, buttons and fleet orders.
+#include "AppTestSupport.h"
+
+#include "game/GameUnit.h"
+
+TEST_F(AppTest, ButtonLayoutFor1024x768) {
+    CreateForm();
+    Form->SetClientSize(1024, 768);
+    Form->SetupButtons();
+    EXPECT_EQ(Form->ButtonSize, 76);
+    const int xs[5] = {303, 387, 470, 554, 637};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Form->Buttons[i].X, xs[i]) << i;
+        EXPECT_EQ(Form->Buttons[i].Y, 654) << i;
+    }
+}
+
+TEST_F(AppTest, WheelDragAndKeys) {
+    CreateForm();
+    bool handled = false;
+    for (int i = 0; i < 50; ++i) Form->FormMouseWheel(0, 120, 0, 0, handled);
+    EXPECT_EQ(Game->CamDistTarget, 2);
+    for (int i = 0; i < 50; ++i) Form->FormMouseWheel(0, -120, 0, 0, handled);
+    EXPECT_EQ(Game->CamDistTarget, 25);
+    Form->FormMouseWheel(0, 0, 0, 0, handled);
+    EXPECT_EQ(Game->CamDistTarget, 25);
+
+    // Drag 100 px right and 200 px down from (10, 10) in the 3D view.
+    Game->CamYawTarget = 0;
+    Game->CamPitchTarget = 0;
+    MoveMouse(10, 10);
+    Form->FormMouseDown(TMouseButton::mbRight, 0, 10, 10);
+    EXPECT_EQ(Form->DragMode, 2);
+    MoveMouse(110, 210);
+    EXPECT_FLOAT_EQ(Game->CamYawTarget, 60);
+    EXPECT_FLOAT_EQ(Game->CamPitchTarget, 90);
+    MoveMouse(10, 210);  // 60 - 60 = 0
+    MoveMouse(0, 210);   // -6 wraps to 354
+    EXPECT_FLOAT_EQ(Game->CamYawTarget, 354);
+    Form->FormMouseUp(TMouseButton::mbRight, 0, 0, 210);
+    EXPECT_EQ(Form->DragMode, 0);
+
+    // A drag in map mode leaves the camera alone.
+    Form->MapMode = true;
+    Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
+    Form->DragMode = 1;
+    MoveMouse(300, 300);
+    EXPECT_FLOAT_EQ(Game->CamYawTarget, 354);
+    Form->MapMode = false;
+
+    uint16_t w = 87, big = 300;
+    Form->FormKeyDown(w, 0);
+    EXPECT_TRUE(Keys[87]);
+    Form->FormKeyUp(w, 0);
+    EXPECT_FALSE(Keys[87]);
+    Form->FormKeyDown(big, 0);  // ignored, no crash
+}
+
+TEST_F(AppTest, HoverHighlightsAndFades) {
+    CreateForm();
+    MoveMouse(ButtonCentreX(4), ButtonCentreY(4));
+    EXPECT_EQ(Form->HoverButton, 4);
+    EXPECT_EQ(Form->HoverKind, 1);
+    EXPECT_EQ(Form->Buttons[4].Highlight, 255);
+    // Disabled buttons are not hovered.
+    MoveMouse(ButtonCentreX(2), ButtonCentreY(2));
+    EXPECT_EQ(Form->HoverButton, -1);
+    Form->FadeButtons();
+    EXPECT_EQ(Form->Buttons[4].Highlight, 245);
+}
+
+TEST_F(AppTest, FleetOrders) {
+    CreateForm();
+    TPlayer& human = Game->Players[0];
+    // No destination: nothing happens, nothing is logged.
+    Form->HoverKind = 1;
+    Form->HoverButton = 2;
+    Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
+    EXPECT_TRUE(MessageLog.empty());
+
+    // To the explored home system: named; only fleet members warp.
+    ASSERT_TRUE(PlayerShip);
+    const TSectorCoord home = PlayerShip->Sector;
+    human.DestSector = home;
+    human.DestPos = TVector2f{40000, 40000};
+    human.InCombat = true;
+    Form->HoverKind = 1;
+    Form->HoverButton = 2;
+    Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
+    EXPECT_FALSE(human.InCombat);
+    ASSERT_EQ(MessageLog.size(), 5u);
+    EXPECT_EQ(MessageLog.back(), "Sending fleet to " + Game->Sectors[home.X][home.Y].Name);
+    for (int i = 0; i < human.ShipCount; ++i)
+        EXPECT_EQ(human.Ships[i]->WarpState > 0, human.Ships[i]->FleetMember) << i;
+
+    // To an unexplored system.
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            if (Game->Sectors[x][y].Color && !Game->Sectors[x][y].Explored) human.DestSector = SectorCoord(x, y);
+    ASSERT_FALSE(human.DestSector == home);
+    Form->HoverKind = 1;
+    Form->HoverButton = 2;
+    Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
+    EXPECT_EQ(MessageLog.back(), "Sending fleet to unknown system");
+
+    // The attack button turns combat mode on.
+    Form->HoverKind = 1;
+    Form->HoverButton = 0;
+    Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
+    EXPECT_TRUE(human.InCombat);
+}

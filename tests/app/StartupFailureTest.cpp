@@ -1,0 +1,87 @@
+// Start-up failures: the first error text in a message box, the timer off, a clean close.
+#include "AppTestSupport.h"
+
+#include "engine/gl/qxGL.h"
+#include "engine/types/qxTypes.h"
+#include "game/GameUnit.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct FailureCase {
+    const char* name;
+    const char* removeFile;  // relative to the asset folder, "" for none
+    const char* expected;    // part of the message box text
+};
+} // namespace
+
+class StartupFailure : public AppTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StartupFailure, ShowsTheFirstErrorAndStaysIdle) {
+    const FailureCase& c = GetParam();
+    if (*c.removeFile) fs::remove(AssetDir / c.removeFile);
+    CreateForm();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find(c.expected), std::string::npos) << Messages[0];
+    EXPECT_FALSE(Form->Timer1.Enabled());
+    Form->Close();
+    EXPECT_FALSE(Game);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, StartupFailure,
+    ::testing::Values(FailureCase{"texture", "textures/star.png", "[AddTexture2] File \"textures/star.png\" not found."},
+                      FailureCase{"model", "objects/planet.w3d", "[TriModel] File \"objects/planet.w3d\" not found."},
+                      FailureCase{"music", "sounds/vorlune.s3m", "[BassSound] File \"sounds/vorlune.s3m\" not found."},
+                      FailureCase{"names", "data/StarNames.txt", "StarNames.txt"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, BrokenPictureIsReportedByItsLoader) {
+    {
+        std::FILE* f = std::fopen("textures/pt3.jpg", "wb");
+        ASSERT_TRUE(f);
+        std::fputs("not a jpeg", f);
+        std::fclose(f);
+    }
+    CreateForm();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("pt3.jpg"), std::string::npos) << Messages[0];
+    EXPECT_FALSE(Form->Timer1.Enabled());
+}
+
+TEST_F(AppTest, NoAudioDeviceStopsBeforeTheAssets) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    CreateForm();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "Error initializing BASS audio!");
+    EXPECT_FALSE(Form->Timer1.Enabled());
+    EXPECT_TRUE(Game);
+    EXPECT_EQ(Engine->FontCount, 0);
+    Form->Close();
+}
+
+TEST_F(AppTest, ErrorWhileRunningStopsTheTimerAndShowsOnce) {
+    CreateForm();
+    ASSERT_TRUE(Form->Timer1.Enabled());
+    Frames(2);
+    SetError("something broke");
+    // Timer events stop coming once the timer is off.
+    for (int i = 0; i < 3 && Form->Timer1.Enabled(); ++i) Form->Timer1Timer();
+    EXPECT_FALSE(Form->Timer1.Enabled());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], "something broke");
+}
+
+TEST_F(AppTest, ClosingTwiceAndDestroyingIsClean) {
+    CreateForm();
+    Frames(3);
+    Form->Close();
+    Form->Close();
+    EXPECT_FALSE(Game);
+    EXPECT_TRUE(MessageLog.empty());
+    Form.reset();
+}
