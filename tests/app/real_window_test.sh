@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs the built game in a real X window under Xvfb: it must show frames, open the map on M,
+# take a click, and exit with status 0 within a few seconds of its window being closed.
+# Usage: real_window_test.sh <velmora executable> <asset folder> <velmora-xclose>
+set -euo pipefail
+
+# Inside the X server: start the game, drive it, close it.
+if [ "${1:-}" = "--inside" ]; then
+  exe=$2 assets=$3 work=$4 xclose=$5
+  cd "$assets"
+  SDL_AUDIODRIVER=dummy "$exe" &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1)
+  [ -n "$wid" ] || { echo "no window"; kill "$pid"; exit 1; }
+  # Past the logo: the game view.
+  sleep 6
+  import -window root "$work/game.png"
+  xdotool mousemove --window "$wid" 100 100
+  xdotool key --window "$wid" m
+  sleep 1
+  import -window root "$work/map.png"
+  xdotool click --window "$wid" 3
+  sleep 0.5
+  import -window root "$work/map2.png"
+  kill -0 "$pid"
+  start=$(date +%s%N)
+  "$xclose" "$wid"
+  status=0
+  wait "$pid" || status=$?
+  elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
+  echo "exit status $status after ${elapsed} ms"
+  [ "$status" -eq 0 ] || exit 1
+  [ "$elapsed" -lt 5000 ] || { echo "too slow to close"; exit 1; }
+  exit 0
+fi
+
+exe=$(realpath "$1")
+assets=$(realpath "$2")
+xclose=$(realpath "$3")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose"
+
+mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+# Normalised RMS difference of two shots (compare exits 1 when they differ; that is fine).
+diff_of() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
+game=$(mean "$work/game.png")
+to_map=$(diff_of "$work/game.png" "$work/map.png")
+click=$(diff_of "$work/map.png" "$work/map2.png")
+echo "mean brightness of the game view $game; change on M $to_map; change on the right click $click"
+# Frames were drawn (not a black window), M opened the map, the click switched its view.
+awk -v g="$game" 'BEGIN { exit !(g > 0.003) }' || { echo "no frames drawn"; exit 1; }
+awk -v d="$to_map" 'BEGIN { exit !(d > 0.01) }' || { echo "M did not open the map"; exit 1; }
+awk -v d="$click" 'BEGIN { exit !(d > 0.005) }' || { echo "the click changed nothing"; exit 1; }
+echo "real window test passed"
