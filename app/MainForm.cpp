@@ -38,7 +38,9 @@ void TForm1::FormCreate() {
     CenterOnScreen();
     FarPlane = 50000.0f;
     if (!Engine->CreateGLWindow(this)) {
-        ShowMessage(Engine->GetErrorText());
+        // A control that could not be made records no text of its own; say what failed.
+        const std::string& text = Engine->GetErrorText();
+        ShowMessage(text.empty() ? "The OpenGL context could not be created." : text);
         return;
     }
     MessageLog.clear();

@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -35,14 +37,20 @@ int main(int, char**) {
     TApplication& app = Application();
     app.Title = "project1";
     app.Initialize();
-    {
-        TForm1 form(0);
-        app.SetMainForm(&form);
-        form.Create();
-        form.Show();
-        app.Run();
-        form.Close();
-        app.SetMainForm(nullptr);
+    std::unique_ptr<TForm1> form;
+    try {
+        form = std::make_unique<TForm1>(0);
+    } catch (const std::exception& e) {
+        // No window with an OpenGL surface can be made on this display at all.
+        ShowMessage(std::string("Velmora cannot open its window: ") + e.what());
+        return 1;
     }
+    app.SetMainForm(form.get());
+    form->Create();
+    form->Show();
+    app.Run();
+    form->Close();
+    app.SetMainForm(nullptr);
+    form.reset();
     return 0;
 }
