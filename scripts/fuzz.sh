@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# fuzz.sh -- builds the libFuzzer targets (clang, ASan + UBSan) in build-fuzz and runs them.
+#   scripts/fuzz.sh SECONDS [TARGET...]   fuzz each target (all by default) for SECONDS, one after
+#                                         another, growing build-fuzz/corpus/<target>
+#   scripts/fuzz.sh --replay [TARGET...]  run every target once over its seeds (fuzz/seeds, the
+#                                         generated assets and any grown corpus): short, for CI
+# The generated assets come from VELMORA_ASSET_DIR, else build/assets, else they are generated
+# into build-fuzz/assets. Exits non-zero when any target finds a crash, leak or hang; the input
+# is left in build-fuzz/artifacts.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${VELMORA_FUZZ_BUILD:-$ROOT/build-fuzz}
+ALL_TARGETS=(fuzz-w3d fuzz-obj fuzz-ms3d fuzz-png fuzz-jpeg fuzz-bmp fuzz-galaxy fuzz-audio)
+
+usage() { echo "usage: $0 SECONDS [TARGET...] | --replay [TARGET...]" >&2; exit 2; }
+[[ $# -ge 1 ]] || usage
+MODE=$1; shift
+if [[ $MODE != --replay && ! $MODE =~ ^[0-9]+$ ]]; then usage; fi
+TARGETS=("$@")
+[[ ${#TARGETS[@]} -gt 0 ]] || TARGETS=("${ALL_TARGETS[@]}")
+
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+mkdir -p "$BUILD/logs"
+if ! cmake --build "$BUILD" --target "${TARGETS[@]}" -j2 >"$BUILD/logs/build.log" 2>&1; then
+  tail -40 "$BUILD/logs/build.log" >&2
+  exit 1
+fi
+
+ASSETS=${VELMORA_ASSET_DIR:-$ROOT/build/assets}
+if [[ ! -f $ASSETS/data/StarNames.txt ]]; then
+  ASSETS=$BUILD/assets
+  if [[ ! -f $ASSETS/data/StarNames.txt ]]; then
+    cmake --build "$BUILD" --target velmora-assetgen -j2 >>"$BUILD/logs/build.log"
+    "$BUILD/tools/assetgen/velmora-assetgen" "$ASSETS" >/dev/null
+  fi
+fi
+
+# seeds <target>: the hand-made seed folder and the generated assets of the target's kind.
+seeds() {
+  case $1 in
+    fuzz-w3d)    echo "w3d";   ls "$ASSETS"/objects/*.w3d ;;
+    fuzz-obj)    echo "obj" ;;
+    fuzz-ms3d)   echo "ms3d" ;;
+    fuzz-png)    echo "png";   ls "$ASSETS"/textures/*.png ;;
+    fuzz-jpeg)   echo "jpeg";  ls "$ASSETS"/textures/*.jpg ;;
+    fuzz-bmp)    echo "bmp" ;;
+    fuzz-galaxy) echo "names"; echo "$ASSETS/data/StarNames.txt" ;;
+    fuzz-audio)  echo "audio"; ls "$ASSETS"/sounds/* ;;
+    *) echo "unknown target $1" >&2; exit 2 ;;
+  esac
+}
+
+# Inputs larger than this are cut when fuzzing (the replay reads them whole).
+max_len() {
+  case $1 in
+    fuzz-png|fuzz-jpeg|fuzz-audio) echo 65536 ;;
+    *) echo 16384 ;;
+  esac
+}
+
+mkdir -p "$BUILD/artifacts" "$BUILD/logs"
+failed=()
+for t in "${TARGETS[@]}"; do
+  # The seed corpus is rebuilt each run from the tree and the assets.
+  seed_dir=$BUILD/seeds/$t
+  rm -rf "$seed_dir"; mkdir -p "$seed_dir" "$BUILD/corpus/$t"
+  first=1
+  while read -r entry; do
+    if [[ $first == 1 ]]; then
+      cp "$ROOT/fuzz/seeds/$entry"/* "$seed_dir"/; first=0
+    elif [[ -f $entry ]]; then
+      cp "$entry" "$seed_dir"/
+    fi
+  done < <(seeds "$t")
+  bin=$BUILD/fuzz/$t
+  log=$BUILD/logs/$t.log
+  common=(-artifact_prefix="$BUILD/artifacts/$t-" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1)
+  start=$(date +%s)
+  if [[ $MODE == --replay ]]; then
+    # -runs=0 runs each input of the folders once and stops.
+    status=0
+    "$bin" "${common[@]}" -runs=0 "$seed_dir" "$BUILD/corpus/$t" >"$log" 2>&1 || status=$?
+  else
+    status=0
+    "$bin" "${common[@]}" -max_len="$(max_len "$t")" -max_total_time="$MODE" \
+      "$BUILD/corpus/$t" "$seed_dir" >"$log" 2>&1 || status=$?
+  fi
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")
+  printf '%-12s %s executions in %ss, exit %s\n' "$t" "$execs" "$(( $(date +%s) - start ))" "$status"
+  if [[ $status != 0 ]]; then
+    failed+=("$t")
+    grep -m1 -A25 'ERROR\|runtime error\|==ERROR' "$log" >&2 || tail -30 "$log" >&2
+  fi
+done
+
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "fuzz: findings in ${failed[*]} (inputs in $BUILD/artifacts, logs in $BUILD/logs)" >&2
+  exit 1
+fi
+echo "fuzz: ${#TARGETS[@]} targets, no finding"
