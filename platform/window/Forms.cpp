@@ -224,7 +224,10 @@ void ShowMessage(const std::string& text) {
 }
 
 namespace {
+int ScreenOverrideWidth = 0, ScreenOverrideHeight = 0;
+
 int DesktopDimension(bool height) {
+    if (ScreenOverrideWidth > 0 && ScreenOverrideHeight > 0) return height ? ScreenOverrideHeight : ScreenOverrideWidth;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return height ? 768 : 1024;
     SDL_DisplayMode mode{};
     int result = height ? 768 : 1024;
@@ -236,3 +239,8 @@ int DesktopDimension(bool height) {
 
 int ScreenHeight() { return DesktopDimension(true); }
 int ScreenWidth() { return DesktopDimension(false); }
+
+void SetScreenSizeForTesting(int width, int height) {
+    ScreenOverrideWidth = width;
+    ScreenOverrideHeight = height;
+}

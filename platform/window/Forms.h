@@ -122,6 +122,9 @@ void ShowMessage(const std::string& text);
 using TMessageBoxHandler = std::function<void(const std::string& text)>;
 void SetMessageBoxHandler(TMessageBoxHandler handler);
 
-// Height of the primary screen in pixels (768 when no display reports one).
+// Size of the primary screen in pixels (1024 x 768 when no display reports one).
 int ScreenHeight();
 int ScreenWidth();
+// Makes ScreenWidth/ScreenHeight answer these values (0, 0: ask the display again), so tests
+// and benchmarks can lay out the window of a given screen without one.
+void SetScreenSizeForTesting(int width, int height);

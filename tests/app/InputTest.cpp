@@ -3,6 +3,20 @@
 
 #include "game/GameUnit.h"
 
+TEST_F(AppTest, WindowIsFourThirdsOfEightyPercentOfTheScreen) {
+    const struct { int screenH, w, h; } cases[] = {{1080, 1152, 864}, {1024, 1092, 819}};
+    for (const auto& c : cases) {
+        SetScreenSizeForTesting(1920, c.screenH);
+        TForm1 form;
+        form.SetClientSize(1, 1);
+        form.FormCreate();
+        EXPECT_EQ(form.ClientWidth(), c.w);
+        EXPECT_EQ(form.ClientHeight(), c.h);
+        form.Close();
+    }
+    SetScreenSizeForTesting(0, 0);
+}
+
 TEST_F(AppTest, ButtonLayoutFor1024x768) {
     CreateForm();
     Form->SetClientSize(1024, 768);
