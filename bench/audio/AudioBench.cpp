@@ -23,7 +23,8 @@ void BM_RenderModuleMusic(benchmark::State& state) {
         state.SkipWithError("audio library did not initialise");
         return;
     }
-    const TAudHandle music = AudMusicLoad(false, path.c_str(), 0, 0, AUD_MUSIC_RAMP | AUD_MUSIC_PRESCAN, 0);
+    const TAudHandle music =
+        AudMusicLoad(false, path.c_str(), 0, 0, AUD_MUSIC_RAMP | AUD_MUSIC_PRESCAN | AUD_MUSIC_STOPBACK, 0);
     std::filesystem::remove(path);
     if (music == 0) {
         AudFree();

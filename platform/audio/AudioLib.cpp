@@ -287,14 +287,14 @@ bool AudSampleFree(TAudHandle sample) {
 }
 
 TAudHandle AudMusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length,
-                        uint32_t, uint32_t frequency) {
+                        uint32_t flags, uint32_t frequency) {
     const uint32_t rate = CurrentRate();
     if (rate == 0)
         return 0;
     std::vector<char> data;
     if (!ReadAudSource({fromMemory, file, offset, length}, data))
         return 0;
-    auto source = NewMusicSource(data, frequency != 0 ? frequency : rate);
+    auto source = NewMusicSource(data, frequency != 0 ? frequency : rate, (flags & AUD_MUSIC_STOPBACK) != 0);
     if (!source)
         return 0;
     TLibrary& lib = Lib();

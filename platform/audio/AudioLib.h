@@ -18,6 +18,9 @@ constexpr uint32_t AUD_SAMPLE_OVER_POS = 0x20000;
 // volume changes and always knows the length.
 constexpr uint32_t AUD_MUSIC_RAMP = 0x200;
 constexpr uint32_t AUD_MUSIC_PRESCAN = 0x20000;
+// Without this flag a module follows its backward position jumps, so a piece that ends by
+// jumping back to its start plays on as one seamless loop. With it, such a jump ends the music.
+constexpr uint32_t AUD_MUSIC_STOPBACK = 0x80000;
 // AudChannelSlideAttribute attribute: the channel volume, 0 (silent) .. 1 (full).
 constexpr uint32_t AUD_ATTRIB_VOL = 2;
 

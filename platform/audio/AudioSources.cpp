@@ -261,12 +261,14 @@ std::unique_ptr<TAudChannelSource> NewSampleSource(std::shared_ptr<const std::ve
     return std::make_unique<TSampleSource>(std::move(pcm));
 }
 
-std::unique_ptr<TAudChannelSource> NewMusicSource(const std::vector<char>& data, uint32_t rate) {
+std::unique_ptr<TAudChannelSource> NewMusicSource(const std::vector<char>& data, uint32_t rate, bool stopAtJumpBack) {
     // The player reports what it skips while loading; a damaged module simply fails to load.
     std::ostream silent(nullptr);
     try {
         auto mod = std::make_unique<openmpt::module>(data.data(), data.size(), silent);
-        mod->set_repeat_count(0);
+        // The player counts a jump back to rows already played as the end of the song; to
+        // follow it instead, let the song repeat.
+        mod->set_repeat_count(stopAtJumpBack ? 0 : -1);
         return std::make_unique<TMusicSource>(std::move(mod), rate);
     } catch (const std::exception&) {
         return nullptr;

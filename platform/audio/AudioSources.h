@@ -33,6 +33,7 @@ public:
 // A channel of a loaded sample: plays the shared decoded data from its own position.
 std::unique_ptr<TAudChannelSource> NewSampleSource(std::shared_ptr<const std::vector<float>> pcm);
 // A tracker module rendered by libopenmpt; null when the data is not a module it reads.
-std::unique_ptr<TAudChannelSource> NewMusicSource(const std::vector<char>& data, uint32_t rate);
+// stopAtJumpBack: a backward position jump ends the piece; otherwise it plays on.
+std::unique_ptr<TAudChannelSource> NewMusicSource(const std::vector<char>& data, uint32_t rate, bool stopAtJumpBack);
 // A file read by libsndfile as it plays and converted to stereo at rate; null when refused.
 std::unique_ptr<TAudChannelSource> NewStreamSource(const TAudSource& src, uint32_t rate);

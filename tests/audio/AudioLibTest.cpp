@@ -42,6 +42,25 @@ TEST_F(AudioLibTest, ModuleMusicIsAudibleOnlyOncePlaying) {
     EXPECT_FALSE(AudMusicFree(music));
 }
 
+TEST_F(AudioLibTest, MusicFollowsAJumpBackUnlessToldToStop) {
+    ASSERT_TRUE(AudInit(0, 44100, 0, nullptr, nullptr));
+    const std::vector<char> looping = soundfiles::ModBytes(true);
+    const TAudHandle plays = AudMusicLoad(true, looping.data(), 0, static_cast<uint32_t>(looping.size()),
+                                          AUD_MUSIC_RAMP | AUD_MUSIC_PRESCAN, 0);
+    const TAudHandle stops = AudMusicLoad(true, looping.data(), 0, static_cast<uint32_t>(looping.size()),
+                                          AUD_MUSIC_RAMP | AUD_MUSIC_PRESCAN | AUD_MUSIC_STOPBACK, 0);
+    ASSERT_NE(plays, 0u);
+    ASSERT_NE(stops, 0u);
+    AudChannelPlay(plays, true);
+    AudChannelPlay(stops, true);
+    // The piece lasts about 7.7 s: render 10 s.
+    std::vector<float> out(4410 * 2);
+    for (int i = 0; i < 100; ++i) AudRenderMix(out.data(), 4410);
+    EXPECT_TRUE(AudChannelIsActive(plays));
+    EXPECT_FALSE(AudChannelIsActive(stops));
+    AudFree();
+}
+
 TEST_F(AudioLibTest, MusicFromMemoryAtOffset) {
     ASSERT_TRUE(AudInit(0, kRate, 0, nullptr, nullptr));
     std::vector<char> block(100, 'x');

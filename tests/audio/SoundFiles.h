@@ -53,7 +53,8 @@ inline std::vector<char> WavBytes(int rate, int channels, int frames, double hz 
 
 // A valid "M.K." module of one 64-row pattern (about 7.7 s at the default speed): a looped
 // sine lead on channel 0 every two rows and a looped saw bass on channel 1 every four.
-inline std::vector<char> ModBytes() {
+// jumpBackAtEnd puts a jump to order 0 (B00) on the last row, the way a looping piece ends.
+inline std::vector<char> ModBytes(bool jumpBackAtEnd = false) {
     constexpr int kCycle = 32; // bytes per instrument waveform cycle, also its loop
     std::vector<char> out(20, 0);
     const char title[] = "velmora test";
@@ -88,7 +89,8 @@ inline std::vector<char> ModBytes() {
             }
             out.push_back(static_cast<char>((sample & 0xF0) | ((period >> 8) & 0x0F)));
             out.push_back(static_cast<char>(period & 0xFF));
-            out.push_back(static_cast<char>((sample & 0x0F) << 4));
+            const bool jump = jumpBackAtEnd && row == 63 && ch == 3;
+            out.push_back(static_cast<char>(((sample & 0x0F) << 4) | (jump ? 0x0B : 0)));
             out.push_back(0);
         }
     }
