@@ -27,7 +27,8 @@ void EaseVelocity(TShip& s, double speed, float factor) {
 
 // The point at radius along the unit direction dir (cos, sin) from centre.
 TVector2f Around(TVector2f centre, double radius, const std::array<double, 2>& dir) {
-    return Vector2f(static_cast<float>(centre.x + radius * dir[0]), static_cast<float>(centre.y + radius * dir[1]));
+    return Vector2f(static_cast<float>(centre.x + radius * dir[0]),
+                    static_cast<float>(centre.y + radius * dir[1]));
 }
 } // namespace
 
@@ -74,7 +75,8 @@ void TGame::ShipBehaviour(TShip& s, int p, int i) {
         // possible in a hand-built state) keeps the fleet where it is.
         bool anyPlanets = false;
         for (const auto& column : Sectors)
-            for (const TSector& sector : column) anyPlanets = anyPlanets || sector.PlanetCount > 0;
+            for (const TSector& sector : column)
+                anyPlanets = anyPlanets || sector.PlanetCount > 0;
         if (!anyPlanets) return;
         do {
             player.DestSector.X = static_cast<int16_t>(Random(30));

@@ -24,7 +24,8 @@ bool ReadNames(const std::string& path, std::vector<std::string>& lines) {
     std::string data;
     char buf[4096];
     size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, got);
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) {
@@ -42,10 +43,14 @@ bool ReadNames(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
-double R() { return RandomReal(); }
+double R() {
+    return RandomReal();
+}
 
 // v rounded to single precision, kept strictly below limit (a draw just below 1 can round up).
-float Below(double v, float limit) { return std::min(static_cast<float>(v), std::nextafter(limit, 0.0f)); }
+float Below(double v, float limit) {
+    return std::min(static_cast<float>(v), std::nextafter(limit, 0.0f));
+}
 } // namespace
 
 void TGame::ClearGame() {

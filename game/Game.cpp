@@ -8,7 +8,7 @@
 #include <utility>
 
 namespace {
-const char* const TypeNames[PlanetTypeCount] = {"Gas Giant", "Radiated", "Toxic",  "Barren", "Desert",
+const char* const TypeNames[PlanetTypeCount] = {"Gas Giant", "Radiated", "Toxic", "Barren", "Desert",
                                                 "Tundra",    "Ocean",    "Swamp", "Terran", "Gaia"};
 
 // Squared plane distance, in double so that ties and the 100000 limit compare exactly.
@@ -20,7 +20,8 @@ constexpr double SearchLimitSqr = 100000.0 * 100000.0;
 } // namespace
 
 TGame::TGame(std::string namesFile) : NamesFile(std::move(namesFile)) {
-    for (int i = 0; i < PlanetTypeCount; ++i) PlanetTypes[i].Name = TypeNames[i];
+    for (int i = 0; i < PlanetTypeCount; ++i)
+        PlanetTypes[i].Name = TypeNames[i];
 }
 
 std::unique_ptr<TGame> TGame::Create(const std::string& namesFile) {
@@ -34,7 +35,8 @@ TGame::~TGame() {
     // (a new game assigned over an old one), so that it neither dangles nor gets lost.
     bool own = false;
     for (const TPlayer& player : Players)
-        for (const auto& ship : player.Ships) own = own || ship.get() == PlayerShip;
+        for (const auto& ship : player.Ships)
+            own = own || ship.get() == PlayerShip;
     TShip* const other = own ? nullptr : PlayerShip;
     ClearGame();
     PlayerShip = other;
@@ -54,7 +56,9 @@ const std::array<double, 2>& TGame::FormationDir(int p, int i) {
     return f.Dirs[i];
 }
 
-TSector& TGame::CurrentSector() { return Sectors[ViewSector.X][ViewSector.Y]; }
+TSector& TGame::CurrentSector() {
+    return Sectors[ViewSector.X][ViewSector.Y];
+}
 
 TVector2f TGame::GalaxyPosition(TVector2f p, TSectorCoord s) {
     return Vector2f(p.x + static_cast<float>(s.X) * SectorSize, p.y + static_cast<float>(s.Y) * SectorSize);

@@ -21,7 +21,7 @@ struct TPlayer {
 };
 
 class TGame {
-public:
+  public:
     // The names file of the real game, relative to the working folder.
     static constexpr const char* DefaultNamesFile = "data\\StarNames.txt";
 
@@ -39,7 +39,7 @@ public:
     float CamYawTarget = 0;   // [0, 360)
     float CamPitchTarget = 0; // [-90, 90]
     float CamDist = 0;
-    float CamDistTarget = 0;  // [2, 25]
+    float CamDistTarget = 0; // [2, 25]
     TSectorCoord ViewSector;
     std::array<TPlayer, PlayerCount> Players;
     std::array<std::array<TSector, GalaxyGrid>, GalaxyGrid> Sectors; // [X][Y]
@@ -88,7 +88,7 @@ public:
     // (Part 2.6, with all their random draws). Called only when ParticleEngine is set.
     void SpawnExplosion(TVector2f position, TVector2f velocity);
 
-private:
+  private:
     explicit TGame(std::string namesFile);
 
     // cos and sin of the formation angles i * 360 / n of one player, made for n ships.

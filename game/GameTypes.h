@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-constexpr int GalaxyGrid = 30;       // sectors per row and per column
-constexpr int PlayerCount = 8;       // player 0 is the human, 1..7 the computer players
+constexpr int GalaxyGrid = 30; // sectors per row and per column
+constexpr int PlayerCount = 8; // player 0 is the human, 1..7 the computer players
 constexpr int PlanetTypeCount = 10;
-constexpr int MaxPlanets = 5;        // per sector
-constexpr int StarCount = 2000;      // background stars
+constexpr int MaxPlanets = 5;   // per sector
+constexpr int StarCount = 2000; // background stars
 constexpr int MaxBeams = 2000;
 constexpr float SectorSize = 100000; // local coordinates span 0..SectorSize on both axes
 

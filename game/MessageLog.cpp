@@ -6,7 +6,9 @@
 TStringList MessageLog;
 
 void TGame::AddMessage(const std::string& text) {
-    while (MessageLog.size() < 5) MessageLog.emplace_back();
+    while (MessageLog.size() < 5)
+        MessageLog.emplace_back();
     MessageLog.push_back(text);
-    while (MessageLog.size() > 5) MessageLog.erase(MessageLog.begin());
+    while (MessageLog.size() > 5)
+        MessageLog.erase(MessageLog.begin());
 }

@@ -5,7 +5,7 @@
 #include "game/GameTypes.h"
 
 class TShip {
-public:
+  public:
     TShip() = default;
     TShip(const TShip&) = delete;
     TShip& operator=(const TShip&) = delete;

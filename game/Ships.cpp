@@ -58,8 +58,9 @@ void TGame::WarpTo(TShip& ship, TVector2f destination, TSectorCoord destSector) 
 void TGame::UpdateWarp(TShip& ship, int p) {
     ship.EngineOn = true;
     const TVector2f v = GalaxyDelta(ship.Position, ship.WarpTarget, ship.Sector, ship.WarpSector);
-    const double d = std::clamp(
-        AngleDiff(static_cast<float>(ship.Heading * DegToRad), Bearing(0, 0, v.x, v.y)) * RadToDeg, -90.0, 90.0);
+    const double d =
+        std::clamp(AngleDiff(static_cast<float>(ship.Heading * DegToRad), Bearing(0, 0, v.x, v.y)) * RadToDeg,
+                   -90.0, 90.0);
     ship.Heading = static_cast<float>(ship.Heading - 0.05 * d);
     const double h = ship.Heading * DegToRad;
 
@@ -69,8 +70,9 @@ void TGame::UpdateWarp(TShip& ship, int p) {
             ship.Velocity = Vector2f(0, 0);
             ship.WarpStart = GalaxyPosition(ship.Position, ship.Sector);
             // |GalaxyPosition(Position, WarpSector) - WarpStart|, exactly.
-            ship.WarpDistance = static_cast<float>(std::hypot((ship.WarpSector.X - ship.Sector.X) * 100000.0,
-                                                              (ship.WarpSector.Y - ship.Sector.Y) * 100000.0));
+            ship.WarpDistance =
+                static_cast<float>(std::hypot((ship.WarpSector.X - ship.Sector.X) * 100000.0,
+                                              (ship.WarpSector.Y - ship.Sector.Y) * 100000.0));
         } else if (std::fabs(d) < 20) {
             ship.Velocity = Vector2f(Lerp(ship.Velocity.x, static_cast<float>(0.8 * std::cos(h)), 0.02f),
                                      Lerp(ship.Velocity.y, static_cast<float>(0.8 * std::sin(h)), 0.02f));
@@ -87,7 +89,8 @@ void TGame::UpdateWarp(TShip& ship, int p) {
         if (ship.Owner == 0) Sectors[ship.WarpSector.X][ship.WarpSector.Y].Explored = true;
         Players[p].DestSector.X = -1;
         ship.EngineOn = false;
-        ship.Velocity = Vector2f(static_cast<float>(0.1 * std::cos(h)), static_cast<float>(0.1 * std::sin(h)));
+        ship.Velocity =
+            Vector2f(static_cast<float>(0.1 * std::cos(h)), static_cast<float>(0.1 * std::sin(h)));
     }
     // The eased point on the jump line, in double so that arrival lands on WarpTarget exactly.
     const double s = SmoothStep(ship.WarpProgress);
@@ -137,6 +140,6 @@ void TGame::RemoveShip(int p, int i) {
     if (s->ShipClass == 0) player.DestSector.X = -1;
     const int last = player.ShipCount - 1;
     if (i != last) player.Ships[i] = std::move(player.Ships[last]); // frees s
-    player.Ships.pop_back();                                          // frees s when it was last
+    player.Ships.pop_back();                                        // frees s when it was last
     player.ShipCount = last;
 }

@@ -38,8 +38,10 @@ void FlyFlagship(TShip& s, float camYaw) {
 float NearYaw(float yaw, float target) {
     if (!std::isfinite(yaw) || !std::isfinite(target)) return target;
     if (std::fabs(yaw - target) > 720) yaw = target + std::fmod(yaw - target, 360.0f);
-    while (yaw < target - 180) yaw += 360;
-    while (yaw > target + 180) yaw -= 360;
+    while (yaw < target - 180)
+        yaw += 360;
+    while (yaw > target + 180)
+        yaw -= 360;
     return yaw;
 }
 

@@ -1,5 +1,5 @@
-// TGame::Tick on a standard galaxy (100 invented names, 19 starting ships) and on galaxies
-// loaded with 1,000 and 10,000 ships spread over the star systems' planets.
+// TGame::Tick on a standard galaxy (100 invented names, 19 starting ships; ships:0) and on
+// galaxies loaded with 1,000 and 10,000 ships spread over the star systems' planets.
 #include "game/GameUnit.h"
 #include "tests/game/StarNameFixture.h"
 
@@ -20,7 +20,8 @@ std::string NamesFile() {
 
 int ShipTotal(const TGame& g) {
     int n = 0;
-    for (const TPlayer& p : g.Players) n += p.ShipCount;
+    for (const TPlayer& p : g.Players)
+        n += p.ShipCount;
     return n;
 }
 
@@ -48,12 +49,17 @@ void BM_Tick(benchmark::State& state) {
         return;
     }
     Load(*game, static_cast<int>(state.range(0)));
-    for (auto _ : state) game->Tick();
+    for (auto _ : state)
+        game->Tick();
     state.counters["ships_at_end"] = ShipTotal(*game);
     game.reset();
 }
 } // namespace
 
-BENCHMARK(BM_Tick)->ArgName("ships")->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// A fixed number of ticks from a freshly built galaxy, so that every run measures the same
+// stretch of the game (ships are built and destroyed as it goes; see ships_at_end).
+BENCHMARK(BM_Tick)->ArgName("ships")->Arg(0)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick)->ArgName("ships")->Arg(1000)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tick)->ArgName("ships")->Arg(10000)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -7,7 +7,9 @@ using BehaviourTest = GameTest;
 using CombatTest = GameTest;
 
 namespace {
-double Len(TVector2f v) { return std::hypot(v.x, v.y); }
+double Len(TVector2f v) {
+    return std::hypot(v.x, v.y);
+}
 } // namespace
 
 TEST_F(BehaviourTest, FleetEscortWithTheLeaderElsewhereWarpsToIt) {
@@ -56,7 +58,8 @@ TEST_F(BehaviourTest, FleetEscortsSettleNearTheirSlots) {
     for (int t = 0; t < 3000; ++t) {
         g.Tick();
         const double slotX = leader->Position.x - 5.0, slotY = leader->Position.y; // 180 degrees
-        if (t > 1000) nearest = std::min(nearest, std::hypot(escort->Position.x - slotX, escort->Position.y - slotY));
+        if (t > 1000)
+            nearest = std::min(nearest, std::hypot(escort->Position.x - slotX, escort->Position.y - slotY));
     }
     // Leader drift moves the slot a little; the escort reaches it and circles close by.
     EXPECT_LT(nearest, 30);
@@ -78,7 +81,8 @@ TEST_F(BehaviourTest, GuardWithoutAPlanetKeepsCourseWithTheEngineOff) {
     guard->Heading = 33;
     guard->Velocity = Vector2f(0.4f, -0.2f);
     guard->EngineOn = true;
-    for (int t = 0; t < 500; ++t) g.Tick();
+    for (int t = 0; t < 500; ++t)
+        g.Tick();
     EXPECT_FALSE(guard->EngineOn);
     EXPECT_EQ(guard->Heading, 33);
     EXPECT_EQ(guard->Velocity.x, 0.4f);
@@ -167,7 +171,8 @@ TEST_F(BehaviourTest, ComputerFlagshipDriftsSlowlyWhenIdle) {
 
 TEST_F(BehaviourTest, HumanCombatCapturesAnUnclaimedPlanet) {
     TGame& g = Empty();
-    AddSystem(g, 8, 8, {Planet(5, 12, Vector2f(51000, 50000), -1, 0), Planet(6, 12, Vector2f(60000, 50000), 2, 4)});
+    AddSystem(g, 8, 8,
+              {Planet(5, 12, Vector2f(51000, 50000), -1, 0), Planet(6, 12, Vector2f(60000, 50000), 2, 4)});
     TShip* s = g.AddShip(0, Vector2f(50000, 50000), SectorCoord(8, 8));
     s->ShipClass = 0;
     PlayerShip = s;
@@ -230,9 +235,9 @@ TEST_F(BehaviourTest, HumanFlagshipOutOfCombatDoesNothing) {
 }
 
 class FightTest : public GameTest {
-protected:
+  protected:
     // A shooter of player 1 with zero cooldown and a target of player 2, `gap` units east.
-    void Setup(float gap, TSectorCoord sector = SectorCoord(5, 5), TSectorCoord view = SectorCoord(5, 5)) {
+    void Arrange(float gap, TSectorCoord sector = SectorCoord(5, 5), TSectorCoord view = SectorCoord(5, 5)) {
         TGame& g = Empty();
         g.ViewSector = view;
         shooter = g.AddShip(1, Vector2f(1000, 1000), sector);
@@ -246,7 +251,7 @@ protected:
 };
 
 TEST_F(FightTest, FiresStrictlyWithinRange) {
-    Setup(99);
+    Arrange(99);
     game->CombatStep(*shooter);
     EXPECT_EQ(shooter->Cooldown, 50);
     EXPECT_GT(target->Hull, 95);
@@ -259,7 +264,7 @@ TEST_F(FightTest, FiresStrictlyWithinRange) {
     EXPECT_EQ(game->Beams[0].Color.B, 0);
     EXPECT_EQ(game->Beams[0].Color.A, 255);
 
-    Setup(100);
+    Arrange(100);
     game->CombatStep(*shooter);
     EXPECT_EQ(shooter->Cooldown, 0);
     EXPECT_EQ(target->Hull, 100);
@@ -267,7 +272,7 @@ TEST_F(FightTest, FiresStrictlyWithinRange) {
 }
 
 TEST_F(FightTest, WaitsForTheCooldown) {
-    Setup(50);
+    Arrange(50);
     shooter->Cooldown = 1;
     game->CombatStep(*shooter);
     EXPECT_EQ(target->Hull, 100);
@@ -276,7 +281,7 @@ TEST_F(FightTest, WaitsForTheCooldown) {
 TEST_F(FightTest, DamageIsThreeToFive) {
     for (uint64_t seed = 1; seed <= 200; ++seed) {
         RandSeed(seed);
-        Setup(10);
+        Arrange(10);
         game->CombatStep(*shooter);
         EXPECT_GT(target->Hull, 95);
         EXPECT_LE(target->Hull, 97);
@@ -286,13 +291,13 @@ TEST_F(FightTest, DamageIsThreeToFive) {
 TEST_F(FightTest, ThreeHullPointsDieAndFiveSurvive) {
     for (uint64_t seed = 1; seed <= 50; ++seed) {
         RandSeed(seed);
-        Setup(10);
+        Arrange(10);
         target->Hull = 5;
         game->CombatStep(*shooter);
         EXPECT_EQ(game->Players[2].ShipCount, 1);
         EXPECT_GT(target->Hull, 0);
 
-        Setup(10);
+        Arrange(10);
         target->Hull = 3;
         game->CombatStep(*shooter);
         EXPECT_EQ(game->Players[2].ShipCount, 0);
@@ -301,7 +306,7 @@ TEST_F(FightTest, ThreeHullPointsDieAndFiveSurvive) {
 }
 
 TEST_F(FightTest, DestructionClearsEveryTargetAndThePlayerShip) {
-    Setup(10);
+    Arrange(10);
     TGame& g = *game;
     // The target is the human flagship; two more ships of other players aim at it.
     g.RemoveShip(2, 0);
@@ -317,11 +322,12 @@ TEST_F(FightTest, DestructionClearsEveryTargetAndThePlayerShip) {
     EXPECT_EQ(PlayerShip, nullptr);
     EXPECT_EQ(shooter->Target, nullptr);
     EXPECT_EQ(other->Target, nullptr);
-    for (int t = 0; t < 50; ++t) g.Tick(); // no flagship: the tick runs on
+    for (int t = 0; t < 50; ++t)
+        g.Tick(); // no flagship: the tick runs on
 }
 
 TEST_F(FightTest, AKillWithoutAParticleEngineDrawsOnlyTheDamage) {
-    Setup(10);
+    Arrange(10);
     target->Hull = 1;
     RandSeed(42);
     game->CombatStep(*shooter);
@@ -332,7 +338,7 @@ TEST_F(FightTest, AKillWithoutAParticleEngineDrawsOnlyTheDamage) {
 }
 
 TEST_F(FightTest, ShotsOutsideTheViewDamageButDrawNoBeams) {
-    Setup(10, SectorCoord(5, 5), SectorCoord(6, 5));
+    Arrange(10, SectorCoord(5, 5), SectorCoord(6, 5));
     target->Hull = 1;
     game->CombatStep(*shooter);
     EXPECT_EQ(game->BeamCount, 0);
@@ -340,7 +346,7 @@ TEST_F(FightTest, ShotsOutsideTheViewDamageButDrawNoBeams) {
 }
 
 TEST_F(FightTest, AFullBeamPoolOverwritesItsLastBeam) {
-    Setup(10);
+    Arrange(10);
     game->BeamCount = MaxBeams;
     game->Beams[MaxBeams - 1].Color.A = 7;
     game->CombatStep(*shooter);
@@ -349,7 +355,7 @@ TEST_F(FightTest, AFullBeamPoolOverwritesItsLastBeam) {
 }
 
 TEST_F(FightTest, ATargetInAnotherSectorIsDropped) {
-    Setup(10);
+    Arrange(10);
     target->Sector = SectorCoord(5, 6);
     game->CombatStep(*shooter);
     EXPECT_EQ(shooter->Target, nullptr);
@@ -357,7 +363,7 @@ TEST_F(FightTest, ATargetInAnotherSectorIsDropped) {
 }
 
 TEST_F(FightTest, AWarpingShipDoesNotFire) {
-    Setup(10);
+    Arrange(10);
     shooter->WarpState = 3;
     game->CombatStep(*shooter);
     EXPECT_EQ(target->Hull, 100);
@@ -365,7 +371,7 @@ TEST_F(FightTest, AWarpingShipDoesNotFire) {
 }
 
 TEST_F(FightTest, PursuitTurnsEveryShipButThePlayerShip) {
-    Setup(50);
+    Arrange(50);
     target->Position = Vector2f(1000, 1050); // bearing 90
     shooter->Heading = 80;
     shooter->Cooldown = 10;
@@ -384,9 +390,10 @@ TEST_F(FightTest, PursuitTurnsEveryShipButThePlayerShip) {
 
 TEST_F(FightTest, AnEscortThatCloses) {
     // Through the tick: an escort with a target closes in and wins eventually.
-    Setup(400);
+    Arrange(400);
     shooter->Heading = 180;
     shooter->Hull = 1e6f; // the target may fire back
-    for (int t = 0; t < 20000 && game->Players[2].ShipCount > 0; ++t) game->Tick();
+    for (int t = 0; t < 20000 && game->Players[2].ShipCount > 0; ++t)
+        game->Tick();
     EXPECT_EQ(game->Players[2].ShipCount, 0);
 }

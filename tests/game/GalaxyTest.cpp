@@ -7,7 +7,9 @@
 using GalaxyTest = GameTest;
 
 namespace {
-double Dist(TVector2f a, TVector2f b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+double Dist(TVector2f a, TVector2f b) {
+    return std::hypot(double(a.x) - b.x, double(a.y) - b.y);
+}
 
 // Home sector of player p: the sector holding the one planet p owns.
 TSectorCoord HomeOf(const TGame& g, int p) {
@@ -21,7 +23,8 @@ TSectorCoord HomeOf(const TGame& g, int p) {
 int SystemCount(const TGame& g) {
     int n = 0;
     for (const auto& column : g.Sectors)
-        for (const TSector& s : column) n += s.Color ? 1 : 0;
+        for (const TSector& s : column)
+            n += s.Color ? 1 : 0;
     return n;
 }
 } // namespace
@@ -172,14 +175,16 @@ TEST_F(GalaxyTest, TheSameSeedMakesTheSameGalaxy) {
     auto c = Standard(78);
     int differences = 0;
     for (int x = 0; x < GalaxyGrid; ++x)
-        for (int y = 0; y < GalaxyGrid; ++y) differences += a->Sectors[x][y].Name != c->Sectors[x][y].Name;
+        for (int y = 0; y < GalaxyGrid; ++y)
+            differences += a->Sectors[x][y].Name != c->Sectors[x][y].Name;
     EXPECT_GT(differences, 0);
 }
 
 TEST_F(GalaxyTest, EmptyFileMakesAnEmptyGalaxyWithDefaultCamera) {
     TGame& g = Empty();
     EXPECT_EQ(SystemCount(g), 0);
-    for (const TPlayer& p : g.Players) EXPECT_EQ(p.ShipCount, 0);
+    for (const TPlayer& p : g.Players)
+        EXPECT_EQ(p.ShipCount, 0);
     EXPECT_EQ(PlayerShip, nullptr);
     EXPECT_TRUE(g.ViewSector == SectorCoord(0, 0));
     EXPECT_EQ(g.CamYaw, 0);
@@ -199,7 +204,8 @@ TEST_F(GalaxyTest, FewerThanEightNamesLeaveTheLastPlayersEmpty) {
         EXPECT_EQ(game->Players[p].ShipCount, p < 5 ? (p == 0 ? 3 : 2) : 0) << p;
         EXPECT_EQ(HomeOf(*game, p).X >= 0, p < 5) << p;
     }
-    for (int t = 0; t < 100; ++t) game->Tick();
+    for (int t = 0; t < 100; ++t)
+        game->Tick();
 }
 
 TEST_F(GalaxyTest, LineBreaksOfEveryKindAndAFinalLineWithoutOne) {

@@ -27,7 +27,8 @@ TEST_F(StateTest, CreationStoresTheTypeNamesAndLeavesTexturesAtZero) {
 }
 
 TEST_F(StateTest, PlanetCapacityByType) {
-    for (int type = 0; type < 3; ++type) EXPECT_EQ(TGame::PlanetCapacity(Planet(type, 14.5f, {})), 0) << type;
+    for (int type = 0; type < 3; ++type)
+        EXPECT_EQ(TGame::PlanetCapacity(Planet(type, 14.5f, {})), 0) << type;
     EXPECT_FLOAT_EQ(TGame::PlanetCapacity(Planet(9, 12, {})), 108);
     EXPECT_FLOAT_EQ(TGame::PlanetCapacity(Planet(3, 10, {})), 30);
 }
@@ -36,13 +37,16 @@ TEST_F(StateTest, GalaxyPositionAndDelta) {
     const TVector2f p = TGame::GalaxyPosition(Vector2f(10, 20), SectorCoord(3, 4));
     EXPECT_FLOAT_EQ(p.x, 300010);
     EXPECT_FLOAT_EQ(p.y, 400020);
-    const TVector2f zero = TGame::GalaxyDelta(Vector2f(123, 456), Vector2f(123, 456), SectorCoord(5, 5), SectorCoord(5, 5));
+    const TVector2f zero =
+        TGame::GalaxyDelta(Vector2f(123, 456), Vector2f(123, 456), SectorCoord(5, 5), SectorCoord(5, 5));
     EXPECT_EQ(zero.x, 0);
     EXPECT_EQ(zero.y, 0);
-    const TVector2f d = TGame::GalaxyDelta(Vector2f(0, 0), Vector2f(0, 0), SectorCoord(1, 1), SectorCoord(2, 1));
+    const TVector2f d =
+        TGame::GalaxyDelta(Vector2f(0, 0), Vector2f(0, 0), SectorCoord(1, 1), SectorCoord(2, 1));
     EXPECT_FLOAT_EQ(d.x, 100000);
     EXPECT_FLOAT_EQ(d.y, 0);
-    const TVector2f back = TGame::GalaxyDelta(Vector2f(10, 0), Vector2f(0, 5), SectorCoord(4, 4), SectorCoord(3, 2));
+    const TVector2f back =
+        TGame::GalaxyDelta(Vector2f(10, 0), Vector2f(0, 5), SectorCoord(4, 4), SectorCoord(3, 2));
     EXPECT_FLOAT_EQ(back.x, -100010);
     EXPECT_FLOAT_EQ(back.y, -199995);
 }
@@ -77,8 +81,8 @@ TEST_F(StateTest, NearestPlanetIsNoneWithoutShipPlanetsOrWithinRange) {
 TEST_F(StateTest, FindTargetIgnoresOwnShipsAndOtherSectors) {
     TGame& g = Empty();
     TShip* me = g.AddShip(2, Vector2f(500, 500), SectorCoord(5, 5));
-    g.AddShip(2, Vector2f(501, 500), SectorCoord(5, 5));   // own ship, nearest of all
-    g.AddShip(3, Vector2f(500, 500), SectorCoord(6, 5));   // same local point, other sector
+    g.AddShip(2, Vector2f(501, 500), SectorCoord(5, 5)); // own ship, nearest of all
+    g.AddShip(3, Vector2f(500, 500), SectorCoord(6, 5)); // same local point, other sector
     EXPECT_EQ(g.FindTarget(*me), nullptr);
     TShip* far = g.AddShip(0, Vector2f(900, 500), SectorCoord(5, 5));
     TShip* near = g.AddShip(7, Vector2f(600, 500), SectorCoord(5, 5));
@@ -123,13 +127,15 @@ TEST_F(MessageLogTest, FirstMessageIsPaddedToFiveLines) {
 
 TEST_F(MessageLogTest, KeepsTheLastFiveOldestFirst) {
     TGame& g = Empty();
-    for (int i = 1; i <= 6; ++i) g.AddMessage(Line(i));
+    for (int i = 1; i <= 6; ++i)
+        g.AddMessage(Line(i));
     EXPECT_EQ(MessageLog, (TStringList{"m2", "m3", "m4", "m5", "m6"}));
 }
 
 TEST_F(MessageLogTest, EmptyTextIsAnOrdinaryLine) {
     TGame& g = Empty();
-    for (int i = 1; i <= 5; ++i) g.AddMessage(Line(i));
+    for (int i = 1; i <= 5; ++i)
+        g.AddMessage(Line(i));
     g.AddMessage("");
     EXPECT_EQ(MessageLog, (TStringList{"m2", "m3", "m4", "m5", ""}));
 }

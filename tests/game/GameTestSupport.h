@@ -15,16 +15,16 @@
 #include <vector>
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetErrorForTesting();
         MessageLog.clear();
         std::fill(std::begin(Keys), std::end(Keys), false);
         RandSeed(1);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("velmora-game-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-               std::to_string(getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / ("velmora-game-" + std::string(info->test_suite_name()) +
+                                                      "-" + info->name() + "-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
     }
 
@@ -66,7 +66,8 @@ protected:
     }
 
     // Makes (X, Y) a star system with the given planets.
-    static TSector& AddSystem(TGame& g, int X, int Y, std::vector<TPlanet> planets, const std::string& name = "Sol") {
+    static TSector& AddSystem(TGame& g, int X, int Y, std::vector<TPlanet> planets,
+                              const std::string& name = "Sol") {
         TSector& s = g.Sectors[X][Y];
         s.Name = name;
         s.Color = std::make_unique<TColor3b>(TColor3b{220, 220, 220});

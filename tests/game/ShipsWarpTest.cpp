@@ -7,7 +7,9 @@ using ShipsTest = GameTest;
 using WarpTest = GameTest;
 
 namespace {
-double Speed(const TShip& s) { return std::hypot(s.Velocity.x, s.Velocity.y); }
+double Speed(const TShip& s) {
+    return std::hypot(s.Velocity.x, s.Velocity.y);
+}
 
 // Runs UpdateWarp until the ship arrives; returns the number of jump ticks (state 255).
 int JumpTicks(TGame& g, TShip& s, int p) {
@@ -69,7 +71,8 @@ TEST_F(ShipsTest, AddShipRejectsAPlayerOutsideTheTable) {
         EXPECT_EQ(g.AddShip(p, {}, {}), nullptr);
         EXPECT_EQ(LastErrorText(), "AddShip: plIndex out of bounds");
     }
-    for (const TPlayer& player : g.Players) EXPECT_EQ(player.ShipCount, 0);
+    for (const TPlayer& player : g.Players)
+        EXPECT_EQ(player.ShipCount, 0);
 }
 
 TEST_F(ShipsTest, AddShipErrorKeepsAnEarlierError) {
@@ -204,7 +207,8 @@ TEST_F(WarpTest, AWarpWithinTheSectorAlignsThenArrivesInTheFirstJumpTick) {
     TGame& g = Empty();
     TShip* s = g.AddShip(0, Vector2f(50000, 50000), SectorCoord(8, 8));
     g.WarpTo(*s, Vector2f(52000, 50000), SectorCoord(8, 8));
-    for (int t = 0; t < 253; ++t) g.UpdateWarp(*s, 0);
+    for (int t = 0; t < 253; ++t)
+        g.UpdateWarp(*s, 0);
     EXPECT_EQ(s->WarpState, 254);
     EXPECT_TRUE(s->EngineOn);
     g.UpdateWarp(*s, 0);
@@ -224,7 +228,8 @@ TEST_F(WarpTest, AlignmentTurnsTowardTheTarget) {
     TShip* s = g.AddShip(1, Vector2f(50000, 50000), SectorCoord(3, 3));
     s->Heading = 90;
     g.WarpTo(*s, Vector2f(50000, 50000), SectorCoord(4, 3)); // due east: heading 0
-    for (int t = 0; t < 200; ++t) g.UpdateWarp(*s, 1);
+    for (int t = 0; t < 200; ++t)
+        g.UpdateWarp(*s, 1);
     EXPECT_NEAR(s->Heading, 0, 0.5);
     EXPECT_GT(s->Velocity.x, 0.5); // facing the target, it sped up
 }
@@ -248,7 +253,8 @@ TEST_F(WarpTest, FiveSectorJumpTakesAbout1000TicksAndCrossesSectors) {
     TGame& g = Empty();
     TShip* s = g.AddShip(5, Vector2f(50000, 50000), SectorCoord(3, 3));
     g.WarpTo(*s, Vector2f(50000, 50000), SectorCoord(6, 7));
-    while (s->WarpState < 255) g.UpdateWarp(*s, 5);
+    while (s->WarpState < 255)
+        g.UpdateWarp(*s, 5);
     int ticks = 0;
     bool crossed = false;
     while (s->WarpState == 255) {
@@ -281,7 +287,8 @@ TEST_F(WarpTest, TheTickRunsAlignmentFor254TicksAndTheJump) {
     TGame& g = Empty();
     TShip* s = g.AddShip(3, Vector2f(50000, 50000), SectorCoord(3, 3));
     g.WarpTo(*s, Vector2f(50000, 50000), SectorCoord(4, 3));
-    for (int t = 0; t < 254; ++t) g.Tick();
+    for (int t = 0; t < 254; ++t)
+        g.Tick();
     EXPECT_EQ(s->WarpState, 255);
     int ticks = 0;
     while (s->WarpState != 0 && ticks < 1000) {

@@ -36,7 +36,8 @@ void CheckInvariants(const TGame& g) {
                 const int q = s.Target->Owner;
                 ASSERT_NE(q, p);
                 bool live = false;
-                for (const auto& other : g.Players[q].Ships) live = live || other.get() == s.Target;
+                for (const auto& other : g.Players[q].Ships)
+                    live = live || other.get() == s.Target;
                 ASSERT_TRUE(live) << "a target that no longer exists";
             }
         }
@@ -56,8 +57,10 @@ std::string Summary(const TGame& g) {
     }
     for (const auto& column : g.Sectors)
         for (const TSector& s : column)
-            for (const TPlanet& p : s.Planets) out << int(p.Owner) << ',' << p.Population << ';';
-    for (const std::string& line : MessageLog) out << line << '\n';
+            for (const TPlanet& p : s.Planets)
+                out << int(p.Owner) << ',' << p.Population << ';';
+    for (const std::string& line : MessageLog)
+        out << line << '\n';
     return out.str();
 }
 } // namespace
@@ -92,14 +95,16 @@ TEST_F(SimulationTest, ABusyGameKeepsItsInvariants) {
         CheckInvariants(g);
         if (HasFatalFailure()) FAIL() << "at tick " << t;
         for (const TPlayer& p : g.Players)
-            for (const auto& s : p.Ships) damaged = damaged || s->Hull < 100;
+            for (const auto& s : p.Ships)
+                damaged = damaged || s->Hull < 100;
         sawBeams = sawBeams || g.BeamCount > 0;
     }
     EXPECT_TRUE(damaged) << "no ship was ever hit";
     EXPECT_EQ(LastErrorText(), "");
     (void)sawBeams;
     int ships = 0;
-    for (const TPlayer& p : g.Players) ships += p.ShipCount;
+    for (const TPlayer& p : g.Players)
+        ships += p.ShipCount;
     EXPECT_GT(ships, 16);
 }
 
@@ -114,7 +119,8 @@ TEST_F(SimulationTest, TheSameSeedRepeatsARun) {
             for (TSector& s : column)
                 for (TPlanet& p : s.Planets)
                     if (p.Owner >= 0) p.Population = 300;
-        for (int t = 0; t < 5000; ++t) game->Tick();
+        for (int t = 0; t < 5000; ++t)
+            game->Tick();
         const std::string summary = Summary(*game);
         if (run == 0)
             first = summary;

@@ -8,9 +8,10 @@
 
 // count distinct names ("Azurel", "Brinth", ...), the same list on every call.
 inline std::vector<std::string> InventedStarNames(int count) {
-    static const char* const heads[] = {"Az", "Br", "Cal", "Dor", "El",  "Fen",  "Gal", "Hy", "Ix", "Jor",
+    static const char* const heads[] = {"Az",  "Br",  "Cal", "Dor", "El",  "Fen", "Gal",  "Hy",  "Ix", "Jor",
                                         "Kel", "Lum", "Mor", "Nev", "Ost", "Pel", "Quin", "Rho", "Sy", "Tor"};
-    static const char* const tails[] = {"urel", "inth", "ara", "os", "ion", "eth", "ova", "ix", "andor", "une"};
+    static const char* const tails[] = {"urel", "inth", "ara", "os",    "ion",
+                                        "eth",  "ova",  "ix",  "andor", "une"};
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
         std::string name = std::string(heads[i % 20]) + tails[(i / 20 + i) % 10];

@@ -11,7 +11,7 @@ constexpr int KeyW = 87, KeyS = 83, KeyA = 65, KeyD = 68;
 } // namespace
 
 class FlightTest : public GameTest {
-protected:
+  protected:
     // A lone human flagship in an empty galaxy, the camera looking along yaw.
     TShip& Flagship(float heading, TVector2f velocity, float yaw = 90) {
         TGame& g = Empty();
@@ -141,7 +141,8 @@ TEST_F(TickTest, ANewBeamLives26Ticks) {
     TGame& g = Empty();
     g.BeamCount = 1;
     g.Beams[0].Color = Color4b(255, 0, 0, 255);
-    for (int t = 0; t < 25; ++t) g.Tick();
+    for (int t = 0; t < 25; ++t)
+        g.Tick();
     EXPECT_EQ(g.BeamCount, 1);
     g.Tick();
     EXPECT_EQ(g.BeamCount, 0);
@@ -256,7 +257,8 @@ TEST_F(TickTest, HeadingsAreWrappedIntoAFullCircle) {
 TEST_F(TickTest, CooldownCountsDownEveryTick) {
     TGame& g = Empty();
     TShip* s = g.AddShip(2, Vector2f(500, 500), SectorCoord(0, 0));
-    for (int t = 0; t < 59; ++t) g.Tick();
+    for (int t = 0; t < 59; ++t)
+        g.Tick();
     EXPECT_EQ(s->Cooldown, 1);
     g.Tick();
     g.Tick();

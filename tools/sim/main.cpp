@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-sim: %s\n", LastErrorText().c_str());
         return 1;
     }
-    for (unsigned long long t = 0; t < ticks; ++t) Game->Tick();
+    for (unsigned long long t = 0; t < ticks; ++t)
+        Game->Tick();
 
     std::printf("Velmora simulation: names %s, seed %llu, %llu ticks\n", names.c_str(), seed, ticks);
     for (int p = 0; p < PlayerCount; ++p) {
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     }
     std::printf("flagship: %s\n", PlayerShip != nullptr ? "alive" : "destroyed");
     std::printf("message log:\n");
-    for (const std::string& line : MessageLog) std::printf("  %s\n", line.c_str());
+    for (const std::string& line : MessageLog)
+        std::printf("  %s\n", line.c_str());
     const bool errorSet = !LastErrorText().empty();
     if (errorSet) std::printf("error: %s\n", LastErrorText().c_str());
     Game.reset();
