@@ -1,0 +1,88 @@
+// velmora-check run as a program: it passes on the generated assets and fails, printing the
+// first error text, on broken copies of them.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string AssetDir = VELMORA_BUILD_DIR "/assets";
+const std::string CheckTool = VELMORA_BUILD_DIR "/tools/check/velmora-check";
+
+struct TRun {
+    int Status = -1;
+    std::string Output; // stdout and stderr together
+};
+
+TRun RunCheck(const std::string& dir) {
+    TRun run;
+    FILE* p = popen(("'" + CheckTool + "' '" + dir + "' 2>&1").c_str(), "r");
+    if (p == nullptr) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, p) != nullptr) run.Output += buffer;
+    const int status = pclose(p);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// A private copy of the generated assets, removed again at the end of the test.
+class BrokenAssets : public testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(AssetDir + "/data/StarNames.txt")) << "build the assets target first";
+        Dir = fs::path(testing::TempDir()) / ("velmora-check-" + std::to_string(getpid()));
+        fs::remove_all(Dir);
+        fs::copy(AssetDir, Dir, fs::copy_options::recursive);
+    }
+    void TearDown() override { fs::remove_all(Dir); }
+    void Truncate(const std::string& file, uintmax_t size) { fs::resize_file(Dir / file, size); }
+    void Write(const std::string& file, const std::string& text) {
+        std::ofstream(Dir / file, std::ios::binary | std::ios::trunc) << text;
+    }
+    fs::path Dir;
+};
+
+} // namespace
+
+TEST(VelmoraCheck, PassesOnTheGeneratedAssets) {
+    const TRun run = RunCheck(AssetDir);
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("27 textures, 3 ship skins, 6 models"), std::string::npos) << run.Output;
+}
+
+TEST_F(BrokenAssets, EachFaultFailsWithTheFirstErrorText) {
+    struct TCase {
+        const char* What;
+        std::function<void(BrokenAssets&)> Break;
+        const char* Expected; // part of the printed error text
+    };
+    const TCase cases[] = {
+        {"truncated png", [](BrokenAssets& a) { a.Truncate("textures/sun.png", 300); }, "sun.png"},
+        {"truncated jpeg", [](BrokenAssets& a) { a.Truncate("textures/pt4.jpg", 200); }, "pt4.jpg"},
+        {"missing model", [](BrokenAssets& a) { fs::remove(a.Dir / "objects/warp.w3d"); }, "warp.w3d\" not found"},
+        {"malformed model", [](BrokenAssets& a) { a.Write("objects/arrow.w3d", "W3D arrow\n1\n1\nObject arrow\n9 9 9\n"); },
+         "arrow.w3d"},
+        {"missing ship skin", [](BrokenAssets& a) { fs::remove(a.Dir / "textures/skin1.png"); }, "skin1.png\" not found"},
+        {"missing star names", [](BrokenAssets& a) { fs::remove(a.Dir / "data/StarNames.txt"); }, "StarNames.txt"},
+        {"garbage music", [](BrokenAssets& a) { a.Write("sounds/vorlune.s3m", "not a module"); }, "vorlune.s3m"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TearDown();
+        SetUp();
+        c.Break(*this);
+        const TRun run = RunCheck(Dir.string());
+        EXPECT_EQ(run.Status, 1) << run.Output;
+        EXPECT_EQ(run.Output.rfind("velmora-check: ", 0), 0u) << run.Output;
+        EXPECT_NE(run.Output.find(c.Expected), std::string::npos) << run.Output;
+    }
+}
