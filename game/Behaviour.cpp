@@ -1,4 +1,4 @@
-// Ship behaviour, combat and computer players (Part 2.6).
+// Ship behaviour, combat and computer players.
 #include "game/Game.h"
 
 #include "engine/math/GameMath.h"

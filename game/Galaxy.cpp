@@ -1,4 +1,4 @@
-// Galaxy generation and the star-name list (Part 2.2).
+// Galaxy generation and the star-name list.
 #include "game/Game.h"
 
 #include "engine/math/GameMath.h"

@@ -1,4 +1,4 @@
-// TGame: creation, teardown and the queries of Part 2.1.
+// TGame: creation, teardown and the queries.
 #include "game/Game.h"
 
 #include "engine/math/GameMath.h"

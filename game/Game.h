@@ -1,5 +1,5 @@
-// Game.h -- TGame: the whole state of a running game and every operation on it
-// (Parts 2.1 to 2.6). Headless: it needs no window, GL context or audio device.
+// Game.h -- TGame: the whole state of a running game and every operation on it.
+// Headless: it needs no window, GL context or audio device.
 #pragma once
 
 #include "game/GameTypes.h"
@@ -50,7 +50,7 @@ class TGame {
     TParticleEngine* ParticleEngine = nullptr; // non-owning; null: no explosions are made
     std::string NamesFile;                     // as given to Create, before FixPath
 
-    // Queries (Part 2.1); none changes state.
+    // Queries; none changes state.
     TSector& CurrentSector();
     static TVector2f GalaxyPosition(TVector2f p, TSectorCoord s);
     static TVector2f GalaxyDelta(TVector2f a, TVector2f b, TSectorCoord sa, TSectorCoord sb);
@@ -61,12 +61,12 @@ class TGame {
     bool HasPlayerPlanet(TSectorCoord s) const;
     bool HasEnemyShips(int p, TSectorCoord s) const;
 
-    // Galaxy (Part 2.2). NewGame returns false, with the error text recorded and the model
+    // Galaxy. NewGame returns false, with the error text recorded and the model
     // left cleared, when the names file cannot be read.
     bool NewGame();
     void ClearGame();
 
-    // Ships and warp (Part 2.3). AddShip returns null (error text recorded) for p outside 0..7;
+    // Ships and warp. AddShip returns null (error text recorded) for p outside 0..7;
     // the ship it returns is owned by Players[p].
     TShip* AddShip(int p, TVector2f position, TSectorCoord sector);
     void WarpTo(TShip& ship, TVector2f destination, TSectorCoord destSector);
@@ -75,17 +75,17 @@ class TGame {
     void DestroyShip(TShip* ship);
     void RemoveShip(int p, int i);
 
-    // One game step (Part 2.4).
+    // One game step.
     void Tick();
 
-    // Appends a line to the global MessageLog, keeping its last five lines (Part 2.5).
+    // Appends a line to the global MessageLog, keeping its last five lines.
     void AddMessage(const std::string& text);
 
-    // Behaviour and combat (Part 2.6).
+    // Behaviour and combat.
     void ShipBehaviour(TShip& s, int p, int i);
     void CombatStep(TShip& s);
     // The 100 explosion particles of a destroyed ship at position, carried along by velocity
-    // (Part 2.6, with all their random draws). Called only when ParticleEngine is set.
+    // (with all their random draws). Called only when ParticleEngine is set.
     void SpawnExplosion(TVector2f position, TVector2f velocity);
 
   private:

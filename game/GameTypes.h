@@ -1,4 +1,4 @@
-// GameTypes.h -- the records of the game state (Part 2.1): sector coordinates, planets,
+// GameTypes.h -- the records of the game state: sector coordinates, planets,
 // sectors, background stars and beams, with the grid and pool limits.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Globals.h -- the state shared by the game, the main form, the scene and the display
-// (Part 2.1). The form owns Game; PlayerShip points into Game's ships.
+// Globals.h -- the state shared by the game, the main form, the scene and the display.
+// The form owns Game; PlayerShip points into Game's ships.
 #pragma once
 
 #include "game/Game.h"

@@ -1,4 +1,4 @@
-// The message log (Part 2.5).
+// The message log.
 #include "game/MessageLog.h"
 
 #include "game/Game.h"

@@ -1,4 +1,4 @@
-// MessageLog.h -- the five-line message log (Part 2.5). Lines enter only through
+// MessageLog.h -- the five-line message log. Lines enter only through
 // TGame::AddMessage; the heads-up display reads them, oldest first.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Ship.h -- TShip: one ship of one player (Part 2.1). Plain data; the operations that act on
-// ships belong to TGame (Parts 2.3, 2.6).
+// Ship.h -- TShip: one ship of one player. Plain data; the operations that act on
+// ships belong to TGame.
 #pragma once
 
 #include "game/GameTypes.h"

@@ -1,4 +1,4 @@
-// Ships, fleets and warp travel (Part 2.3).
+// Ships, fleets and warp travel.
 #include "game/Game.h"
 
 #include "engine/math/GameMath.h"

@@ -1,4 +1,4 @@
-// One game step: beams, flagship flight, economy, ships, camera and star field (Part 2.4).
+// One game step: beams, flagship flight, economy, ships, camera and star field.
 #include "game/Game.h"
 
 #include "engine/math/GameMath.h"

@@ -1,4 +1,4 @@
-// Part 2.6: escorts, computer and human flagships, the combat step and destruction.
+// Escorts, computer and human flagships, the combat step and destruction.
 #include "tests/game/GameTestSupport.h"
 
 #include <cmath>

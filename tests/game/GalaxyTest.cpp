@@ -1,4 +1,4 @@
-// Part 2.2: galaxy generation, the names file and its faults.
+// Galaxy generation, the names file and its faults.
 #include "tests/game/GameTestSupport.h"
 
 #include <cmath>

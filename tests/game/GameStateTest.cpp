@@ -1,4 +1,4 @@
-// Part 2.1: the records, the type tables and the queries of TGame; Part 2.5: the message log.
+// The records, the type tables and the queries of TGame; the message log.
 #include "tests/game/GameTestSupport.h"
 
 using StateTest = GameTest;

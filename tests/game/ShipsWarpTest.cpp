@@ -1,4 +1,4 @@
-// Part 2.3: creating and removing ships, sector borders and warp travel.
+// Creating and removing ships, sector borders and warp travel.
 #include "tests/game/GameTestSupport.h"
 
 #include <cmath>

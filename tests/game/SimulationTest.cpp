@@ -8,7 +8,7 @@
 using SimulationTest = GameTest;
 
 namespace {
-// Checks the invariants of Part 2.1 that must hold between ticks.
+// Checks the invariants of the game state that must hold between ticks.
 void CheckInvariants(const TGame& g) {
     bool playerShipFound = PlayerShip == nullptr;
     ASSERT_GE(g.BeamCount, 0);

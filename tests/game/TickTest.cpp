@@ -1,4 +1,4 @@
-// Part 2.4: the tick -- beams, flagship flight, production and growth, ship order, camera,
+// The tick -- beams, flagship flight, production and growth, ship order, camera,
 // star field.
 #include "tests/game/GameTestSupport.h"
 
