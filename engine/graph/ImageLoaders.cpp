@@ -409,11 +409,15 @@ bool TTextureSet::LoadBMPDataFile(TTexture& tex, std::string fileName) {
     return true;
 }
 
-bool TTextureSet::LoadPNGData(TTexture& tex, std::string fileName) {
+namespace {
+// Decodes fileName with decode and converts it into tex; on any failure records
+// "[<loader>] Error "<file>"" and returns false.
+bool LoadDecodedFile(TTexture& tex, std::string fileName, bool (*decode)(FILE*, TDecoded*), const char* loader,
+                     uint32_t options, TColor3b transparent) {
     FixPath(fileName);
     TDecoded d{};
     FILE* f = std::fopen(fileName.c_str(), "rb");
-    const bool ok = f != nullptr && DecodePNG(f, &d);
+    const bool ok = f != nullptr && decode(f, &d);
     if (f != nullptr) std::fclose(f);
     std::unique_ptr<uint8_t, TMallocFree> pixels(d.Pixels);
     if (ok) {
@@ -421,28 +425,19 @@ bool TTextureSet::LoadPNGData(TTexture& tex, std::string fileName) {
         tex.ImageHeight = static_cast<uint16_t>(d.Height);
         const TRawImage desc = DescribeDecoded(d);
         const TRawView view{pixels.get(), static_cast<size_t>(d.Width) * d.Height * d.Channels, &desc};
-        if (RawToTexture(tex, view, Options, TransparentColor)) return true;
+        if (RawToTexture(tex, view, options, transparent)) return true;
     }
-    SetError("[LoadPNGData] Error \"" + fileName + "\"");
+    SetError(std::string("[") + loader + "] Error \"" + fileName + "\"");
     return false;
+}
+} // namespace
+
+bool TTextureSet::LoadPNGData(TTexture& tex, std::string fileName) {
+    return LoadDecodedFile(tex, std::move(fileName), DecodePNG, "LoadPNGData", Options, TransparentColor);
 }
 
 bool TTextureSet::LoadJPGData(TTexture& tex, std::string fileName) {
-    FixPath(fileName);
-    TDecoded d{};
-    FILE* f = std::fopen(fileName.c_str(), "rb");
-    const bool ok = f != nullptr && DecodeJPEG(f, &d);
-    if (f != nullptr) std::fclose(f);
-    std::unique_ptr<uint8_t, TMallocFree> pixels(d.Pixels);
-    if (ok) {
-        tex.ImageWidth = static_cast<uint16_t>(d.Width);
-        tex.ImageHeight = static_cast<uint16_t>(d.Height);
-        const TRawImage desc = DescribeDecoded(d);
-        const TRawView view{pixels.get(), static_cast<size_t>(d.Width) * d.Height * d.Channels, &desc};
-        if (RawToTexture(tex, view, Options, TransparentColor)) return true;
-    }
-    SetError("[LoadJPGData] Error \"" + fileName + "\"");
-    return false;
+    return LoadDecodedFile(tex, std::move(fileName), DecodeJPEG, "LoadJPGData", Options, TransparentColor);
 }
 
 bool TTextureSet::BitmapToTexture(TTexture* tex, const TBitmap* bitmap) {

@@ -1,6 +1,8 @@
 // Internal helpers of the model readers.
 #include "engine/model/ModelParse.h"
 
+#include "engine/types/qxTypes.h"
+
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -18,6 +20,19 @@ bool ReadWholeFile(const std::string& name, std::string& out) {
     if (!f) return false;
     out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     return !f.bad();
+}
+
+bool ReadModelText(std::string& fileName, const char* loader, std::string& text) {
+    FixPath(fileName);
+    if (!FileExists(fileName)) {
+        SetError("File " + Quoted(fileName) + " not found.");
+        return false;
+    }
+    if (!ReadWholeFile(fileName, text)) {
+        SetError(std::string("[") + loader + "] File " + Quoted(fileName) + " cannot be read.");
+        return false;
+    }
+    return true;
 }
 
 bool TryStrToInt(const std::string& s, int32_t& out) {

@@ -15,6 +15,10 @@ namespace qxmodel {
 bool FileExists(const std::string& name);
 // The whole file, or false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& name, std::string& out);
+// The text of a model file for the reader loader ("LoadW3D", "LoadOBJ"): applies FixPath to
+// fileName, and on failure records "File "<name>" not found." or "[<loader>] File "<name>"
+// cannot be read." and returns false.
+bool ReadModelText(std::string& fileName, const char* loader, std::string& text);
 // Optional sign and decimal digits only, within 32-bit range.
 bool TryStrToInt(const std::string& s, int32_t& out);
 // Like TryStrToInt, but a well-formed number beyond 32 bits gives -1 (an index outside every

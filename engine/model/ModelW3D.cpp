@@ -346,16 +346,8 @@ void TModelW3D::SetFaceCount(int n) {
 }
 
 bool TModelW3D::LoadFromFile(std::string FileName, int ObjectIndex) {
-    FixPath(FileName);
-    if (!qxmodel::FileExists(FileName)) {
-        SetError("File " + qxmodel::Quoted(FileName) + " not found.");
-        return false;
-    }
     std::string text;
-    if (!qxmodel::ReadWholeFile(FileName, text)) {
-        SetError("[LoadW3D] File " + qxmodel::Quoted(FileName) + " cannot be read.");
-        return false;
-    }
+    if (!qxmodel::ReadModelText(FileName, "LoadW3D", text)) return false;
     TModelW3D loaded;
     TW3DReader reader(text, FileName, loaded, ObjectIndex);
     if (!reader.Read()) return false;

@@ -235,16 +235,8 @@ bool TOBJReader::AddFace(int n, bool d) {
 } // namespace
 
 bool TPolyModel::LoadOBJ(std::string FileName) {
-    FixPath(FileName);
-    if (!qxmodel::FileExists(FileName)) {
-        SetError("File " + qxmodel::Quoted(FileName) + " not found.");
-        return false;
-    }
     std::string text;
-    if (!qxmodel::ReadWholeFile(FileName, text)) {
-        SetError("[LoadOBJ] File " + qxmodel::Quoted(FileName) + " cannot be read.");
-        return false;
-    }
+    if (!qxmodel::ReadModelText(FileName, "LoadOBJ", text)) return false;
     TPolyModel loaded;
     loaded.Clear();
     loaded.UseMaterials = false;
