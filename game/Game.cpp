@@ -4,6 +4,7 @@
 #include "engine/math/GameMath.h"
 #include "game/Globals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -17,6 +18,10 @@ double DistSqr(TVector2f a, TVector2f b) {
     return dx * dx + dy * dy;
 }
 constexpr double SearchLimitSqr = 100000.0 * 100000.0;
+
+bool OnGrid(TSectorCoord s) {
+    return s.X >= 0 && s.X < GalaxyGrid && s.Y >= 0 && s.Y < GalaxyGrid;
+}
 } // namespace
 
 TGame::TGame(std::string namesFile) : NamesFile(std::move(namesFile)) {
@@ -46,14 +51,22 @@ const std::array<double, 2>& TGame::FormationDir(int p, int i) {
     TFormation& f = Formations[p];
     const int n = Players[p].ShipCount;
     if (f.Count != n) {
+        // Fleets change size all the time in a large war: renew the angles lazily, not all n.
         f.Count = n;
-        f.Dirs.resize(n);
-        for (int k = 0; k < n; ++k) {
-            const double theta = (k * 360) / static_cast<double>(n) * DegToRad;
-            f.Dirs[k] = {std::cos(theta), std::sin(theta)};
+        if (++f.Stamp == 0) {
+            std::fill(f.Stamps.begin(), f.Stamps.end(), 0u);
+            f.Stamp = 1;
         }
+        f.Dirs.resize(n);
+        f.Stamps.resize(n, 0u);
     }
-    return f.Dirs[i];
+    std::array<double, 2>& dir = f.Dirs[i];
+    if (f.Stamps[i] != f.Stamp) {
+        f.Stamps[i] = f.Stamp;
+        const double theta = (i * 360) / static_cast<double>(n) * DegToRad;
+        dir = {std::cos(theta), std::sin(theta)};
+    }
+    return dir;
 }
 
 TSector& TGame::CurrentSector() {
@@ -90,6 +103,8 @@ TPlanet* TGame::NearestPlanet(const TShip* ship) {
 }
 
 TShip* TGame::FindTarget(const TShip& ship) {
+    if (Indexed && ship.Owner >= 0 && ship.Owner < PlayerCount && OnGrid(ship.Sector))
+        return FindTargetInSector(ship);
     TShip* best = nullptr;
     double bestDist = SearchLimitSqr;
     for (int p = 0; p < PlayerCount; ++p) {
@@ -125,6 +140,10 @@ bool TGame::HasPlayerPlanet(TSectorCoord s) const {
 }
 
 bool TGame::HasEnemyShips(int p, TSectorCoord s) const {
+    if (Indexed && p >= 0 && p < PlayerCount && OnGrid(s)) {
+        const TSectorShips& sector = SectorShips[s.X][s.Y];
+        return sector.Total > sector.Count[p];
+    }
     for (int q = 0; q < PlayerCount; ++q) {
         if (q == p) continue;
         const TPlayer& player = Players[q];

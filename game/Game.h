@@ -49,6 +49,9 @@ class TGame {
     int32_t BeamCount = 0;
     TParticleEngine* ParticleEngine = nullptr; // non-owning; null: no explosions are made
     std::string NamesFile;                     // as given to Create, before FixPath
+    // While the tick walks the ships, FindTarget and HasEnemyShips answer from an index of the
+    // ships by sector. Off: they scan every ship, the reference the index is tested against.
+    bool UseSectorIndex = true;
 
     // Queries; none changes state.
     TSector& CurrentSector();
@@ -91,11 +94,55 @@ class TGame {
   private:
     explicit TGame(std::string namesFile);
 
-    // cos and sin of the formation angles i * 360 / n of one player, made for n ships.
+    // cos and sin of the formation angles i * 360 / n of one player for n ships, each made when
+    // first asked for since n last changed (Stamps[i] == Stamp).
     struct TFormation {
         int32_t Count = -1;
+        uint32_t Stamp = 0;
         std::vector<std::array<double, 2>> Dirs;
+        std::vector<uint32_t> Stamps;
     };
     std::array<TFormation, PlayerCount> Formations;
     const std::array<double, 2>& FormationDir(int p, int i);
+
+    // The sector index (ShipIndex.cpp). It lives only during the ship walk of a tick: built from
+    // the ship lists when the walk starts, kept up to date by RemoveShip and by refiling each
+    // ship after its step (the walk is the only place where ships move while the index lives),
+    // dropped when the walk ends. Outside the walk the queries scan, so ships edited directly
+    // between ticks never meet a stale index.
+    //
+    // Ship i of player p is node NodeBase[p] + i, so node order is the scan order (players 0..7,
+    // ships in list order) and FindTarget breaks distance ties by the lower node. Each node has
+    // one entry holding its ship's position as of the ship's last step: entries are grouped by
+    // sector when the walk starts; a ship that changes sector during the walk leaves a dead entry
+    // (NaN position, node -1) behind and gets a new one in Movers.
+    struct TShipNode {
+        TShip* Ship = nullptr;
+        int32_t Entry = 0;   // in Entries, or in Movers when Moved
+        TSectorCoord Sector; // the sector it is filed under
+        int8_t Player = 0;
+        bool Moved = false;
+    };
+    struct TShipEntry {
+        float X = 0, Y = 0;
+        int32_t Node = -1;
+        TSectorCoord Sector;
+    };
+    struct TSectorShips {
+        int32_t Start = 0, Length = 0; // its entries, as grouped when the walk started
+        int32_t Total = 0;             // ships in the sector now
+        std::array<int32_t, PlayerCount> Count{};
+    };
+    std::vector<TShipNode> Nodes;
+    std::vector<TShipEntry> Entries, Movers, Staging;
+    std::array<int32_t, PlayerCount> NodeBase{}, NodeSpan{};
+    std::array<std::array<TSectorShips, GalaxyGrid>, GalaxyGrid> SectorShips;
+    bool Indexed = false;
+
+    void BuildSectorIndex();
+    TShipEntry& EntryOf(const TShipNode& node) { return node.Moved ? Movers[node.Entry] : Entries[node.Entry]; }
+    void UnfileNode(const TShipNode& node);
+    void RefileShip(int p, int i);
+    void RemoveFromSectorIndex(int p, int i, int last);
+    TShip* FindTargetInSector(const TShip& ship) const;
 };

@@ -22,6 +22,9 @@ TShip* TGame::AddShip(int p, TVector2f position, TSectorCoord sector) {
         SetError("AddShip: plIndex out of bounds");
         return nullptr;
     }
+    // Ships are built outside the tick's ship walk; one built inside it ends the sector index
+    // for the rest of that walk rather than leave the ship out of it.
+    Indexed = false;
     TPlayer& player = Players[p];
     player.Ships.push_back(std::make_unique<TShip>());
     player.ShipCount = static_cast<int32_t>(player.Ships.size());
@@ -139,6 +142,7 @@ void TGame::RemoveShip(int p, int i) {
     if (s == PlayerShip) PlayerShip = nullptr;
     if (s->ShipClass == 0) player.DestSector.X = -1;
     const int last = player.ShipCount - 1;
+    if (Indexed) RemoveFromSectorIndex(p, i, last);
     if (i != last) player.Ships[i] = std::move(player.Ships[last]); // frees s
     player.Ships.pop_back();                                        // frees s when it was last
     player.ShipCount = last;

@@ -90,6 +90,7 @@ void TGame::Tick() {
             }
         }
 
+    if (UseSectorIndex) BuildSectorIndex();
     for (int p = 0; p < PlayerCount; ++p) {
         TPlayer& player = Players[p];
         for (int i = player.ShipCount - 1; i >= 0; --i) {
@@ -109,8 +110,10 @@ void TGame::Tick() {
             } else if (s.Heading >= 360) {
                 s.Heading -= 360;
             }
+            if (Indexed) RefileShip(p, i);
         }
     }
+    Indexed = false;
 
     CamYaw = NearYaw(CamYaw, CamYawTarget);
     CamYaw = Lerp(CamYaw, CamYawTarget, 0.1f);

@@ -1,0 +1,145 @@
+// The sector index of the tick's ship walk: every ship filed under its sector, with counts per
+// player, so that target searches look at one sector and enemy checks count instead of scan.
+#include "game/Game.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+constexpr int PrefetchAhead = 8;
+
+bool OnGrid(TSectorCoord s) {
+    return s.X >= 0 && s.X < GalaxyGrid && s.Y >= 0 && s.Y < GalaxyGrid;
+}
+
+// A dead entry: no distance to it compares below or equal to anything.
+void Kill(float& x, float& y, int32_t& node) {
+    x = y = std::numeric_limits<float>::quiet_NaN();
+    node = -1;
+}
+} // namespace
+
+void TGame::BuildSectorIndex() {
+    Indexed = false;
+    int32_t total = 0;
+    for (int p = 0; p < PlayerCount; ++p) {
+        NodeBase[p] = total;
+        NodeSpan[p] = Players[p].ShipCount;
+        total += Players[p].ShipCount;
+    }
+    // These grow only past the largest number of ships so far, that is after ships were built.
+    const auto size = static_cast<size_t>(total);
+    if (Nodes.size() < size) {
+        Nodes.resize(size);
+        Entries.resize(size);
+        Staging.resize(size);
+    }
+    Movers.clear();
+    Movers.reserve(size); // a ship changes sector at most once in its step
+    for (auto& column : SectorShips)
+        std::fill(column.begin(), column.end(), TSectorShips{});
+
+    for (int p = 0; p < PlayerCount; ++p) {
+        const TPlayer& player = Players[p];
+        for (int i = 0; i < player.ShipCount; ++i) {
+            // Ships lie all over the heap; ask for them ahead of time.
+            if (i + PrefetchAhead < player.ShipCount) __builtin_prefetch(player.Ships[i + PrefetchAhead].get());
+            TShip* ship = player.Ships[i].get();
+            // Only a ship edited by hand can be off the grid; then this walk scans.
+            if (!OnGrid(ship->Sector)) return;
+            const int32_t n = NodeBase[p] + i;
+            Nodes[n] = TShipNode{ship, 0, ship->Sector, static_cast<int8_t>(p), false};
+            Staging[n] = TShipEntry{ship->Position.x, ship->Position.y, n, ship->Sector};
+            TSectorShips& sector = SectorShips[ship->Sector.X][ship->Sector.Y];
+            ++sector.Total;
+            ++sector.Count[p];
+        }
+    }
+    int32_t start = 0;
+    for (auto& column : SectorShips)
+        for (TSectorShips& sector : column) {
+            sector.Start = start;
+            start += sector.Total;
+        }
+    for (int32_t n = 0; n < total; ++n) {
+        const TShipEntry& e = Staging[n];
+        TSectorShips& sector = SectorShips[e.Sector.X][e.Sector.Y];
+        Nodes[n].Entry = sector.Start + sector.Length++;
+        Entries[Nodes[n].Entry] = e;
+    }
+    Indexed = true;
+}
+
+void TGame::UnfileNode(const TShipNode& node) {
+    TShipEntry& e = EntryOf(node);
+    Kill(e.X, e.Y, e.Node);
+    TSectorShips& sector = SectorShips[node.Sector.X][node.Sector.Y];
+    --sector.Total;
+    --sector.Count[node.Player];
+}
+
+void TGame::RefileShip(int p, int i) {
+    const int32_t n = NodeBase[p] + i;
+    TShipNode& node = Nodes[n];
+    const TShip& ship = *node.Ship;
+    if (ship.Sector == node.Sector) {
+        TShipEntry& e = EntryOf(node);
+        e.X = ship.Position.x;
+        e.Y = ship.Position.y;
+        return;
+    }
+    if (!OnGrid(ship.Sector)) {
+        Indexed = false;
+        return;
+    }
+    UnfileNode(node);
+    const TShipEntry e{ship.Position.x, ship.Position.y, n, ship.Sector};
+    if (node.Moved) {
+        Movers[node.Entry] = e;
+    } else {
+        node.Moved = true;
+        node.Entry = static_cast<int32_t>(Movers.size());
+        Movers.push_back(e);
+    }
+    node.Sector = ship.Sector;
+    TSectorShips& sector = SectorShips[node.Sector.X][node.Sector.Y];
+    ++sector.Total;
+    ++sector.Count[p];
+}
+
+void TGame::RemoveFromSectorIndex(int p, int i, int last) {
+    const int32_t gone = NodeBase[p] + i, moved = NodeBase[p] + last;
+    UnfileNode(Nodes[gone]);
+    if (gone == moved) return;
+    // The last ship takes entry i of the list, and with it node `gone`.
+    Nodes[gone] = Nodes[moved];
+    EntryOf(Nodes[gone]).Node = gone;
+}
+
+// The plain scan of FindTarget over the ships filed under one sector, in whatever order they are
+// filed: the least distance wins and, among equal distances, the lowest node, which is the ship
+// the scan meets first. Dead entries have NaN distances and never win.
+TShip* TGame::FindTargetInSector(const TShip& ship) const {
+    const TSectorShips& sector = SectorShips[ship.Sector.X][ship.Sector.Y];
+    if (sector.Total == sector.Count[ship.Owner]) return nullptr;
+    const auto ownFirst = static_cast<uint32_t>(NodeBase[ship.Owner]);
+    const auto ownCount = static_cast<uint32_t>(NodeSpan[ship.Owner]);
+    const double x = ship.Position.x, y = ship.Position.y;
+    double bestDist = 100000.0 * 100000.0;
+    int32_t best = -1;
+    const auto consider = [&](const TShipEntry& e) {
+        if (static_cast<uint32_t>(e.Node) - ownFirst < ownCount) return;
+        const double dx = static_cast<double>(e.X) - x, dy = static_cast<double>(e.Y) - y;
+        const double d = dx * dx + dy * dy;
+        if (d < bestDist || (d == bestDist && best >= 0 && e.Node < best)) {
+            bestDist = d;
+            best = e.Node;
+        }
+    };
+    const TShipEntry* e = Entries.data() + sector.Start;
+    for (const TShipEntry* end = e + sector.Length; e != end; ++e)
+        consider(*e);
+    for (const TShipEntry& m : Movers)
+        if (m.Sector == ship.Sector) consider(m);
+    return best >= 0 ? Nodes[best].Ship : nullptr;
+}
