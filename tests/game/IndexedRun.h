@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/extra/ParticleEngine.h"
+#include "engine/math/GameMath.h"
 #include "game/GameUnit.h"
 #include "tests/game/StarNameFixture.h"
 
