@@ -28,6 +28,13 @@ TShip* TGame::AddShip(int p, TVector2f position, TSectorCoord sector) {
     TPlayer& player = Players[p];
     player.Ships.push_back(std::make_unique<TShip>());
     player.ShipCount = static_cast<int32_t>(player.Ships.size());
+    // Room for the formation angles of the larger fleet now, so that the tick never allocates.
+    TFormation& formation = Formations[p];
+    if (formation.Dirs.capacity() < player.Ships.size()) {
+        const size_t room = std::max(player.Ships.size(), 2 * formation.Dirs.capacity());
+        formation.Dirs.reserve(room);
+        formation.Stamps.reserve(room);
+    }
     TShip& s = *player.Ships.back();
     s.Owner = static_cast<int8_t>(p);
     s.Sector = sector;
