@@ -84,6 +84,9 @@ for t in "${TARGETS[@]}"; do
   bin=$BUILD/fuzz/$t
   log=$BUILD/logs/$t.log
   common=(-artifact_prefix="$BUILD/artifacts/$t-" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1)
+  # SDL's WAV reader reserves a data chunk's declared length before reading it (up to its own
+  # 10 GB cap); the pages are never touched, so only the resident size is limited there.
+  [[ $t != fuzz-audio ]] || common+=(-malloc_limit_mb=16384)
   start=$(date +%s)
   if [[ $MODE == --replay ]]; then
     # -runs=0 runs each input of the folders once and stops.
