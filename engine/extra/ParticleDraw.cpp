@@ -61,32 +61,55 @@ void TParticleEngine::DrawParticles(int32_t Filter) {
     MatrixRow(Billboard, 1, up);
     const TVector3f nrt = Neg(rt), nup = Neg(up);
 
-    // Bound even when particle 0 is filtered out; one glBegin/glEnd per run of one texture.
+    // Tens of thousands of particles are normal in a crowded sector: the quads go to the GL as
+    // client vertex arrays, one glDrawArrays per run of one texture, instead of nine immediate
+    // calls per particle. Corners, texture coordinates and colours are those the immediate
+    // form would send, in the same order.
+    if (QuadVertices.size() < static_cast<size_t>(count) * 4) QuadVertices.resize(static_cast<size_t>(count) * 4);
+    QuadRuns.clear();
     int32_t current = TypeOf(Particles[0].Kind).Texture;
-    Textures->SetTex(current, false);
-    GL.glBegin(GL_QUADS);
+    int32_t quads = 0;
+    const TParticle* last = nullptr;
     for (int32_t i = 0; i < count; ++i) {
         const TParticle& p = Particles[static_cast<size_t>(i)];
         if (Filter != -1 && p.Kind != Filter) continue;
         const int32_t texture = TypeOf(p.Kind).Texture;
-        if (texture != current) {
-            GL.glEnd();
+        if (QuadRuns.empty() || texture != current) {
+            if (!QuadRuns.empty()) QuadRuns.back().Count = quads - QuadRuns.back().First;
             current = texture;
-            Textures->SetTex(current, false);
-            GL.glBegin(GL_QUADS);
+            QuadRuns.push_back(TQuadRun{quads, 0, texture});
         }
-        GL.glColor4fv(&p.Color.r);
         const float s = p.Size;
-        GL.glTexCoord2f(0, 1);
-        Vertex(Corner(p.Position, nrt, nup, s));
-        GL.glTexCoord2f(1, 1);
-        Vertex(Corner(p.Position, rt, nup, s));
-        GL.glTexCoord2f(1, 0);
-        Vertex(Corner(p.Position, rt, up, s));
-        GL.glTexCoord2f(0, 0);
-        Vertex(Corner(p.Position, up, nrt, s));
+        TQuadVertex* v = &QuadVertices[static_cast<size_t>(quads) * 4];
+        v[0] = TQuadVertex{0, 1, p.Color, Corner(p.Position, nrt, nup, s)};
+        v[1] = TQuadVertex{1, 1, p.Color, Corner(p.Position, rt, nup, s)};
+        v[2] = TQuadVertex{1, 0, p.Color, Corner(p.Position, rt, up, s)};
+        v[3] = TQuadVertex{0, 0, p.Color, Corner(p.Position, up, nrt, s)};
+        ++quads;
+        last = &p;
     }
-    GL.glEnd();
+    if (!QuadRuns.empty()) QuadRuns.back().Count = quads - QuadRuns.back().First;
+
+    // Bound even when particle 0 is filtered out.
+    Textures->SetTex(TypeOf(Particles[0].Kind).Texture, false);
+    if (QuadRuns.empty()) return;
+    const TQuadVertex* base = QuadVertices.data();
+    constexpr GLsizei stride = sizeof(TQuadVertex);
+    GL.glEnableClientState(GL_VERTEX_ARRAY);
+    GL.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    GL.glEnableClientState(GL_COLOR_ARRAY);
+    GL.glTexCoordPointer(2, GL_FLOAT, stride, &base->S);
+    GL.glColorPointer(4, GL_FLOAT, stride, &base->Color.r);
+    GL.glVertexPointer(3, GL_FLOAT, stride, &base->Position.x);
+    for (const TQuadRun& run : QuadRuns) {
+        Textures->SetTex(run.Texture, false);
+        GL.glDrawArrays(GL_QUADS, run.First * 4, run.Count * 4);
+    }
+    GL.glDisableClientState(GL_VERTEX_ARRAY);
+    GL.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    GL.glDisableClientState(GL_COLOR_ARRAY);
+    // The colour array leaves the current colour undefined; put back what the last quad set.
+    GL.glColor4fv(&last->Color.r);
 }
 
 void TParticleEngine::DrawTrails(int32_t First, int32_t Count) {

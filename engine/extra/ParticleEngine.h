@@ -104,6 +104,23 @@ public:
                      int32_t Texture, bool FadeOut);
 
 private:
+    // One corner of a particle quad as the vertex arrays hand it to the GL.
+    struct TQuadVertex {
+        float S, T;
+        TColor4f Color;
+        TVector3f Position;
+    };
+    // A run of consecutive quads in QuadVertices that share one texture.
+    struct TQuadRun {
+        int32_t First;
+        int32_t Count;
+        int32_t Texture;
+    };
+    // Scratch space of DrawParticles: kept between frames so that drawing allocates only when
+    // the particle count reaches a new high.
+    std::vector<TQuadVertex> QuadVertices;
+    std::vector<TQuadRun> QuadRuns;
+
     // The particle's type; a Kind outside Types reads as an all-zero type (alpha 0, so such a
     // particle is removed at its first update).
     const TParticleType& TypeOf(uint16_t Kind) const;

@@ -229,6 +229,59 @@ GLint GLAPIENTRY R_gluProject(GLdouble x, GLdouble y, GLdouble z, const GLdouble
     return GL_TRUE;
 }
 
+TGLRecorder::TArray* ClientArray(GLenum array) {
+    TGLRecorder* r = TGLRecorder::Active();
+    switch (array) {
+        case GL_VERTEX_ARRAY:
+            return &r->VertexArray;
+        case GL_TEXTURE_COORD_ARRAY:
+            return &r->TexCoordArray;
+        case GL_COLOR_ARRAY:
+            return &r->ColorArray;
+        default:
+            return nullptr;
+    }
+}
+void GLAPIENTRY R_glEnableClientState(GLenum array) {
+    AddV("glEnableClientState").Args = {double(array)};
+    if (TGLRecorder::TArray* a = ClientArray(array)) a->Enabled = true;
+}
+void GLAPIENTRY R_glDisableClientState(GLenum array) {
+    AddV("glDisableClientState").Args = {double(array)};
+    if (TGLRecorder::TArray* a = ClientArray(array)) a->Enabled = false;
+}
+void SetArray(const char* name, GLenum array, GLint size, GLenum type, GLsizei stride, const void* ptr) {
+    AddV(name).Args = {double(size), double(type), double(stride), 0};
+    *ClientArray(array) = TGLRecorder::TArray{ClientArray(array)->Enabled, size, type, stride, ptr};
+}
+void GLAPIENTRY R_glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* ptr) {
+    SetArray("glVertexPointer", GL_VERTEX_ARRAY, size, type, stride, ptr);
+}
+void GLAPIENTRY R_glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* ptr) {
+    SetArray("glTexCoordPointer", GL_TEXTURE_COORD_ARRAY, size, type, stride, ptr);
+}
+void GLAPIENTRY R_glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* ptr) {
+    SetArray("glColorPointer", GL_COLOR_ARRAY, size, type, stride, ptr);
+}
+// Up to n floats of element i of an enabled GL_FLOAT array into out.
+void ReadElement(const TGLRecorder::TArray& a, GLint i, float* out, int n) {
+    if (!a.Enabled || a.Type != GL_FLOAT || !a.Pointer) return;
+    const size_t stride = a.Stride ? size_t(a.Stride) : sizeof(float) * size_t(a.Size);
+    const auto* p = reinterpret_cast<const float*>(static_cast<const char*>(a.Pointer) + stride * size_t(i));
+    for (int k = 0; k < n && k < a.Size; ++k) out[k] = p[k];
+}
+void GLAPIENTRY R_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    AddV("glDrawArrays").Args = {double(mode), double(first), double(count)};
+    TGLRecorder* r = TGLRecorder::Active();
+    for (GLint i = first; i < first + count; ++i) {
+        TGLArrayVertex v;
+        ReadElement(r->VertexArray, i, v.Position, 3);
+        ReadElement(r->TexCoordArray, i, v.TexCoord, 2);
+        ReadElement(r->ColorArray, i, v.Color, 4);
+        r->ArrayVertices.push_back(v);
+    }
+}
+
 }  // namespace
 
 std::string TGLCall::ToString() const {
@@ -282,6 +335,12 @@ TGLRecorder::TGLRecorder() : Saved(GL) {
     VELMORA_REC_SPECIAL(glGetBooleanv)
     VELMORA_REC_SPECIAL(gluUnProject)
     VELMORA_REC_SPECIAL(gluProject)
+    VELMORA_REC_SPECIAL(glEnableClientState)
+    VELMORA_REC_SPECIAL(glDisableClientState)
+    VELMORA_REC_SPECIAL(glVertexPointer)
+    VELMORA_REC_SPECIAL(glTexCoordPointer)
+    VELMORA_REC_SPECIAL(glColorPointer)
+    VELMORA_REC_SPECIAL(glDrawArrays)
 #undef VELMORA_REC_SPECIAL
 }
 

@@ -25,6 +25,13 @@ struct TGLCall {
 // follows glEnable/glDisable; glGet*v read Values (matrices default to identity, GL_VIEWPORT
 // to 0 0 640 480) and leave unknown names untouched; glGetError returns NextError once;
 // gluUnProject/gluProject do the real arithmetic on the matrices they are handed.
+// One vertex that glDrawArrays took from the enabled client arrays.
+struct TGLArrayVertex {
+    float Position[3] = {};
+    float TexCoord[2] = {};
+    float Color[4] = {};
+};
+
 class TGLRecorder {
 public:
     TGLRecorder();
@@ -37,7 +44,15 @@ public:
     std::set<GLenum> Enabled;
     GLenum NextError = GL_NO_ERROR;
 
-    void Clear() { Calls.clear(); }
+    // glDrawArrays reads the enabled vertex, texture-coordinate and colour arrays (GL_FLOAT
+    // only; a disabled array reads as zeros) as a GL would and appends the vertices here, in
+    // draw order, besides recording the call itself.
+    std::vector<TGLArrayVertex> ArrayVertices;
+
+    void Clear() {
+        Calls.clear();
+        ArrayVertices.clear();
+    }
     // Number of calls named name.
     int Count(const std::string& name) const;
     // The calls named name, in order.
@@ -56,6 +71,16 @@ public:
     TGLCall& Add(const char* name);
     GLuint NextTexture = 1;
     GLuint NextList = 1;
+
+    // Client-array state as the pointer calls and glEnable/DisableClientState left it.
+    struct TArray {
+        bool Enabled = false;
+        GLint Size = 0;
+        GLenum Type = 0;
+        GLsizei Stride = 0;
+        const void* Pointer = nullptr;
+    };
+    TArray VertexArray, TexCoordArray, ColorArray;
 
 private:
     TGLTable Saved;

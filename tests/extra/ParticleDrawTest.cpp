@@ -56,6 +56,18 @@ protected:
             v.push_back(TVector3f{float(c.Args[0]), float(c.Args[1]), float(c.Args[2])});
         return v;
     }
+    // Particle quads arrive as vertex arrays.
+    std::vector<TVector3f> QuadCorners() const {
+        std::vector<TVector3f> v;
+        for (const TGLArrayVertex& a : Rec->ArrayVertices)
+            v.push_back(TVector3f{a.Position[0], a.Position[1], a.Position[2]});
+        return v;
+    }
+    std::vector<std::pair<double, double>> QuadTexCoords() const {
+        std::vector<std::pair<double, double>> v;
+        for (const TGLArrayVertex& a : Rec->ArrayVertices) v.emplace_back(a.TexCoord[0], a.TexCoord[1]);
+        return v;
+    }
     std::vector<std::pair<double, double>> TexCoords() const {
         std::vector<std::pair<double, double>> v;
         for (const TGLCall& c : Rec->Only("glTexCoord2f")) v.emplace_back(c.Args[0], c.Args[1]);
@@ -79,23 +91,49 @@ TEST_F(RecordedDraw, EmptyEngineDrawsAndBindsNothing) {
 
 TEST_F(RecordedDraw, OneQuadRunPerTextureInArrayOrder) {
     const uint16_t kinds[] = {KindA, KindA, KindB, KindB, KindA};
-    for (uint16_t k : kinds) E.AddParticle(k, 1, 0.5f, 0.25f, 1, 0, 0, 0);
+    float red = 0.1f;
+    for (uint16_t k : kinds) E.AddParticle(k, red += 0.1f, 0.5f, 0.25f, 1, 0, 0, 0);
     E.UpdateBillboard();
     Rec->Clear();
     E.DrawParticles(-1);
-    EXPECT_EQ(Rec->Count("glBegin"), 3);
-    EXPECT_EQ(Rec->Count("glEnd"), 3);
+    // One draw of quads per run, binding between runs; no immediate-mode vertices.
     EXPECT_EQ(Binds(), (std::vector<double>{NameA, NameB, NameA}));
-    EXPECT_EQ(Rec->Count("glColor4fv"), 5);
-    EXPECT_TRUE(Rec->Has("glColor4fv", {1, 0.5, 0.25, 1}));
-    EXPECT_EQ(Rec->Count("glVertex3f"), 20);
+    const std::vector<TGLCall> draws = Rec->Only("glDrawArrays");
+    ASSERT_EQ(draws.size(), 3u) << Rec->Trace();
+    EXPECT_EQ(draws[0].Args, (std::vector<double>{GL_QUADS, 0, 8}));
+    EXPECT_EQ(draws[1].Args, (std::vector<double>{GL_QUADS, 8, 8}));
+    EXPECT_EQ(draws[2].Args, (std::vector<double>{GL_QUADS, 16, 4}));
+    EXPECT_EQ(Rec->Count("glBegin"), 0);
+    EXPECT_EQ(Rec->Count("glVertex3f"), 0);
+    ASSERT_EQ(Rec->ArrayVertices.size(), 20u);
+    // Every corner carries its particle's colour, in array order.
+    for (size_t v = 0; v < 20; ++v) {
+        const float* c = Rec->ArrayVertices[v].Color;
+        EXPECT_FLOAT_EQ(c[0], 0.2f + 0.1f * float(v / 4)) << v;
+        EXPECT_FLOAT_EQ(c[1], 0.5f);
+        EXPECT_FLOAT_EQ(c[2], 0.25f);
+        EXPECT_FLOAT_EQ(c[3], 1);
+    }
+    // The arrays are switched off again and the current colour is the last particle's, as
+    // after the immediate form.
+    EXPECT_EQ(Rec->Count("glEnableClientState"), 3);
+    EXPECT_EQ(Rec->Count("glDisableClientState"), 3);
+    ASSERT_EQ(Rec->Names().back(), "glColor4fv");
+    EXPECT_NEAR(Rec->Calls.back().Args[0], 0.6, 1e-6);
 
     // Only kind B: particle 0's texture is still bound first, then B's run.
     Textures->SetTex(-1, false);
     Rec->Clear();
     E.DrawParticles(KindB);
     EXPECT_EQ(Binds(), (std::vector<double>{NameA, NameB}));
-    EXPECT_EQ(Rec->Count("glVertex3f"), 8);
+    EXPECT_EQ(Rec->ArrayVertices.size(), 8u);
+
+    // A filter no particle passes binds particle 0's texture and draws nothing.
+    Textures->SetTex(-1, false);
+    Rec->Clear();
+    E.DrawParticles(KindB + 1);
+    EXPECT_EQ(Binds(), (std::vector<double>{NameA}));
+    EXPECT_EQ(Rec->Count("glDrawArrays"), 0);
 }
 
 TEST_F(RecordedDraw, QuadsFaceTheCamera) {
@@ -112,7 +150,7 @@ TEST_F(RecordedDraw, QuadsFaceTheCamera) {
     m[12] = 4, m[13] = -5, m[14] = -20, m[15] = 1;
     Rec->Values[GL_MODELVIEW_MATRIX] = m;
     E.Draw();
-    const std::vector<TVector3f> v = Vertices();
+    const std::vector<TVector3f> v = QuadCorners();
     ASSERT_EQ(v.size(), 4u);
     // In eye space each corner is the centre plus (-s,-s), (s,-s), (s,s), (-s,s).
     const double expected[4][2] = {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, 0.5}};
@@ -124,7 +162,7 @@ TEST_F(RecordedDraw, QuadsFaceTheCamera) {
         EXPECT_NEAR(eye[1], expected[k][1], 1e-5) << k;
         EXPECT_NEAR(eye[2], 0, 1e-5) << k;
     }
-    EXPECT_EQ(TexCoords(), (std::vector<std::pair<double, double>>{{0, 1}, {1, 1}, {1, 0}, {0, 0}}));
+    EXPECT_EQ(QuadTexCoords(), (std::vector<std::pair<double, double>>{{0, 1}, {1, 1}, {1, 0}, {0, 0}}));
 }
 
 TEST_F(RecordedDraw, DrawBracketsItsStateChanges) {
@@ -145,7 +183,7 @@ TEST_F(RecordedDraw, DrawBracketsItsStateChanges) {
         return -1L;
     };
     const long maskOff = at("glDepthMask", {0}), lightOff = at("glDisable", {GL_LIGHTING});
-    const long firstQuad = at("glBegin", {GL_QUADS}), cullOff = at("glDisable", {GL_CULL_FACE});
+    const long firstQuad = at("glDrawArrays", {GL_QUADS, 0, 4}), cullOff = at("glDisable", {GL_CULL_FACE});
     const long firstStrip = at("glBegin", {GL_TRIANGLE_STRIP}), lightOn = at("glEnable", {GL_LIGHTING});
     const long maskOn = at("glDepthMask", {1});
     ASSERT_GE(maskOff, 0) << Rec->Trace();
@@ -155,7 +193,8 @@ TEST_F(RecordedDraw, DrawBracketsItsStateChanges) {
     EXPECT_LT(cullOff, firstStrip);
     EXPECT_LT(firstStrip, lightOn);
     EXPECT_LT(lightOn, maskOn);
-    EXPECT_EQ(Rec->Count("glBegin"), 4);  // one run of quads, three ribbons
+    EXPECT_EQ(Rec->Count("glDrawArrays"), 1);  // one run of quads
+    EXPECT_EQ(Rec->Count("glBegin"), 3);       // three ribbons
     EXPECT_EQ(rs.Level, 0);
     EXPECT_TRUE(rs.Lighting());
     EXPECT_TRUE(rs.CullBack());
