@@ -135,6 +135,11 @@ class TGame {
     };
     std::vector<TShipNode> Nodes;
     std::vector<TShipEntry> Entries, Movers, Staging;
+    // Aims[n]: node n's Target as of its ship's last step, null for a removed ship. Only the
+    // stepping ship sets a target during the walk, so a removal need only look at these and at
+    // Stepping.
+    std::vector<const TShip*> Aims;
+    TShip* Stepping = nullptr;
     std::array<int32_t, PlayerCount> NodeBase{}, NodeSpan{};
     std::array<std::array<TSectorShips, GalaxyGrid>, GalaxyGrid> SectorShips;
     bool Indexed = false;
@@ -144,5 +149,6 @@ class TGame {
     void UnfileNode(const TShipNode& node);
     void RefileShip(int p, int i);
     void RemoveFromSectorIndex(int p, int i, int last);
+    void ClearTargetsInIndex(const TShip* s);
     TShip* FindTargetInSector(const TShip& ship) const;
 };

@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace {
-constexpr int PrefetchAhead = 8;
+constexpr int PrefetchAhead = 16;
 
 bool OnGrid(TSectorCoord s) {
     return s.X >= 0 && s.X < GalaxyGrid && s.Y >= 0 && s.Y < GalaxyGrid;
@@ -33,6 +33,7 @@ void TGame::BuildSectorIndex() {
         Nodes.resize(size);
         Entries.resize(size);
         Staging.resize(size);
+        Aims.resize(size);
     }
     Movers.clear();
     Movers.reserve(size); // a ship changes sector at most once in its step
@@ -42,14 +43,19 @@ void TGame::BuildSectorIndex() {
     for (int p = 0; p < PlayerCount; ++p) {
         const TPlayer& player = Players[p];
         for (int i = 0; i < player.ShipCount; ++i) {
-            // Ships lie all over the heap; ask for them ahead of time.
-            if (i + PrefetchAhead < player.ShipCount) __builtin_prefetch(player.Ships[i + PrefetchAhead].get());
+            // Ships lie all over the heap; ask for them (both cache lines) ahead of time.
+            if (i + PrefetchAhead < player.ShipCount) {
+                const char* next = reinterpret_cast<const char*>(player.Ships[i + PrefetchAhead].get());
+                __builtin_prefetch(next);
+                __builtin_prefetch(next + sizeof(TShip) - 1);
+            }
             TShip* ship = player.Ships[i].get();
             // Only a ship edited by hand can be off the grid; then this walk scans.
             if (!OnGrid(ship->Sector)) return;
             const int32_t n = NodeBase[p] + i;
             Nodes[n] = TShipNode{ship, 0, ship->Sector, static_cast<int8_t>(p), false};
             Staging[n] = TShipEntry{ship->Position.x, ship->Position.y, n, ship->Sector};
+            Aims[n] = ship->Target;
             TSectorShips& sector = SectorShips[ship->Sector.X][ship->Sector.Y];
             ++sector.Total;
             ++sector.Count[p];
@@ -82,6 +88,7 @@ void TGame::RefileShip(int p, int i) {
     const int32_t n = NodeBase[p] + i;
     TShipNode& node = Nodes[n];
     const TShip& ship = *node.Ship;
+    Aims[n] = ship.Target;
     if (ship.Sector == node.Sector) {
         TShipEntry& e = EntryOf(node);
         e.X = ship.Position.x;
@@ -110,10 +117,22 @@ void TGame::RefileShip(int p, int i) {
 void TGame::RemoveFromSectorIndex(int p, int i, int last) {
     const int32_t gone = NodeBase[p] + i, moved = NodeBase[p] + last;
     UnfileNode(Nodes[gone]);
-    if (gone == moved) return;
-    // The last ship takes entry i of the list, and with it node `gone`.
-    Nodes[gone] = Nodes[moved];
-    EntryOf(Nodes[gone]).Node = gone;
+    if (gone != moved) {
+        // The last ship takes entry i of the list, and with it node `gone`.
+        Nodes[gone] = Nodes[moved];
+        EntryOf(Nodes[gone]).Node = gone;
+        Aims[gone] = Aims[moved];
+    }
+    Nodes[moved].Ship = nullptr;
+    Aims[moved] = nullptr;
+}
+
+void TGame::ClearTargetsInIndex(const TShip* s) {
+    if (Stepping != nullptr && Stepping->Target == s) Stepping->Target = nullptr;
+    const TShip* const* aims = Aims.data();
+    for (int p = 0; p < PlayerCount; ++p)
+        for (int32_t n = NodeBase[p], end = n + Players[p].ShipCount; n < end; ++n)
+            if (aims[n] == s && Nodes[n].Ship->Target == s) Nodes[n].Ship->Target = nullptr;
 }
 
 // The plain scan of FindTarget over the ships filed under one sector, in whatever order they are

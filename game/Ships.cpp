@@ -143,9 +143,13 @@ void TGame::DestroyShip(TShip* ship) {
 void TGame::RemoveShip(int p, int i) {
     TPlayer& player = Players[p];
     TShip* s = player.Ships[i].get();
-    for (TPlayer& other : Players)
-        for (int k = 0; k < other.ShipCount; ++k)
-            if (other.Ships[k]->Target == s) other.Ships[k]->Target = nullptr;
+    if (Indexed) {
+        ClearTargetsInIndex(s);
+    } else {
+        for (TPlayer& other : Players)
+            for (int k = 0; k < other.ShipCount; ++k)
+                if (other.Ships[k]->Target == s) other.Ships[k]->Target = nullptr;
+    }
     if (s == PlayerShip) PlayerShip = nullptr;
     if (s->ShipClass == 0) player.DestSector.X = -1;
     const int last = player.ShipCount - 1;

@@ -9,6 +9,7 @@
 
 namespace {
 constexpr int KeyW = 87, KeyS = 83, KeyA = 65, KeyD = 68;
+constexpr int PrefetchAhead = 4;
 
 // Eases v toward speed along the angle a (degrees) with factor.
 void EaseToward(TVector2f& v, double speed, double a, float factor) {
@@ -94,7 +95,14 @@ void TGame::Tick() {
     for (int p = 0; p < PlayerCount; ++p) {
         TPlayer& player = Players[p];
         for (int i = player.ShipCount - 1; i >= 0; --i) {
+            // Ships lie all over the heap: ask for the next ones (both cache lines) ahead of time.
+            if (i >= PrefetchAhead) {
+                const char* next = reinterpret_cast<const char*>(player.Ships[i - PrefetchAhead].get());
+                __builtin_prefetch(next, 1);
+                __builtin_prefetch(next + sizeof(TShip) - 1, 1);
+            }
             TShip& s = *player.Ships[i];
+            Stepping = &s;
             if (s.Cooldown > 0) --s.Cooldown;
             if (s.WarpState > 0)
                 UpdateWarp(s, p);
@@ -114,6 +122,7 @@ void TGame::Tick() {
         }
     }
     Indexed = false;
+    Stepping = nullptr;
 
     CamYaw = NearYaw(CamYaw, CamYawTarget);
     CamYaw = Lerp(CamYaw, CamYawTarget, 0.1f);
