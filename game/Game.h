@@ -145,7 +145,9 @@ class TGame {
     bool Indexed = false;
 
     void BuildSectorIndex();
-    TShipEntry& EntryOf(const TShipNode& node) { return node.Moved ? Movers[node.Entry] : Entries[node.Entry]; }
+    TShipEntry& EntryOf(const TShipNode& node) {
+        return node.Moved ? Movers[node.Entry] : Entries[node.Entry];
+    }
     void UnfileNode(const TShipNode& node);
     void RefileShip(int p, int i);
     void RemoveFromSectorIndex(int p, int i, int last);

@@ -34,11 +34,11 @@ class TStateBytes {
 };
 
 struct TIndexedRun {
-    std::string State;                // everything, after the last tick
+    std::string State;                 // everything, after the last tick
     std::vector<uint64_t> Checkpoints; // a hash of the state every 1000 ticks
-    int Ships = 0;                    // ships alive at the end
-    int Fewest = 0, Most = 0;         // ships alive, over the run
-    int64_t Particles = 0;            // explosion particles made (100 per ship destroyed in view)
+    int Ships = 0;                     // ships alive at the end
+    int Fewest = 0, Most = 0;          // ships alive, over the run
+    int64_t Particles = 0;             // explosion particles made (100 per ship destroyed in view)
 };
 
 namespace indexed_run {
@@ -129,10 +129,11 @@ inline int ShipTotal(const TGame& g) {
 } // namespace indexed_run
 
 // Builds the 100-name galaxy of `seed`, crowds `ships` more ships of all eight players into the
-// human home system and the next two systems, makes owned planets produce fast, and plays `ticks`
+// human home system and the next two systems, gives owned planets `population` (production grows
+// with it: 10 is a new game's, 400 builds a ship every ~500 ticks per planet), and plays `ticks`
 // ticks with the human flying, entering combat and sending the fleet at random, explosions on.
 // Returns an empty State when the galaxy cannot be made.
-inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int ticks) {
+inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int ticks, float population) {
     using namespace indexed_run;
     TIndexedRun run;
     const std::string names = (std::filesystem::temp_directory_path() /
@@ -171,7 +172,7 @@ inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int tick
     for (auto& column : g.Sectors)
         for (TSector& sector : column)
             for (TPlanet& planet : sector.Planets)
-                if (planet.Owner >= 0) planet.Population = 400;
+                if (planet.Owner >= 0) planet.Population = population;
 
     uint64_t particleHash = 0;
     for (int t = 0; t < ticks; ++t) {

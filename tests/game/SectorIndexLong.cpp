@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 TEST(SectorIndexLong, TwoHundredThousandTicksPlayAsWithPlainScans) {
-    const TIndexedRun plain = PlayCrowded(false, 1905, 1500, 200000);
-    const TIndexedRun indexed = PlayCrowded(true, 1905, 1500, 200000);
+    const TIndexedRun plain = PlayCrowded(false, 1905, 1500, 200000, 120);
+    const TIndexedRun indexed = PlayCrowded(true, 1905, 1500, 200000, 120);
     ASSERT_FALSE(plain.State.empty()) << LastErrorText();
     ASSERT_EQ(plain.Checkpoints.size(), indexed.Checkpoints.size());
     for (size_t k = 0; k < plain.Checkpoints.size(); ++k)

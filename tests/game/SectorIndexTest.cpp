@@ -6,8 +6,8 @@
 using SectorIndexTest = GameTest;
 
 TEST_F(SectorIndexTest, ACrowdedGalaxyPlaysAsWithPlainScans) {
-    const TIndexedRun plain = PlayCrowded(false, 4242, 1200, 6000);
-    const TIndexedRun indexed = PlayCrowded(true, 4242, 1200, 6000);
+    const TIndexedRun plain = PlayCrowded(false, 4242, 1200, 6000, 400);
+    const TIndexedRun indexed = PlayCrowded(true, 4242, 1200, 6000, 400);
     ASSERT_FALSE(plain.State.empty()) << LastErrorText();
     ASSERT_EQ(plain.Checkpoints.size(), indexed.Checkpoints.size());
     for (size_t k = 0; k < plain.Checkpoints.size(); ++k)
@@ -60,10 +60,10 @@ TEST_F(SectorIndexTest, QueriesLaterInATickSeeRemovalsAndMoves) {
          {3, true},
          [](TGame& g, std::vector<TShip*>& ships) {
              TShip* flagship = CombatFlagship(g, Vector2f(50000, 50000));
-             TShip* b = Idle(g, 2, Vector2f(50010, 50000));  // entry 0, nearest, dies
-             TShip* d = Idle(g, 2, Vector2f(50000, 50030));  // entry 1
-             TShip* e = Idle(g, 2, Vector2f(50000, 49970));  // entry 2, moves to 0: wins the tie
-             TShip* a = Idle(g, 1, Vector2f(50100, 50000));  // player 1 walks before 2 and 3
+             TShip* b = Idle(g, 2, Vector2f(50010, 50000)); // entry 0, nearest, dies
+             TShip* d = Idle(g, 2, Vector2f(50000, 50030)); // entry 1
+             TShip* e = Idle(g, 2, Vector2f(50000, 49970)); // entry 2, moves to 0: wins the tie
+             TShip* a = Idle(g, 1, Vector2f(50100, 50000)); // player 1 walks before 2 and 3
              Kill(a, b);
              ships = {flagship, b, d, e, a};
          }},
@@ -106,6 +106,7 @@ TEST_F(SectorIndexTest, QueriesLaterInATickSeeRemovalsAndMoves) {
             for (size_t k = 0; k < ships.size(); ++k)
                 if (flagship->Target != nullptr && flagship->Target == ships[k]) target = static_cast<int>(k);
             EXPECT_EQ(target, scene.want.target) << scene.name << (useIndex ? ", index" : ", scans");
-            EXPECT_EQ(g.Players[3].InCombat, scene.want.inCombat) << scene.name << (useIndex ? ", index" : ", scans");
+            EXPECT_EQ(g.Players[3].InCombat, scene.want.inCombat)
+                << scene.name << (useIndex ? ", index" : ", scans");
         }
 }
