@@ -3,6 +3,7 @@
 
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/GLModel.h"
+#include "engine/gl/LayerCache.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
 
@@ -15,6 +16,8 @@ TSceneForm::TSceneForm(const std::string& caption, int clientWidth, int clientHe
 TSceneForm::~TSceneForm() = default;
 
 void TSceneForm::LoadAssets() {
+    // Textures loaded again may show other pixels under the same names.
+    if (SkyCache) SkyCache->Invalidate();
     Textures->Options = 0;
     Textures->AddTexture("glow", "textures\\glow0.png", false);
     Textures->AddTexture("star", "textures\\star.png", false);
@@ -92,4 +95,5 @@ void TSceneForm::FreeDisplayLists() {
     PlanetList.reset();
     WarpList.reset();
     ArrowList.reset();
+    SkyCache.reset();
 }

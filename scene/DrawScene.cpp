@@ -3,6 +3,7 @@
 #include "scene/SceneForm.h"
 
 #include "engine/extra/ParticleEngine.h"
+#include "engine/gl/LayerCache.h"
 #include "engine/gl/qxGL.h"
 #include "engine/math/GameMath.h"
 #include "game/GameUnit.h"
@@ -23,6 +24,14 @@ int32_t PackedA(const TColor4b& c) {
 }
 
 bool SameSector(const TSectorCoord& a, const TSectorCoord& b) { return a.X == b.X && a.Y == b.Y; }
+
+// True when the viewport is the whole drawing surface, so a copy into it leaves nothing of the
+// previous frame.
+bool ViewportIsWindow() {
+    GLint view[4] = {0, 0, 0, 0};
+    GL.glGetIntegerv(GL_VIEWPORT, view);
+    return view[0] == 0 && view[1] == 0 && view[2] == Engine->Width && view[3] == Engine->Height;
+}
 } // namespace
 
 void TSceneForm::DrawScene() {
@@ -34,7 +43,8 @@ void TSceneForm::DrawScene() {
     if (MarkerTime < 1) MarkerTime += 0.01f;
     const TPlanet* nearest = Game->NearestPlanet(PlayerShip);
 
-    Engine->Clear(true, true);
+    // The colour is cleared below, unless the sky box comes from its cache.
+    Engine->Clear(false, true);
 
     // Camera.
     GL.glLoadIdentity();
@@ -43,25 +53,58 @@ void TSceneForm::DrawScene() {
     GL.glRotatef(Game->CamYaw, 0, 1, 0);
 
     // Sky box: turns with the camera, never moves with it.
-    GL.glPushMatrix();
-    rs.Push();
-    rs.SetDepthTest(false);
-    rs.SetLighting(false);
-    rs.SetAddBlend(true);
-    GL.glScalef(1000, 1000, 1000);
-    Engine->SetColor(1.0f, 1.0f, 1.0f);
-    Textures->SetTexByName("back" + std::to_string(sector.Background), false);
-    for (int i = 0; i < 4; ++i) {
+    const std::string backName = "back" + std::to_string(sector.Background);
+    auto drawSky = [&] {
+        GL.glPushMatrix();
+        rs.Push();
+        rs.SetDepthTest(false);
+        rs.SetLighting(false);
+        rs.SetAddBlend(true);
+        GL.glScalef(1000, 1000, 1000);
+        Engine->SetColor(1.0f, 1.0f, 1.0f);
+        Textures->SetTexByName(backName, false);
+        for (int i = 0; i < 4; ++i) {
+            if (BackList) BackList->CallList();
+            GL.glRotatef(90, 0, 1, 0);
+        }
+        Textures->SetTexByName("back0", false);
+        GL.glRotatef(90, 1, 0, 0);
         if (BackList) BackList->CallList();
-        GL.glRotatef(90, 0, 1, 0);
+        GL.glRotatef(180, 1, 0, 0);
+        if (BackList) BackList->CallList();
+        rs.Pop();
+        GL.glPopMatrix();
+    };
+    // Six screen-filling textured faces are the dearest layer on a software renderer, and the
+    // sky changes only when the camera turns: it is drawn into an offscreen copy when what
+    // decides its picture changes, and copied into the frame otherwise. Drawn onto black
+    // either way (the copy is cleared to black, additive blending adds to it), so the pixels
+    // are those of drawing it into the frame; it covers the whole view, so the frame needs no
+    // colour clear then.
+    if (!SkyCache) SkyCache = std::make_unique<TLayerCache>();
+    bool skyCopied = false;
+    if (TLayerCache::Available() && ViewportIsWindow()) {
+        SkyKey.resize(36);
+        GL.glGetFloatv(GL_MODELVIEW_MATRIX, &SkyKey[0]);
+        GL.glGetFloatv(GL_PROJECTION_MATRIX, &SkyKey[16]);
+        const int32_t back = Textures->IndexOf(backName), back0 = Textures->IndexOf("back0");
+        SkyKey[32] = back >= 0 ? static_cast<float>(Textures->Items[back].GLTexture) : -1.0f;
+        SkyKey[33] = back0 >= 0 ? static_cast<float>(Textures->Items[back0].GLTexture) : -1.0f;
+        SkyKey[34] = BackList ? static_cast<float>(BackList->ListId) : -1.0f;
+        SkyKey[35] = static_cast<float>(Textures->Filter);
+        if (!SkyCache->Holds(SkyKey) && SkyCache->BeginDraw(SkyKey)) {
+            drawSky();
+            SkyCache->EndDraw();
+        }
+        if (SkyCache->Holds(SkyKey)) {
+            SkyCache->Blit();
+            skyCopied = true;
+        }
     }
-    Textures->SetTexByName("back0", false);
-    GL.glRotatef(90, 1, 0, 0);
-    if (BackList) BackList->CallList();
-    GL.glRotatef(180, 1, 0, 0);
-    if (BackList) BackList->CallList();
-    rs.Pop();
-    GL.glPopMatrix();
+    if (!skyCopied) {
+        Engine->Clear(true, false);
+        drawSky();
+    }
 
     // Warp tunnel around the viewer while the flagship jumps.
     if (PlayerShip && PlayerShip->WarpState > 0) {

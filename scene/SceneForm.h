@@ -8,8 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TDisplayList;
+class TLayerCache;
 struct TPlanet;
 
 // One round command button of the overlay.
@@ -34,6 +36,9 @@ public:
     std::unique_ptr<TDisplayList> PlanetList;
     std::unique_ptr<TDisplayList> WarpList;
     std::unique_ptr<TDisplayList> ArrowList;
+    // The sky box of the last frames and what its picture depends on (drawn again on change).
+    std::unique_ptr<TLayerCache> SkyCache;
+    std::vector<float> SkyKey;
 
     int32_t ButtonSize = 0;
     int32_t HoverButton = -1;

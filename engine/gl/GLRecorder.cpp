@@ -302,6 +302,9 @@ TGLRecorder::TGLRecorder() : Saved(GL) {
 #define VELMORA_REC_INSTALL(ret, name, params, args) GL.name = Rec_##name;
     VELMORA_GL_FUNCTIONS(VELMORA_REC_INSTALL)
     VELMORA_GLU_FUNCTIONS(VELMORA_REC_INSTALL)
+#define VELMORA_REC_ABSENT(ret, name, params, args) GL.name = nullptr;
+    VELMORA_GL_OPTIONAL_FUNCTIONS(VELMORA_REC_ABSENT)
+#undef VELMORA_REC_ABSENT
 #undef VELMORA_REC_INSTALL
 #define VELMORA_REC_SPECIAL(name) GL.name = R_##name;
     VELMORA_REC_SPECIAL(glVertex2fv)

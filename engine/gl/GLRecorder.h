@@ -24,7 +24,8 @@ struct TGLCall {
 // glGenTextures hands out 1, 2, 3...; glGenLists 1, then past the last range; glIsEnabled
 // follows glEnable/glDisable; glGet*v read Values (matrices default to identity, GL_VIEWPORT
 // to 0 0 640 480) and leave unknown names untouched; glGetError returns NextError once;
-// gluUnProject/gluProject do the real arithmetic on the matrices they are handed.
+// gluUnProject/gluProject do the real arithmetic on the matrices they are handed. The optional
+// entries (framebuffer objects) are absent while it lives, so callers take their plain paths.
 // One vertex that glDrawArrays took from the enabled client arrays.
 struct TGLArrayVertex {
     float Position[3] = {};

@@ -73,6 +73,9 @@ bool LoadGLTable(std::vector<std::string>* missing) {
     }
     VELMORA_GL_FUNCTIONS(VELMORA_GL_RESOLVE)
     VELMORA_GLU_FUNCTIONS(VELMORA_GLU_RESOLVE)
+#define VELMORA_GL_RESOLVE_OPTIONAL(ret, name, params, args) Assign(GL.name, ResolveGL(#name));
+    VELMORA_GL_OPTIONAL_FUNCTIONS(VELMORA_GL_RESOLVE_OPTIONAL)
+#undef VELMORA_GL_RESOLVE_OPTIONAL
 #undef VELMORA_GL_RESOLVE
 #undef VELMORA_GLU_RESOLVE
     TableLoaded = all;

@@ -190,12 +190,34 @@
       (target, internalFormat, w, h, format, type, data))                                           \
     X(const GLubyte*, gluErrorString, (GLenum error), (error))
 
+// Entry points the engine can do without: LoadGLTable fills them when the GL has them (core
+// or EXT names) but does not fail when it has not, and the recording fake leaves them null.
+// Code that uses one checks it first and otherwise takes a plain path.
+#define VELMORA_GL_OPTIONAL_FUNCTIONS(X)                                                            \
+    /* framebuffer objects, for layers kept between frames */                                      \
+    X(void, glGenFramebuffers, (GLsizei n, GLuint * names), (n, names))                             \
+    X(void, glDeleteFramebuffers, (GLsizei n, const GLuint* names), (n, names))                     \
+    X(void, glBindFramebuffer, (GLenum target, GLuint name), (target, name))                        \
+    X(GLenum, glCheckFramebufferStatus, (GLenum target), (target))                                  \
+    X(void, glGenRenderbuffers, (GLsizei n, GLuint * names), (n, names))                            \
+    X(void, glDeleteRenderbuffers, (GLsizei n, const GLuint* names), (n, names))                    \
+    X(void, glBindRenderbuffer, (GLenum target, GLuint name), (target, name))                       \
+    X(void, glRenderbufferStorage, (GLenum target, GLenum format, GLsizei w, GLsizei h),            \
+      (target, format, w, h))                                                                       \
+    X(void, glFramebufferRenderbuffer,                                                              \
+      (GLenum target, GLenum attachment, GLenum rbTarget, GLuint rb), (target, attachment, rbTarget, rb)) \
+    X(void, glBlitFramebuffer,                                                                      \
+      (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,      \
+       GLbitfield mask, GLenum filter),                                                             \
+      (sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter))
+
 // Every entry is a plain function pointer, null until LoadGLTable has run (or a fake installs
 // itself). Call them as GL.glBegin(GL_QUADS): the names are the GL's own.
 struct TGLTable {
 #define VELMORA_GL_MEMBER(ret, name, params, args) ret(GLAPIENTRY* name) params = nullptr;
     VELMORA_GL_FUNCTIONS(VELMORA_GL_MEMBER)
     VELMORA_GLU_FUNCTIONS(VELMORA_GL_MEMBER)
+    VELMORA_GL_OPTIONAL_FUNCTIONS(VELMORA_GL_MEMBER)
 #undef VELMORA_GL_MEMBER
 };
 
