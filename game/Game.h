@@ -51,7 +51,10 @@ class TGame {
     std::string NamesFile;                     // as given to Create, before FixPath
     // While the tick walks the ships, FindTarget and HasEnemyShips answer from an index of the
     // ships by sector. Off: they scan every ship, the reference the index is tested against.
+    // Either way gives the same results; below SectorIndexMinShips ships in all the scans cost
+    // less than building the index, so the tick scans.
     bool UseSectorIndex = true;
+    int32_t SectorIndexMinShips = 1000;
 
     // Queries; none changes state.
     TSector& CurrentSector();
@@ -132,6 +135,7 @@ class TGame {
         int32_t Start = 0, Length = 0; // its entries, as grouped when the walk started
         int32_t Total = 0;             // ships in the sector now
         std::array<int32_t, PlayerCount> Count{};
+        bool Listed = false; // in Occupied
     };
     std::vector<TShipNode> Nodes;
     std::vector<TShipEntry> Entries, Movers, Staging;
@@ -142,12 +146,16 @@ class TGame {
     TShip* Stepping = nullptr;
     std::array<int32_t, PlayerCount> NodeBase{}, NodeSpan{};
     std::array<std::array<TSectorShips, GalaxyGrid>, GalaxyGrid> SectorShips;
+    // The sectors that held a ship during the last walk: the next build clears only these.
+    std::array<TSectorCoord, GalaxyGrid * GalaxyGrid> Occupied;
+    int32_t OccupiedCount = 0;
     bool Indexed = false;
 
     void BuildSectorIndex();
     TShipEntry& EntryOf(const TShipNode& node) {
         return node.Moved ? Movers[node.Entry] : Entries[node.Entry];
     }
+    TSectorShips& Occupy(TSectorCoord s);
     void UnfileNode(const TShipNode& node);
     void RefileShip(int p, int i);
     void RemoveFromSectorIndex(int p, int i, int last);

@@ -37,8 +37,9 @@ void TGame::BuildSectorIndex() {
     }
     Movers.clear();
     Movers.reserve(size); // a ship changes sector at most once in its step
-    for (auto& column : SectorShips)
-        std::fill(column.begin(), column.end(), TSectorShips{});
+    for (int k = 0; k < OccupiedCount; ++k)
+        SectorShips[Occupied[k].X][Occupied[k].Y] = TSectorShips{};
+    OccupiedCount = 0;
 
     for (int p = 0; p < PlayerCount; ++p) {
         const TPlayer& player = Players[p];
@@ -56,17 +57,17 @@ void TGame::BuildSectorIndex() {
             Nodes[n] = TShipNode{ship, 0, ship->Sector, static_cast<int8_t>(p), false};
             Staging[n] = TShipEntry{ship->Position.x, ship->Position.y, n, ship->Sector};
             Aims[n] = ship->Target;
-            TSectorShips& sector = SectorShips[ship->Sector.X][ship->Sector.Y];
+            TSectorShips& sector = Occupy(ship->Sector);
             ++sector.Total;
             ++sector.Count[p];
         }
     }
     int32_t start = 0;
-    for (auto& column : SectorShips)
-        for (TSectorShips& sector : column) {
-            sector.Start = start;
-            start += sector.Total;
-        }
+    for (int k = 0; k < OccupiedCount; ++k) {
+        TSectorShips& sector = SectorShips[Occupied[k].X][Occupied[k].Y];
+        sector.Start = start;
+        start += sector.Total;
+    }
     for (int32_t n = 0; n < total; ++n) {
         const TShipEntry& e = Staging[n];
         TSectorShips& sector = SectorShips[e.Sector.X][e.Sector.Y];
@@ -74,6 +75,15 @@ void TGame::BuildSectorIndex() {
         Entries[Nodes[n].Entry] = e;
     }
     Indexed = true;
+}
+
+TGame::TSectorShips& TGame::Occupy(TSectorCoord s) {
+    TSectorShips& sector = SectorShips[s.X][s.Y];
+    if (!sector.Listed) {
+        sector.Listed = true;
+        Occupied[OccupiedCount++] = s;
+    }
+    return sector;
 }
 
 void TGame::UnfileNode(const TShipNode& node) {
@@ -109,7 +119,7 @@ void TGame::RefileShip(int p, int i) {
         Movers.push_back(e);
     }
     node.Sector = ship.Sector;
-    TSectorShips& sector = SectorShips[node.Sector.X][node.Sector.Y];
+    TSectorShips& sector = Occupy(node.Sector);
     ++sector.Total;
     ++sector.Count[p];
 }

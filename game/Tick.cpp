@@ -91,7 +91,10 @@ void TGame::Tick() {
             }
         }
 
-    if (UseSectorIndex) BuildSectorIndex();
+    int32_t ships = 0;
+    for (const TPlayer& player : Players)
+        ships += player.ShipCount;
+    if (UseSectorIndex && ships >= SectorIndexMinShips) BuildSectorIndex();
     for (int p = 0; p < PlayerCount; ++p) {
         TPlayer& player = Players[p];
         for (int i = player.ShipCount - 1; i >= 0; --i) {

@@ -149,6 +149,7 @@ inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int tick
     if (!game) return run;
     TGame& g = *game;
     g.UseSectorIndex = useIndex;
+    g.SectorIndexMinShips = 0;
     TParticleEngine particles;
     particles.AddParticleType(0, 0.5f, -0.03f, -0.001f);
     g.ParticleEngine = &particles;

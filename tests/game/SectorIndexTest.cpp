@@ -98,6 +98,7 @@ TEST_F(SectorIndexTest, QueriesLaterInATickSeeRemovalsAndMoves) {
             RandSeed(5);
             TGame& g = Empty();
             g.UseSectorIndex = useIndex;
+            g.SectorIndexMinShips = 0;
             std::vector<TShip*> ships;
             scene.build(g, ships);
             TShip* flagship = ships[0];

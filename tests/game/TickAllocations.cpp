@@ -40,6 +40,7 @@ class TickAllocationTest : public GameTest {
     TGame& Crowded(int ships) {
         game = Standard(31);
         EXPECT_TRUE(game);
+        game->SectorIndexMinShips = 0; // the index in every tick, however many ships are left
         std::vector<TSectorCoord> crowd;
         for (int x = 0; x < GalaxyGrid && crowd.size() < 3; ++x)
             for (int y = 0; y < GalaxyGrid && crowd.size() < 3; ++y)
