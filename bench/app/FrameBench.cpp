@@ -58,8 +58,26 @@ void AddFleet(int n) {
     Keys[87] = true;  // the flagship flies, the fleet follows
 }
 
-void FrameHome(benchmark::State& state) {
+// A form whose galaxy comes from a fixed seed, so that runs time the same scene.
+std::unique_ptr<TForm1> MakeFixedForm() {
+    ResetErrorForTesting();
+    ResetGLModuleForTesting();
+    for (bool& k : Keys) k = false;
+    SectorZoom = false;
+    MapSectorX = MapSectorY = -1;
     auto form = MakeForm();
+    TParticleEngine* particles = Game->ParticleEngine;
+    Game->ParticleEngine = nullptr;
+    RandSeed(20240611);
+    Game = TGame::Create();
+    Game->ParticleEngine = particles;
+    for (int i = 0; i < static_cast<int>(Game->PlanetTypes.size()); ++i)
+        Game->PlanetTypes[i].TextureIndex = Textures->IndexOf("planet" + std::to_string(i));
+    return form;
+}
+
+void FrameHome(benchmark::State& state) {
+    auto form = MakeFixedForm();
     for (int i = 0; i < 30; ++i) Frame(*form);
     for (auto _ : state) Frame(*form);
     form->Close();
@@ -67,7 +85,7 @@ void FrameHome(benchmark::State& state) {
 BENCHMARK(FrameHome)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void FrameGalaxyMap(benchmark::State& state) {
-    auto form = MakeForm();
+    auto form = MakeFixedForm();
     form->MapMode = true;
     SectorZoom = false;
     for (int i = 0; i < 30; ++i) Frame(*form);
@@ -77,7 +95,7 @@ void FrameGalaxyMap(benchmark::State& state) {
 BENCHMARK(FrameGalaxyMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void FrameShipsInView(benchmark::State& state) {
-    auto form = MakeForm();
+    auto form = MakeFixedForm();
     AddFleet(static_cast<int>(state.range(0)));
     for (int i = 0; i < 30; ++i) Frame(*form);
     for (auto _ : state) Frame(*form);
@@ -86,6 +104,17 @@ void FrameShipsInView(benchmark::State& state) {
     form->Close();
 }
 BENCHMARK(FrameShipsInView)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The tick alone in the same scene, to tell the game's share of a frame from the drawing's.
+void TickShipsInView(benchmark::State& state) {
+    auto form = MakeFixedForm();
+    AddFleet(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 30; ++i) Frame(*form);
+    for (auto _ : state) Game->Tick();
+    Keys[87] = false;
+    form->Close();
+}
+BENCHMARK(TickShipsInView)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
@@ -154,24 +183,6 @@ bool WritePNG(const fs::path& file, int w, int h) {
     img.height = static_cast<png_uint_32>(h);
     img.format = PNG_FORMAT_RGB;
     return png_image_write_to_file(&img, file.c_str(), 0, flipped.data(), static_cast<int>(row), nullptr) != 0;
-}
-
-// A form whose galaxy comes from a fixed seed, with the clock standing still.
-std::unique_ptr<TForm1> MakeFixedForm() {
-    ResetErrorForTesting();
-    ResetGLModuleForTesting();
-    for (bool& k : Keys) k = false;
-    SectorZoom = false;
-    MapSectorX = MapSectorY = -1;
-    auto form = MakeForm();
-    TParticleEngine* particles = Game->ParticleEngine;
-    Game->ParticleEngine = nullptr;
-    RandSeed(20240611);
-    Game = TGame::Create();
-    Game->ParticleEngine = particles;
-    for (int i = 0; i < static_cast<int>(Game->PlanetTypes.size()); ++i)
-        Game->PlanetTypes[i].TextureIndex = Textures->IndexOf("planet" + std::to_string(i));
-    return form;
 }
 
 // Renders n frames and keeps the last one unswapped for reading.
