@@ -2,8 +2,8 @@
 # sanitize.sh -- builds the whole tree with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-asan and runs the test suite there, all but the tests labelled "long". Leak checking is
 # on; scripts/lsan.supp silences leaks inside the system's GL drivers and fontconfig, which we
-# cannot free. Full (slow) unwinding at each allocation lets those stacks reach the libraries
-# below the driver, which the suppressions name.
+# cannot free. A leak of a GL driver that SDL has already unloaded shows only an unknown module
+# and cannot be suppressed (full unwinding would reach SDL, but deadlocks the app tests).
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -12,7 +12,7 @@ JOBS=${JOBS:-2}
 
 start=$(date +%s)
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1}
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The build also runs the asset generator and velmora-check under the sanitizers.
