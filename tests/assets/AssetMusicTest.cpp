@@ -43,8 +43,13 @@ TEST(AssetMusic, LoadsCleanlyAsAScreamTrackerModule) {
     TModule m;
     ASSERT_NE(m.Module, nullptr);
     EXPECT_TRUE(m.Log.empty()) << m.Log.front();
-    EXPECT_STREQ(openmpt_module_get_metadata(m.Module, "type"), "s3m");
-    EXPECT_STREQ(openmpt_module_get_metadata(m.Module, "warnings"), "");
+    // The metadata strings belong to the caller.
+    const char* type = openmpt_module_get_metadata(m.Module, "type");
+    const char* warnings = openmpt_module_get_metadata(m.Module, "warnings");
+    EXPECT_STREQ(type, "s3m");
+    EXPECT_STREQ(warnings, "");
+    openmpt_free_string(type);
+    openmpt_free_string(warnings);
     const double seconds = openmpt_module_get_duration_seconds(m.Module);
     EXPECT_GE(seconds, 120.0);
     EXPECT_LE(seconds, 240.0);
