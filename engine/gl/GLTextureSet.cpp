@@ -73,20 +73,24 @@ void EndUpload(bool was) {
 
 }  // namespace
 
+void TGLTextureSet::BindForUpload(TTexture& tex) {
+    if (tex.BytesPerPixel == 4) tex.GLFormat = GL_RGBA;
+    if (tex.BytesPerPixel == 3) tex.GLFormat = GL_RGB;
+    const int32_t i = IndexOfTexture(&tex);
+    if (i >= 0) {
+        SetTex(i, true);
+    } else {
+        BindTexture(tex.GLTexture, tex.Is3D);
+        CurrentTexture = ctForeignUpload;
+    }
+}
+
 void TGLTextureSet::Upload2D(TTexture& tex) {
     if (!tex.Data) return;
     bool wasUploading = BeginUpload();
     GL.glFinish();
     if (tex.BytesPerPixel > 0) {
-        if (tex.BytesPerPixel == 4) tex.GLFormat = GL_RGBA;
-        if (tex.BytesPerPixel == 3) tex.GLFormat = GL_RGB;
-        int32_t i = IndexOfTexture(&tex);
-        if (i >= 0) {
-            SetTex(i, true);
-        } else {
-            BindTexture(tex.GLTexture, tex.Is3D);
-            CurrentTexture = ctForeignUpload;
-        }
+        BindForUpload(tex);
         GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter);
         if (Options & toMipMaps) {
             GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
@@ -115,15 +119,7 @@ void TGLTextureSet::Upload3D(TTexture& tex) {
     bool wasUploading = BeginUpload();
     GL.glFinish();
     if (tex.BytesPerPixel > 0) {
-        if (tex.BytesPerPixel == 4) tex.GLFormat = GL_RGBA;
-        if (tex.BytesPerPixel == 3) tex.GLFormat = GL_RGB;
-        int32_t i = IndexOfTexture(&tex);
-        if (i >= 0) {
-            SetTex(i, true);
-        } else {
-            BindTexture(tex.GLTexture, tex.Is3D);
-            CurrentTexture = ctForeignUpload;
-        }
+        BindForUpload(tex);
         std::unique_ptr<uint8_t[]> source = std::move(tex.Data);
         const size_t bpp = tex.BytesPerPixel;
         const size_t srcRow = size_t(tex.Width) * bpp;

@@ -48,6 +48,11 @@ public:
     // glEnable / glDisable of GL_TEXTURE_2D only; Mode3D is not touched.
     void EnableTextures();
     void DisableTextures();
+
+private:
+    // Sets tex's GL format from its bytes per pixel and binds it for an upload: through the
+    // binding cache when it is one of ours, else directly (the cache then knows nothing).
+    void BindForUpload(TTexture& tex);
 };
 
 // glBindTexture on GL_TEXTURE_3D when is3D, else GL_TEXTURE_2D.

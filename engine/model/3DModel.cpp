@@ -1,6 +1,8 @@
 // The model base: vertex arrays with their growth rule, clearing and scaling.
 #include "engine/model/3DModel.h"
 
+#include <algorithm>
+
 void T3DModel::Clear() {
     SetVertexCount(0);
     GroupCount = 0;
@@ -38,4 +40,16 @@ void T3DModel::Scale(float sx, float sy, float sz) {
         Vertices[i].y *= sy;
         Vertices[i].z *= sz;
     }
+}
+
+void T3DModel::CopyTablesTo(T3DModel& dst) const {
+    dst.MaterialCount = MaterialCount;
+    dst.GroupCount = GroupCount;
+    dst.BoneCount = BoneCount;
+    dst.Materials.assign(Materials.begin(), Materials.begin() + std::min<size_t>(MaterialCount, Materials.size()));
+    dst.Materials.resize(MaterialCount);
+    dst.Groups.assign(Groups.begin(), Groups.begin() + std::min<size_t>(GroupCount, Groups.size()));
+    dst.Groups.resize(GroupCount);
+    dst.Bones.assign(Bones.begin(), Bones.begin() + std::min<size_t>(BoneCount, Bones.size()));
+    dst.Bones.resize(BoneCount);
 }

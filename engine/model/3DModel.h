@@ -79,6 +79,9 @@ public:
     int32_t FaceCapacity = 0;
 
 protected:
+    // Copies the live materials, groups and bones (and their counts) into dst, as the
+    // conversions between model kinds need them.
+    void CopyTablesTo(T3DModel& dst) const;
     // The growth rule shared by vertex and face lists.
     static int CapacityFor(int n) { return n <= 100 ? n : (n / 100 + 1) * 100; }
 };

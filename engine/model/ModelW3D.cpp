@@ -361,15 +361,7 @@ void TModelW3D::ToPolyModel(TPolyModel& P) const {
     P.UseMaterials = UseMaterials;
     P.SetVertexCount(VertexCount);
     P.SetFaceCount(FaceCount);
-    P.MaterialCount = MaterialCount;
-    P.GroupCount = GroupCount;
-    P.BoneCount = BoneCount;
-    P.Materials.assign(Materials.begin(), Materials.begin() + std::min<size_t>(MaterialCount, Materials.size()));
-    P.Materials.resize(MaterialCount);
-    P.Groups.assign(Groups.begin(), Groups.begin() + std::min<size_t>(GroupCount, Groups.size()));
-    P.Groups.resize(GroupCount);
-    P.Bones.assign(Bones.begin(), Bones.begin() + std::min<size_t>(BoneCount, Bones.size()));
-    P.Bones.resize(BoneCount);
+    CopyTablesTo(P);
     for (int v = 0; v < VertexCount; ++v) P.Vertices[v] = Vertices[v];
     for (int f = 0; f < FaceCount; ++f) {
         const TW3DFace& face = Faces[f];

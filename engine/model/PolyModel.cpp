@@ -85,15 +85,7 @@ void TPolyModel::ToTriModel(TTriModel& T) {
     Triangulate();
     T.SetFaceCount(FaceCount);
     T.SetVertexCount(VertexCount);
-    T.GroupCount = GroupCount;
-    T.MaterialCount = MaterialCount;
-    T.BoneCount = BoneCount;
-    T.Groups.assign(Groups.begin(), Groups.begin() + std::min<size_t>(GroupCount, Groups.size()));
-    T.Groups.resize(GroupCount);
-    T.Materials.assign(Materials.begin(), Materials.begin() + std::min<size_t>(MaterialCount, Materials.size()));
-    T.Materials.resize(MaterialCount);
-    T.Bones.assign(Bones.begin(), Bones.begin() + std::min<size_t>(BoneCount, Bones.size()));
-    T.Bones.resize(BoneCount);
+    CopyTablesTo(T);
     for (int v = 0; v < VertexCount; ++v) {
         T.Vertices[v] = Vertices[v];
         T.Normals[v] = Normals[v];
