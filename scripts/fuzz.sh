@@ -4,6 +4,7 @@
 #                                         another, growing build-fuzz/corpus/<target>
 #   scripts/fuzz.sh --replay [TARGET...]  run every target once over its seeds (fuzz/seeds, the
 #                                         generated assets and any grown corpus): short, for CI
+# VELMORA_FUZZ_RUNS=N stops each target after N executions if that comes before SECONDS.
 # The generated assets come from VELMORA_ASSET_DIR, else build/assets, else they are generated
 # into build-fuzz/assets. Exits non-zero when any target finds a crash, leak or hang; the input
 # is left in build-fuzz/artifacts.
@@ -84,9 +85,6 @@ for t in "${TARGETS[@]}"; do
   bin=$BUILD/fuzz/$t
   log=$BUILD/logs/$t.log
   common=(-artifact_prefix="$BUILD/artifacts/$t-" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1)
-  # SDL's WAV reader reserves a data chunk's declared length before reading it (up to its own
-  # 10 GB cap); the pages are never touched, so only the resident size is limited there.
-  [[ $t != fuzz-audio ]] || common+=(-malloc_limit_mb=16384)
   start=$(date +%s)
   if [[ $MODE == --replay ]]; then
     # -runs=0 runs each input of the folders once and stops.
@@ -94,7 +92,9 @@ for t in "${TARGETS[@]}"; do
     "$bin" "${common[@]}" -runs=0 "$seed_dir" "$BUILD/corpus/$t" >"$log" 2>&1 || status=$?
   else
     status=0
-    "$bin" "${common[@]}" -max_len="$(max_len "$t")" -max_total_time="$MODE" \
+    limit=()
+    [[ -z ${VELMORA_FUZZ_RUNS:-} ]] || limit=(-runs="$VELMORA_FUZZ_RUNS")
+    "$bin" "${common[@]}" "${limit[@]}" -max_len="$(max_len "$t")" -max_total_time="$MODE" \
       "$BUILD/corpus/$t" "$seed_dir" >"$log" 2>&1 || status=$?
   fi
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")

@@ -18,6 +18,44 @@ namespace {
 constexpr int kOutChannels = 2;
 // SDL's converters take at most 8 input channels.
 constexpr int kMaxInChannels = 8;
+// Rates a sound file may declare. Far beyond any real recording, SDL's resampler computes
+// negative buffer sizes.
+constexpr int kMinInRate = 1;
+constexpr int kMaxInRate = 384000;
+
+bool RateOk(int rate) { return rate >= kMinInRate && rate <= kMaxInRate; }
+
+uint32_t LE32(const char* p) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(p[0])) | (static_cast<uint32_t>(static_cast<uint8_t>(p[1])) << 8) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(p[2])) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(p[3])) << 24);
+}
+
+// SDL's WAV reader reserves a chunk's declared length before reading it, so a header claiming
+// gigabytes costs gigabytes. A chunk before the sound data that runs past the end of the file
+// makes it broken (false). A data chunk declaring more than the file holds is a file cut
+// short: dataField is then the offset of its length field (else 0).
+bool CheckWavChunks(const std::vector<char>& data, size_t& dataField) {
+    dataField = 0;
+    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(data.data() + 8, "WAVE", 4) != 0)
+        return true; // not ours to judge: SDL refuses it
+    size_t at = 12;
+    while (data.size() - at >= 8) {
+        const uint64_t size = LE32(data.data() + at + 4);
+        const uint64_t left = data.size() - at - 8;
+        if (std::memcmp(data.data() + at, "data", 4) == 0) {
+            if (size > left)
+                dataField = at + 4;
+            return true;
+        }
+        if (size > left)
+            return false;
+        if (size + (size & 1) >= left)
+            return true;
+        at += 8 + static_cast<size_t>(size + (size & 1));
+    }
+    return true;
+}
 
 struct TSdlStreamDeleter {
     void operator()(SDL_AudioStream* s) const { SDL_FreeAudioStream(s); }
@@ -238,11 +276,25 @@ bool DecodeWav(const std::vector<char>& data, uint32_t rate, std::vector<float>&
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    // A file cut short keeps what it holds: the data chunk is declared as long as what is left.
+    if (data.size() > static_cast<size_t>(INT32_MAX))
+        return false;
+    std::vector<char> trimmed;
+    const std::vector<char>* file = &data;
+    size_t field = 0;
+    if (!CheckWavChunks(data, field))
+        return false;
+    if (field != 0) {
+        trimmed = data;
+        const auto left = static_cast<uint32_t>(data.size() - field - 4);
+        for (int i = 0; i < 4; ++i) trimmed[field + static_cast<size_t>(i)] = static_cast<char>((left >> (8 * i)) & 0xFF);
+        file = &trimmed;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
     if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len))
         return false;
     const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    bool ok = spec.channels >= 1 && spec.channels <= kMaxInChannels && frameBytes > 0 && spec.freq > 0;
+    bool ok = spec.channels >= 1 && spec.channels <= kMaxInChannels && frameBytes > 0 && RateOk(spec.freq);
     if (ok) {
         TConverter conv(spec.format, spec.channels, spec.freq, static_cast<int>(rate));
         ok = conv.Ok() && conv.Put(buf, len / frameBytes);
@@ -303,7 +355,7 @@ std::unique_ptr<TAudChannelSource> NewStreamSource(const TAudSource& src, uint32
     if (!snd)
         return nullptr;
     std::unique_ptr<TConverter> conv;
-    if (info.channels >= 1 && info.channels <= kMaxInChannels && info.samplerate > 0)
+    if (info.channels >= 1 && info.channels <= kMaxInChannels && RateOk(info.samplerate))
         conv = std::make_unique<TConverter>(AUDIO_F32SYS, info.channels, info.samplerate, static_cast<int>(rate));
     if (!conv || !conv->Ok()) {
         sf_close(snd);

@@ -125,6 +125,40 @@ TEST_F(AudioLibTest, SampleLoadRejectsBadChannelCountsAndData) {
     EXPECT_NE(AudSampleLoad(false, shortWav.c_str(), 0, 0, 1, 0), 0u);
 }
 
+TEST_F(AudioLibTest, DeclaredRatesAndLengthsAreChecked) {
+    ASSERT_TRUE(AudInit(0, kRate, 0, nullptr, nullptr));
+    // Rates no recording has are refused, as samples and as streams; the highest real one plays.
+    struct {
+        int rate;
+        bool loads;
+    } rates[] = {{8000000, false}, {384001, false}, {384000, true}, {8000, true}};
+    for (const auto& c : rates) {
+        const std::string wav = Write("rate.wav", soundfiles::WavBytes(c.rate, 1, 2000));
+        const TAudHandle sample = AudSampleLoad(false, wav.c_str(), 0, 0, 1, 0);
+        const TAudHandle stream = AudStreamCreateFile(false, wav.c_str(), 0, 0, 0);
+        EXPECT_EQ(sample != 0, c.loads) << c.rate;
+        EXPECT_EQ(stream != 0, c.loads) << c.rate;
+        if (sample) AudSampleFree(sample);
+        if (stream) AudStreamFree(stream);
+    }
+    // A data chunk claiming 4 GB in a file of 1000 data bytes plays the 500 frames it has.
+    auto wav = soundfiles::WavBytes(kRate, 1, 500);
+    for (int i = 0; i < 4; ++i) wav[40 + i] = static_cast<char>(i == 3 ? 0xF0 : 0);
+    const std::string path = Write("overlong.wav", wav);
+    const TAudHandle sample = AudSampleLoad(false, path.c_str(), 0, 0, 1, 0);
+    ASSERT_NE(sample, 0u);
+    const TAudHandle channel = AudSampleGetChannel(sample, false);
+    ASSERT_TRUE(AudChannelPlay(channel, false));
+    const auto out = Render(2000);
+    EXPECT_GT(Peak(out, 0, 2 * 400), 0.2f);
+    EXPECT_EQ(Peak(out, 2 * 600), 0.0f);
+    EXPECT_TRUE(AudSampleFree(sample));
+    // A format chunk running past the end of the file is damage, not a short file.
+    for (int i = 0; i < 4; ++i) wav[16 + i] = static_cast<char>(i == 3 ? 0xC0 : 0);
+    const std::string broken = Write("broken.wav", wav);
+    EXPECT_EQ(AudSampleLoad(false, broken.c_str(), 0, 0, 1, 0), 0u);
+}
+
 TEST_F(AudioLibTest, StreamIsResampledAndEnds) {
     ASSERT_TRUE(AudInit(0, kRate, 0, nullptr, nullptr));
     // 0.2 s of a 22050 Hz mono FLAC file: about 8820 frames at the mixer's rate.
