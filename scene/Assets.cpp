@@ -7,6 +7,7 @@
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,12 @@ void TSceneForm::LoadAssets() {
     auto model = std::make_unique<TGLModel>();
     for (int i = 0; i <= 1; ++i) {
         model->LoadFromFile("objects\\ship" + std::to_string(i) + ".w3d");
+        float reach = 0;
+        for (int32_t v = 0; v < model->VertexCount && v < static_cast<int32_t>(model->Vertices.size()); ++v) {
+            const TVector3f& q = model->Vertices[static_cast<size_t>(v)];
+            reach = std::max(reach, std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z));
+        }
+        ShipRadius[i] = reach;
         model->UseColors = false;
         model->LoadTextures("textures");
         model->MakeDisplayList(ShipLists[i]);

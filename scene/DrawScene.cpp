@@ -199,23 +199,26 @@ void TSceneForm::DrawScene() {
     GL.glPopMatrix();
     Textures->EnableTextures();
 
-    // Ships of the viewed sector, tinted by the star.
+    // Ships of the viewed sector, tinted by the star. The trails are emitted in list order;
+    // the ships themselves are drawn nearest first, and only those whose model can reach into
+    // the view: a crowded sector has a thousand of them, and on a software renderer every
+    // hidden pixel and every draw call counts. The depth test makes the order invisible.
     if (sector.Color)
         Engine->SetColor(Packed(*sector.Color));
     else
         Engine->SetColor(0.7f, 0.7f, 0.7f);
     TParticleEngine* particles = Game->ParticleEngine;
+    const TFrustum view = Engine->ViewFrustum();
+    ShipsInView.clear();
     for (int p = 0; p < 8; ++p) {
         TPlayer& player = Game->Players[p];
         for (int i = 0; i < player.ShipCount; ++i) {
             const TShip& s = *player.Ships[i];
             if (!SameSector(s.Sector, Game->ViewSector)) continue;
-            GL.glPushMatrix();
-            GL.glTranslatef(s.Position.x, 0, s.Position.y);
-            GL.glRotatef(s.Roll, 0, 0, 1);
-            GL.glRotatef(270 - s.Heading, 0, 1, 0);
-            if (ShipLists[s.ShipClass]) ShipLists[s.ShipClass]->CallList();
-            GL.glPopMatrix();
+            const int shipClass = s.ShipClass == 0 ? 0 : 1;
+            float depth = 0;
+            if (ShipLists[shipClass] && view.Holds(s.Position.x, 0, s.Position.y, ShipRadius[shipClass], depth))
+                ShipsInView.push_back(TShipInView{depth, &s});
             if (s.EngineOn && particles) {
                 const bool flagship = s.ShipClass == 0;
                 const int k0 = flagship ? 5 : 3;
@@ -233,6 +236,17 @@ void TSceneForm::DrawScene() {
                 }
             }
         }
+    }
+    std::sort(ShipsInView.begin(), ShipsInView.end(),
+              [](const TShipInView& a, const TShipInView& b) { return a.Depth < b.Depth; });
+    for (const TShipInView& v : ShipsInView) {
+        const TShip& s = *v.Ship;
+        GL.glPushMatrix();
+        GL.glTranslatef(s.Position.x, 0, s.Position.y);
+        GL.glRotatef(s.Roll, 0, 0, 1);
+        GL.glRotatef(270 - s.Heading, 0, 1, 0);
+        ShipLists[s.ShipClass == 0 ? 0 : 1]->CallList();
+        GL.glPopMatrix();
     }
 
     // Effects: particles and beams, additive, without depth writes.

@@ -13,6 +13,7 @@
 class TDisplayList;
 class TLayerCache;
 struct TPlanet;
+struct TShip;
 
 // One round command button of the overlay.
 struct THudButton {
@@ -39,6 +40,15 @@ public:
     // The sky box of the last frames and what its picture depends on (drawn again on change).
     std::unique_ptr<TLayerCache> SkyCache;
     std::vector<float> SkyKey;
+    // How far each ship model reaches from its origin, for leaving ships outside the view
+    // undrawn, and this frame's ships in view with their distance from the eye (the room is
+    // kept from frame to frame).
+    std::array<float, 2> ShipRadius{};
+    struct TShipInView {
+        float Depth;
+        const TShip* Ship;
+    };
+    std::vector<TShipInView> ShipsInView;
 
     int32_t ButtonSize = 0;
     int32_t HoverButton = -1;

@@ -332,6 +332,13 @@ void TQXGL::RayPlaneHit(const TVector3f& planePoint, const TVector3f& planeNorma
     RayPlaneIntersect(start, d, planePoint, planeNormal, &hit);
 }
 
+TFrustum TQXGL::ViewFrustum() const {
+    TMatrix4f projection, modelView;
+    GL.glGetFloatv(GL_PROJECTION_MATRIX, &projection.m[0][0]);
+    GL.glGetFloatv(GL_MODELVIEW_MATRIX, &modelView.m[0][0]);
+    return TFrustum::FromMatrices(projection, modelView);
+}
+
 int32_t TQXGL::CreateFont(const std::string& name, int32_t size, int32_t textureSize) {
     int32_t index = FontCount;
     Fonts.push_back(std::make_unique<TGLFont>(name, size, textureSize));

@@ -4,6 +4,7 @@
 
 #include "engine/gl/RenderSettings.h"
 #include "engine/graph/QXCustomEngine.h"
+#include "engine/math/Frustum.h"
 #include "engine/types/qxTypes.h"
 
 #include <GL/gl.h>
@@ -113,6 +114,8 @@ public:
     // line is parallel to it.
     void RayPlaneHit(const TVector3f& planePoint, const TVector3f& planeNormal, float x, float y,
                      TVector3f& hit);
+    // The view volume of the current projection and modelview matrices.
+    TFrustum ViewFrustum() const;
 
     // Appends a TGLFont named UniqueFontName(name) and returns its index.
     int32_t CreateFont(const std::string& name, int32_t size, int32_t textureSize);
