@@ -125,6 +125,8 @@ public:
     int Produce(float* out, int frames) override {
         const size_t total = Pcm->size() / kOutChannels;
         const size_t n = std::min<size_t>(frames, total - std::min(total, Pos));
+        if (n == 0)
+            return 0; // an empty sample has no data to copy from
         std::memcpy(out, Pcm->data() + Pos * kOutChannels, n * kOutChannels * sizeof(float));
         Pos += n;
         return static_cast<int>(n);

@@ -153,6 +153,15 @@ TEST_F(AudioLibTest, DeclaredRatesAndLengthsAreChecked) {
     EXPECT_GT(Peak(out, 0, 2 * 400), 0.2f);
     EXPECT_EQ(Peak(out, 2 * 600), 0.0f);
     EXPECT_TRUE(AudSampleFree(sample));
+    // An empty data chunk is a sample of no frames: it plays nothing and ends at once.
+    const std::string empty = Write("empty.wav", soundfiles::WavBytes(kRate, 1, 0));
+    const TAudHandle silent = AudSampleLoad(false, empty.c_str(), 0, 0, 1, 0);
+    ASSERT_NE(silent, 0u);
+    const TAudHandle quiet = AudSampleGetChannel(silent, false);
+    ASSERT_TRUE(AudChannelPlay(quiet, false));
+    EXPECT_EQ(Peak(Render(500)), 0.0f);
+    EXPECT_FALSE(AudChannelIsActive(quiet));
+    EXPECT_TRUE(AudSampleFree(silent));
     // A format chunk running past the end of the file is damage, not a short file.
     for (int i = 0; i < 4; ++i) wav[16 + i] = static_cast<char>(i == 3 ? 0xC0 : 0);
     const std::string broken = Write("broken.wav", wav);
