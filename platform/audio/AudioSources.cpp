@@ -37,9 +37,14 @@ uint32_t LE32(const char* p) {
 // short: dataField is then the offset of its length field (else 0).
 bool CheckWavChunks(const std::vector<char>& data, size_t& dataField) {
     dataField = 0;
-    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(data.data() + 8, "WAVE", 4) != 0)
-        return true; // not ours to judge: SDL refuses it
-    size_t at = 12;
+    // SDL also reads a file whose RIFF header is missing and that starts with "WAVE".
+    size_t at = 0;
+    if (data.size() >= 12 && std::memcmp(data.data(), "RIFF", 4) == 0 && std::memcmp(data.data() + 8, "WAVE", 4) == 0)
+        at = 12;
+    else if (data.size() >= 4 && std::memcmp(data.data(), "WAVE", 4) == 0)
+        at = 4;
+    else
+        return true; // not a WAV file: SDL refuses it
     while (data.size() - at >= 8) {
         const uint64_t size = LE32(data.data() + at + 4);
         const uint64_t left = data.size() - at - 8;

@@ -153,6 +153,11 @@ TEST_F(AudioLibTest, DeclaredRatesAndLengthsAreChecked) {
     EXPECT_GT(Peak(out, 0, 2 * 400), 0.2f);
     EXPECT_EQ(Peak(out, 2 * 600), 0.0f);
     EXPECT_TRUE(AudSampleFree(sample));
+    // The same without its RIFF header, which SDL reads too.
+    const std::string headless = Write("headless.wav", std::vector<char>(wav.begin() + 8, wav.end()));
+    const TAudHandle bare = AudSampleLoad(false, headless.c_str(), 0, 0, 1, 0);
+    ASSERT_NE(bare, 0u);
+    EXPECT_TRUE(AudSampleFree(bare));
     // An empty data chunk is a sample of no frames: it plays nothing and ends at once.
     const std::string empty = Write("empty.wav", soundfiles::WavBytes(kRate, 1, 0));
     const TAudHandle silent = AudSampleLoad(false, empty.c_str(), 0, 0, 1, 0);
