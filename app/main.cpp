@@ -1,6 +1,7 @@
 // main.cpp -- program entry: module start-up, the application and its main form, the
 // message loop, and the search for the asset folder.
 #include "app/MainForm.h"
+#include "platform/window/LeakCheck.h"
 
 #include <SDL.h>
 
@@ -33,6 +34,7 @@ void FindAssetFolder() {
 } // namespace
 
 int main(int, char**) {
+    KeepSystemLibrariesForLeakCheck();
     FindAssetFolder();
     TApplication& app = Application();
     app.Title = "project1";

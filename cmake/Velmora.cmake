@@ -20,7 +20,7 @@ function(velmora_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_platform_window GTest::gtest)
   target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}"
                                                VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # The test main (tests/support) picks SDL's offscreen video and dummy audio drivers; ENV adds
