@@ -3,7 +3,10 @@
 #   scripts/fuzz.sh SECONDS [TARGET...]   fuzz each target (all by default) for SECONDS, one after
 #                                         another, growing build-fuzz/corpus/<target>
 #   scripts/fuzz.sh --replay [TARGET...]  run every target once over its seeds (fuzz/seeds, the
-#                                         generated assets and any grown corpus): short, for CI
+#                                         kept corpus fuzz/corpus, the generated assets and any
+#                                         grown corpus): short, for CI
+# fuzz/corpus/<target> holds the inputs of earlier long runs, cut down to those that add coverage
+# (libFuzzer's -merge=1 over build-fuzz/corpus/<target>).
 # VELMORA_FUZZ_RUNS=N stops each target after N executions if that comes before SECONDS.
 # The generated assets come from VELMORA_ASSET_DIR, else build/assets, else they are generated
 # into build-fuzz/assets. Exits non-zero when any target finds a crash, leak or hang; the input
@@ -82,6 +85,7 @@ for t in "${TARGETS[@]}"; do
       cp "$entry" "$seed_dir"/
     fi
   done < <(seeds "$t")
+  if [[ -d $ROOT/fuzz/corpus/$t ]]; then cp "$ROOT/fuzz/corpus/$t"/* "$seed_dir"/; fi
   bin=$BUILD/fuzz/$t
   log=$BUILD/logs/$t.log
   common=(-artifact_prefix="$BUILD/artifacts/$t-" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1)
