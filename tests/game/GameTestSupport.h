@@ -14,6 +14,15 @@
 #include <unistd.h>
 #include <vector>
 
+// A player at the keys: thrust, turns and brake held or let go at random, and the camera turned.
+inline void PressRandomKeys(TGame& g) {
+    Keys[87] = Random(2) == 0;
+    Keys[65] = Random(4) == 0;
+    Keys[68] = Random(4) == 0;
+    Keys[83] = Random(3) == 0;
+    g.CamYawTarget = static_cast<float>(Random(360));
+}
+
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -6,6 +6,7 @@
 #include "engine/extra/ParticleEngine.h"
 #include "engine/math/GameMath.h"
 #include "game/GameUnit.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/game/StarNameFixture.h"
 
 #include <algorithm>
@@ -177,13 +178,7 @@ inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int tick
 
     uint64_t particleHash = 0;
     for (int t = 0; t < ticks; ++t) {
-        if (t % 97 == 0) {
-            Keys[87] = Random(2) == 0;
-            Keys[65] = Random(4) == 0;
-            Keys[68] = Random(4) == 0;
-            Keys[83] = Random(3) == 0;
-            g.CamYawTarget = static_cast<float>(Random(360));
-        }
+        if (t % 97 == 0) PressRandomKeys(g);
         if (t % 700 == 0) g.Players[0].InCombat = true;
         if (t % 5000 == 2500 && PlayerShip != nullptr) {
             const TSectorCoord dest = crowd[Random(static_cast<int>(crowd.size()))];
@@ -217,4 +212,14 @@ inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int tick
     game.reset();
     PlayerShip = nullptr;
     return run;
+}
+
+// The two runs agree at every checkpoint and at the end, and ships were destroyed in view.
+inline void ExpectSameRuns(const TIndexedRun& plain, const TIndexedRun& indexed) {
+    ASSERT_FALSE(plain.State.empty()) << LastErrorText();
+    ASSERT_EQ(plain.Checkpoints.size(), indexed.Checkpoints.size());
+    for (size_t k = 0; k < plain.Checkpoints.size(); ++k)
+        ASSERT_EQ(plain.Checkpoints[k], indexed.Checkpoints[k]) << "first apart by tick " << (k + 1) * 1000;
+    EXPECT_TRUE(plain.State == indexed.State);
+    EXPECT_GT(plain.Particles, 0) << "no ship was destroyed in view";
 }

@@ -8,12 +8,7 @@ using SectorIndexTest = GameTest;
 TEST_F(SectorIndexTest, ACrowdedGalaxyPlaysAsWithPlainScans) {
     const TIndexedRun plain = PlayCrowded(false, 4242, 1200, 6000, 400);
     const TIndexedRun indexed = PlayCrowded(true, 4242, 1200, 6000, 400);
-    ASSERT_FALSE(plain.State.empty()) << LastErrorText();
-    ASSERT_EQ(plain.Checkpoints.size(), indexed.Checkpoints.size());
-    for (size_t k = 0; k < plain.Checkpoints.size(); ++k)
-        ASSERT_EQ(plain.Checkpoints[k], indexed.Checkpoints[k]) << "first apart by tick " << (k + 1) * 1000;
-    EXPECT_TRUE(plain.State == indexed.State);
-    EXPECT_GT(plain.Particles, 0) << "no ship was destroyed in view";
+    ExpectSameRuns(plain, indexed);
     EXPECT_GT(plain.Ships, 100);
 }
 

@@ -77,13 +77,7 @@ TEST_F(SimulationTest, ABusyGameKeepsItsInvariants) {
                 if (p.Owner >= 0) p.Population = 400;
     bool damaged = false, sawBeams = false;
     for (int t = 0; t < 20000; ++t) {
-        if (t % 97 == 0) {
-            Keys[87] = Random(2) == 0;
-            Keys[65] = Random(4) == 0;
-            Keys[68] = Random(4) == 0;
-            Keys[83] = Random(3) == 0;
-            g.CamYawTarget = static_cast<float>(Random(360));
-        }
+        if (t % 97 == 0) PressRandomKeys(g);
         if (t % 1500 == 0) g.Players[0].InCombat = true;
         if (t % 4000 == 2000 && PlayerShip != nullptr) {
             const TSectorCoord dest = SectorCoord(Random(30), Random(30));
