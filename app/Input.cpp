@@ -111,7 +111,9 @@ void TForm1::FormMouseMove(TShiftState, int x, int y) {
     }
 }
 
-void TForm1::FormMouseUp(TMouseButton, TShiftState, int, int) { DragMode = 0; }
+void TForm1::FormMouseUp(TMouseButton, TShiftState, int, int) {
+    DragMode = 0;
+}
 
 void TForm1::FormMouseWheel(TShiftState, int wheelDelta, int, int, bool&) {
     if (!Game || wheelDelta == 0) return;

@@ -10,8 +10,12 @@
 
 namespace {
 // 4:3 at 80 % of the screen height, in whole pixels.
-int DesignHeight() { return (ScreenHeight() * 4) / 5; }
-int DesignWidth() { return (DesignHeight() * 4) / 3; }
+int DesignHeight() {
+    return (ScreenHeight() * 4) / 5;
+}
+int DesignWidth() {
+    return (DesignHeight() * 4) / 3;
+}
 } // namespace
 
 // The window is made at its final size at once: some GL surfaces (SDL's offscreen one) keep
@@ -30,7 +34,9 @@ TForm1::TForm1(uint32_t extraSdlFlags) : TSceneForm("Velmora", DesignWidth(), De
     Timer1.OnTimer = [this] { Timer1Timer(); };
 }
 
-TForm1::~TForm1() { Close(); }
+TForm1::~TForm1() {
+    Close();
+}
 
 void TForm1::FormCreate() {
     RandSeed(SDL_GetTicks64());

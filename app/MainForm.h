@@ -9,7 +9,7 @@
 class TBassEngine;
 
 class TForm1 : public TSceneForm {
-public:
+  public:
     // Creates the window (hidden until Show) and wires the form's events to the handlers.
     // extraSdlFlags lets tests keep the window hidden.
     explicit TForm1(uint32_t extraSdlFlags = SDL_WINDOW_HIDDEN);
@@ -35,7 +35,7 @@ public:
     void FormMouseUp(TMouseButton button, TShiftState shift, int x, int y);
     void FormMouseWheel(TShiftState shift, int wheelDelta, int x, int y, bool& handled);
 
-private:
+  private:
     void ToggleMap();
     void SendFleet();
 };

@@ -12,7 +12,8 @@ void Render(TAudHandle channel) {
     static std::vector<float> mix(2 * 2048);
     if (channel == 0) return;
     AudChannelPlay(channel, true);
-    for (int i = 0; i < 4; ++i) AudRenderMix(mix.data(), 2048);
+    for (int i = 0; i < 4; ++i)
+        AudRenderMix(mix.data(), 2048);
 }
 } // namespace
 

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MessageLog.clear();
     Game = TGame::Create(path);
     if (Game)
-        for (int t = 0; t < 300; ++t) Game->Tick();
+        for (int t = 0; t < 300; ++t)
+            Game->Tick();
     Game.reset();
     MessageLog.clear();
     ResetErrorForTesting();

@@ -25,12 +25,14 @@ void TSceneForm::LoadAssets() {
     Textures->AddTexture("sun", "textures\\sun.png", true);
     Textures->AddTexture("button", "textures\\button.png", false);
     for (int i = 0; i <= 4; ++i)
-        Textures->AddTexture("button" + std::to_string(i), "textures\\button" + std::to_string(i) + ".png", true);
+        Textures->AddTexture("button" + std::to_string(i), "textures\\button" + std::to_string(i) + ".png",
+                             true);
     for (int i = 0; i <= 2; ++i)
-        Textures->AddTexture("back" + std::to_string(i), "textures\\back" + std::to_string(i) + ".png", false);
+        Textures->AddTexture("back" + std::to_string(i), "textures\\back" + std::to_string(i) + ".png",
+                             false);
     for (int i = 0; i <= 9; ++i) {
-        int32_t index =
-            Textures->AddTexture("planet" + std::to_string(i), "textures\\pt" + std::to_string(i) + ".jpg", false);
+        int32_t index = Textures->AddTexture("planet" + std::to_string(i),
+                                             "textures\\pt" + std::to_string(i) + ".jpg", false);
         if (Game) Game->PlanetTypes[i].TextureIndex = index;
     }
     Textures->AddTexture("focus", "textures\\focus.png", true);

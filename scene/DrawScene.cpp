@@ -17,13 +17,17 @@ constexpr float Deg = 57.29577951308232f;
 constexpr double Rad = 0.0174532925199433;
 
 // A star colour as the packed 0x00BBGGRR value SetColor takes.
-int32_t Packed(const TColor3b& c) { return c.R | (c.G << 8) | (c.B << 16); }
+int32_t Packed(const TColor3b& c) {
+    return c.R | (c.G << 8) | (c.B << 16);
+}
 int32_t PackedA(const TColor4b& c) {
     return static_cast<int32_t>(static_cast<uint32_t>(c.R) | (static_cast<uint32_t>(c.G) << 8) |
                                 (static_cast<uint32_t>(c.B) << 16) | (static_cast<uint32_t>(c.A) << 24));
 }
 
-bool SameSector(const TSectorCoord& a, const TSectorCoord& b) { return a.X == b.X && a.Y == b.Y; }
+bool SameSector(const TSectorCoord& a, const TSectorCoord& b) {
+    return a.X == b.X && a.Y == b.Y;
+}
 
 // True when the viewport is the whole drawing surface, so a copy into it leaves nothing of the
 // previous frame.
@@ -173,7 +177,8 @@ void TSceneForm::DrawScene() {
         Engine->SetLight(1, GL_AMBIENT, 0.4f, 0.4f, 0.4f, 1);
 
         if (nearest) {
-            Engine->SetColor(0.3f, 1.0f, 1.0f, 0.5f + 0.5f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * Rad)));
+            Engine->SetColor(0.3f, 1.0f, 1.0f,
+                             0.5f + 0.5f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * Rad)));
             Textures->DisableTextures();
             GL.glPushMatrix();
             GL.glTranslatef(nearest->Position.x, 50, nearest->Position.y);
@@ -217,7 +222,8 @@ void TSceneForm::DrawScene() {
             if (!SameSector(s.Sector, Game->ViewSector)) continue;
             const int shipClass = s.ShipClass == 0 ? 0 : 1;
             float depth = 0;
-            if (ShipLists[shipClass] && view.Holds(s.Position.x, 0, s.Position.y, ShipRadius[shipClass], depth))
+            if (ShipLists[shipClass] &&
+                view.Holds(s.Position.x, 0, s.Position.y, ShipRadius[shipClass], depth))
                 ShipsInView.push_back(TShipInView{depth, &s});
             if (s.EngineOn && particles) {
                 const bool flagship = s.ShipClass == 0;
@@ -327,8 +333,8 @@ void TSceneForm::DrawGalaxyOverview() {
     if (FocusTime < 1) {
         Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(std::sin(180 * FocusTime * Rad)));
         const float size = 20 * (1 - FocusTime);
-        Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f, size,
-                           size);
+        Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f,
+                           size, size);
         FocusTime += 0.01f;
         if (PlayerShip && PlayerShip->WarpState > 0 && FocusTime >= 1) FocusTime = 0;
     }
@@ -372,11 +378,11 @@ void TSceneForm::DrawSystemView() {
     if (human.DestSector.X > -1 && SameSector(human.DestSector, shown)) {
         Textures->SetTexByName("warptarget", false);
         Engine->SetColor(0.4f, 0.2f, 1.0f, MarkerTime);
-        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, Engine->GetCycle(360, 0.01f), 0.5f, 0.5f, 13000,
-                           12000);
+        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, Engine->GetCycle(360, 0.01f), 0.5f, 0.5f,
+                           13000, 12000);
         Engine->SetColor(0.2f, 0.3f, 1.0f, MarkerTime);
-        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -Engine->GetCycle(360, 0.027f), 0.5f, 0.5f, 6000,
-                           8000);
+        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -Engine->GetCycle(360, 0.027f), 0.5f, 0.5f,
+                           6000, 8000);
     }
     const TSector& s = Game->Sectors[MapSectorX][MapSectorY];
     if (s.Color) {

@@ -30,7 +30,8 @@ void TSceneForm::FadeButtons() {
 }
 
 void TSceneForm::DrawButtons() {
-    Buttons[2].Enabled = PlayerShip && Game && Game->Players[0].DestSector.X > -1 && PlayerShip->WarpState == 0;
+    Buttons[2].Enabled =
+        PlayerShip && Game && Game->Players[0].DestSector.X > -1 && PlayerShip->WarpState == 0;
     Buttons[0].Enabled = PlayerShip && Game && !Game->Players[0].InCombat;
     GL.glPushMatrix();
     const double p = Engine->GetCycle(360, 0.3f);
@@ -70,8 +71,8 @@ void TSceneForm::DrawOverlayText(const TPlanet* nearest) {
         font.Draw("Planet information:", 0, W - 200, 60);
         font.Draw(PlanetTypeNames[nearest->PlanetType % 10], 0, W - 180, 80);
         font.Draw(Format("Size: %.2f", nearest->Size), 0, W - 180, 95);
-        font.Draw(Format("Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), 0, W - 180,
-                  110);
+        font.Draw(Format("Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), 0,
+                  W - 180, 110);
         std::string owner;
         if (nearest->Owner == 0)
             owner = "Owner: You";

@@ -17,16 +17,16 @@ struct TShip;
 
 // One round command button of the overlay.
 struct THudButton {
-    int32_t X = 0;  // left edge, pixels
-    int32_t Y = 0;  // top edge, pixels
+    int32_t X = 0; // left edge, pixels
+    int32_t Y = 0; // top edge, pixels
     int32_t Texture = -1;
-    int16_t Highlight = 0;  // hover glow 0..255
+    int16_t Highlight = 0; // hover glow 0..255
     bool Visible = false;
     bool Enabled = false;
 };
 
 class TSceneForm : public TForm {
-public:
+  public:
     TSceneForm(const std::string& caption, int clientWidth, int clientHeight,
                uint32_t extraSdlFlags = SDL_WINDOW_HIDDEN);
     ~TSceneForm() override;
@@ -58,7 +58,7 @@ public:
     int32_t DragMode = 0;
     int32_t LastMouseX = 0;
     int32_t LastMouseY = 0;
-    int32_t HoverKind = 0;  // 0 nothing, 1 a button, 2 a star system on the overview
+    int32_t HoverKind = 0; // 0 nothing, 1 a button, 2 a star system on the overview
     bool MapMode = false;
     float MarkerTime = 0;
     float FocusTime = 0;
@@ -81,7 +81,7 @@ public:
     // Frees the display lists in the order the window's close needs.
     void FreeDisplayLists();
 
-private:
+  private:
     void DrawMap();
     void DrawGalaxyOverview();
     void DrawSystemView();

@@ -28,11 +28,14 @@
 namespace fs = std::filesystem;
 
 namespace {
-fs::path AssetDir() { return fs::path(VELMORA_BUILD_DIR) / "assets"; }
+fs::path AssetDir() {
+    return fs::path(VELMORA_BUILD_DIR) / "assets";
+}
 
 std::unique_ptr<TForm1> MakeForm() {
     SetScreenSizeForTesting(1280, 1024);
-    SetMessageBoxHandler([](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
+    SetMessageBoxHandler(
+        [](const std::string& text) { std::fprintf(stderr, "message: %s\n", text.c_str()); });
     auto form = std::make_unique<TForm1>();
     form->Create();
     form->IntroTime = 2;
@@ -55,14 +58,15 @@ void AddFleet(int n) {
                                  PlayerShip->Sector);
         if (s) s->FleetMember = true;
     }
-    Keys[87] = true;  // the flagship flies, the fleet follows
+    Keys[87] = true; // the flagship flies, the fleet follows
 }
 
 // A form whose galaxy comes from a fixed seed, so that runs time the same scene.
 std::unique_ptr<TForm1> MakeFixedForm() {
     ResetErrorForTesting();
     ResetGLModuleForTesting();
-    for (bool& k : Keys) k = false;
+    for (bool& k : Keys)
+        k = false;
     SectorZoom = false;
     MapSectorX = MapSectorY = -1;
     auto form = MakeForm();
@@ -78,8 +82,10 @@ std::unique_ptr<TForm1> MakeFixedForm() {
 
 void FrameHome(benchmark::State& state) {
     auto form = MakeFixedForm();
-    for (int i = 0; i < 30; ++i) Frame(*form);
-    for (auto _ : state) Frame(*form);
+    for (int i = 0; i < 30; ++i)
+        Frame(*form);
+    for (auto _ : state)
+        Frame(*form);
     form->Close();
 }
 BENCHMARK(FrameHome)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -88,8 +94,10 @@ void FrameGalaxyMap(benchmark::State& state) {
     auto form = MakeFixedForm();
     form->MapMode = true;
     SectorZoom = false;
-    for (int i = 0; i < 30; ++i) Frame(*form);
-    for (auto _ : state) Frame(*form);
+    for (int i = 0; i < 30; ++i)
+        Frame(*form);
+    for (auto _ : state)
+        Frame(*form);
     form->Close();
 }
 BENCHMARK(FrameGalaxyMap)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -97,8 +105,10 @@ BENCHMARK(FrameGalaxyMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 void FrameShipsInView(benchmark::State& state) {
     auto form = MakeFixedForm();
     AddFleet(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 30; ++i) Frame(*form);
-    for (auto _ : state) Frame(*form);
+    for (int i = 0; i < 30; ++i)
+        Frame(*form);
+    for (auto _ : state)
+        Frame(*form);
     state.counters["particles"] = Game && Game->ParticleEngine ? Game->ParticleEngine->ParticleCount : 0;
     Keys[87] = false;
     form->Close();
@@ -109,8 +119,10 @@ BENCHMARK(FrameShipsInView)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)-
 void TickShipsInView(benchmark::State& state) {
     auto form = MakeFixedForm();
     AddFleet(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 30; ++i) Frame(*form);
-    for (auto _ : state) Game->Tick();
+    for (int i = 0; i < 30; ++i)
+        Frame(*form);
+    for (auto _ : state)
+        Game->Tick();
     Keys[87] = false;
     form->Close();
 }
@@ -168,7 +180,9 @@ BENCHMARK(AssetLoading)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 
 // --- Pictures for comparing builds ------------------------------------------------------------
 
-uint32_t FixedClock() { return 123456; }
+uint32_t FixedClock() {
+    return 123456;
+}
 
 bool WritePNG(const fs::path& file, int w, int h) {
     std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3), flipped(rgb.size());
@@ -176,13 +190,15 @@ bool WritePNG(const fs::path& file, int w, int h) {
     GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GL.glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     const size_t row = static_cast<size_t>(w) * 3;
-    for (int y = 0; y < h; ++y) std::memcpy(&flipped[y * row], &rgb[(h - 1 - y) * row], row);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&flipped[y * row], &rgb[(h - 1 - y) * row], row);
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
     img.width = static_cast<png_uint_32>(w);
     img.height = static_cast<png_uint_32>(h);
     img.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&img, file.c_str(), 0, flipped.data(), static_cast<int>(row), nullptr) != 0;
+    return png_image_write_to_file(&img, file.c_str(), 0, flipped.data(), static_cast<int>(row), nullptr) !=
+           0;
 }
 
 // Renders n frames and keeps the last one unswapped for reading.
@@ -199,7 +215,8 @@ int WriteShots(const fs::path& dir) {
     SystemTick = FixedClock;
     int failures = 0;
     auto shot = [&](TForm1& form, const char* name) {
-        if (!WritePNG(dir / (std::string(name) + ".png"), form.ClientWidth(), form.ClientHeight())) ++failures;
+        if (!WritePNG(dir / (std::string(name) + ".png"), form.ClientWidth(), form.ClientHeight()))
+            ++failures;
     };
     {
         auto form = MakeFixedForm();

@@ -17,7 +17,8 @@ constexpr uint32_t kRate = 44100;
 void BM_RenderModuleMusic(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()) + ".mod")).string();
+        (std::filesystem::temp_directory_path() / ("velmora-bench-" + std::to_string(getpid()) + ".mod"))
+            .string();
     soundfiles::WriteBytes(path, soundfiles::ModBytes());
     if (!AudInit(0, kRate, 0, nullptr, nullptr)) {
         state.SkipWithError("audio library did not initialise");

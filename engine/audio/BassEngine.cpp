@@ -25,11 +25,12 @@ TBassEngine::~TBassEngine() {
     AudFree();
 }
 
-bool TBassEngine::HasError() const { return !VersionOK || !Listener; }
+bool TBassEngine::HasError() const {
+    return !VersionOK || !Listener;
+}
 
 TBassSound* TBassEngine::AddSound(const std::string& name, const std::string& fileName, int32_t channels) {
-    if (!VersionOK)
-        return nullptr;
+    if (!VersionOK) return nullptr;
     Sounds.push_back(std::make_unique<TBassSound>(fileName, channels));
     SoundCount = static_cast<int32_t>(Sounds.size());
     TBassSound* sound = Sounds.back().get();

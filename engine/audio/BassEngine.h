@@ -10,7 +10,7 @@ class TBassSound;
 class TQXSoundListener;
 
 class TBassEngine {
-public:
+  public:
     // Opens the default output device at frequency samples per second (stereo). Never fails:
     // a wrong library version records "Wrong BASS dll version!" and opens nothing; a device
     // that does not open records "Error initializing BASS audio!". Ask HasError.

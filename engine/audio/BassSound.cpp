@@ -13,8 +13,7 @@ namespace {
 // The extension from the last '.', dot included, lower-cased; "" when there is none.
 std::string LowerExtension(const std::string& fileName) {
     const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos)
-        return "";
+    if (dot == std::string::npos) return "";
     std::string ext = fileName.substr(dot);
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -35,15 +34,15 @@ bool IsMusicExtension(const std::string& ext) {
 
 TBassSound::TBassSound(const std::string& fileName, int32_t channels)
     : ChannelCount(channels), Channels(static_cast<size_t>(std::max(channels, 0)), 0) {
-    if (!fileName.empty())
-        Load(fileName);
+    if (!fileName.empty()) Load(fileName);
 }
 
-TBassSound::~TBassSound() { Unload(); }
+TBassSound::~TBassSound() {
+    Unload();
+}
 
 void TBassSound::Load(const std::string& fileName) {
-    if (Loaded)
-        Unload();
+    if (Loaded) Unload();
     std::string path = fileName;
     FixPath(path);
     if (!path.empty() && !FileExists(path)) {
@@ -74,21 +73,26 @@ void TBassSound::Load(const std::string& fileName) {
 }
 
 void TBassSound::Unload() {
-    if (!Loaded)
-        return;
+    if (!Loaded) return;
     Loaded = false;
     Playing = false;
     switch (Kind) {
-    case KindStream: AudStreamFree(Handle); break;
-    case KindMusic: AudMusicFree(Handle); break;
-    case KindSample: AudSampleFree(Handle); break;
-    default: break;
+    case KindStream:
+        AudStreamFree(Handle);
+        break;
+    case KindMusic:
+        AudMusicFree(Handle);
+        break;
+    case KindSample:
+        AudSampleFree(Handle);
+        break;
+    default:
+        break;
     }
 }
 
 bool TBassSound::Play() {
-    if (!Loaded)
-        return false;
+    if (!Loaded) return false;
     bool restart = false;
     if (Kind == KindSample) {
         CurrentChannel = (CurrentChannel + 1) % ChannelCount;
@@ -100,13 +104,13 @@ bool TBassSound::Play() {
 }
 
 uint32_t TBassSound::Channel() const {
-    if (CurrentChannel < 0 || static_cast<size_t>(CurrentChannel) >= Channels.size())
-        return 0;
+    if (CurrentChannel < 0 || static_cast<size_t>(CurrentChannel) >= Channels.size()) return 0;
     return Channels[static_cast<size_t>(CurrentChannel)];
 }
 
 void TBassSound::SlideVolume(int32_t time, float volume) {
     const size_t n = std::min(Channels.size(), static_cast<size_t>(std::max(ChannelCount, 0)));
     for (size_t i = 0; i < n; ++i)
-        AudChannelSlideAttribute(Channels[i], AUD_ATTRIB_VOL, volume, static_cast<uint32_t>(std::max(time, 0)));
+        AudChannelSlideAttribute(Channels[i], AUD_ATTRIB_VOL, volume,
+                                 static_cast<uint32_t>(std::max(time, 0)));
 }

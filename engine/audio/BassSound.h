@@ -9,7 +9,7 @@
 #include <vector>
 
 class TBassSound {
-public:
+  public:
     // The file decides the kind, by its extension in any letter case.
     static constexpr int32_t KindStream = 0; // any other extension, or none
     static constexpr int32_t KindMusic = 1;  // .s3m .mod .xm .it .mtm

@@ -6,7 +6,7 @@
 #include "engine/types/qxTypes.h"
 
 class TQXSoundListener {
-public:
+  public:
     TQXSoundListener() = default;
     TQXSoundListener(const TQXSoundListener&) = delete;
     TQXSoundListener& operator=(const TQXSoundListener&) = delete;

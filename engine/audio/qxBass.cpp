@@ -5,7 +5,9 @@
 
 bool VersionOK = false;
 
-void CheckBassVersion() { VersionOK = ((AudGetVersion() >> 16) & 0xFFFF) == 0x0204; }
+void CheckBassVersion() {
+    VersionOK = ((AudGetVersion() >> 16) & 0xFFFF) == 0x0204;
+}
 
 namespace {
 // The library's version answer needs no set-up of its own, so this may run before main.

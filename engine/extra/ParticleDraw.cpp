@@ -10,14 +10,18 @@
 
 namespace {
 
-void Vertex(const TVector3f& p) { GL.glVertex3f(p.x, p.y, p.z); }
+void Vertex(const TVector3f& p) {
+    GL.glVertex3f(p.x, p.y, p.z);
+}
 
 // p + (a + b) * s
 TVector3f Corner(const TVector3f& p, const TVector3f& a, const TVector3f& b, float s) {
     return TVector3f{p.x + (a.x + b.x) * s, p.y + (a.y + b.y) * s, p.z + (a.z + b.z) * s};
 }
 
-TVector3f Neg(const TVector3f& v) { return TVector3f{-v.x, -v.y, -v.z}; }
+TVector3f Neg(const TVector3f& v) {
+    return TVector3f{-v.x, -v.y, -v.z};
+}
 
 // Texture s along a trail: 1 at the head falling to 0.5 over one width, 0.5 in the middle,
 // falling to 0 over the last width. A trail without width has no ramps.
@@ -65,7 +69,8 @@ void TParticleEngine::DrawParticles(int32_t Filter) {
     // client vertex arrays, one glDrawArrays per run of one texture, instead of nine immediate
     // calls per particle. Corners, texture coordinates and colours are those the immediate
     // form would send, in the same order.
-    if (QuadVertices.size() < static_cast<size_t>(count) * 4) QuadVertices.resize(static_cast<size_t>(count) * 4);
+    if (QuadVertices.size() < static_cast<size_t>(count) * 4)
+        QuadVertices.resize(static_cast<size_t>(count) * 4);
     QuadRuns.clear();
     int32_t current = TypeOf(Particles[0].Kind).Texture;
     int32_t quads = 0;

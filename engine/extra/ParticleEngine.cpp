@@ -19,7 +19,9 @@ void ResizeExactly(std::vector<TParticle>& v, int32_t n) {
     v.swap(resized);
 }
 
-float Between(float lo, float hi) { return static_cast<float>(lo + (hi - lo) * RandomReal()); }
+float Between(float lo, float hi) {
+    return static_cast<float>(lo + (hi - lo) * RandomReal());
+}
 } // namespace
 
 TParticleEngine::~TParticleEngine() {
@@ -38,8 +40,8 @@ int32_t TParticleEngine::AddParticleType(int32_t Texture, float Alpha, float Alp
     return TypeCount - 1;
 }
 
-TParticle& TParticleEngine::AddParticle(uint16_t Kind, float R, float G, float B, float Size, float X, float Y,
-                                        float Z) {
+TParticle& TParticleEngine::AddParticle(uint16_t Kind, float R, float G, float B, float Size, float X,
+                                        float Y, float Z) {
     ++ParticleCount;
     if (ParticleCount > ParticleCapacity) {
         ParticleCapacity += CapacityStep;
@@ -91,14 +93,14 @@ void TParticleEngine::Update(float Dt) {
         p.Position.z += p.Velocity.z * Dt;
         p.Color.a += t.AlphaSpeed * Dt;
         p.Size += t.SizeSpeed * Dt;
-        if (!(p.Color.a > 0)) RemoveParticle(i);  // also catches NaN
+        if (!(p.Color.a > 0)) RemoveParticle(i); // also catches NaN
     }
 
     const int32_t trails = std::min<int32_t>(TrailCount, static_cast<int32_t>(Trails.size()));
     for (int32_t i = 0; i < trails; ++i) {
         TTrail& t = Trails[static_cast<size_t>(i)];
         const int32_t room = static_cast<int32_t>(std::min(t.Points.size(), t.Segments.size()));
-        if (room < 2) continue;  // point 1 must exist for the head segment
+        if (room < 2) continue; // point 1 must exist for the head segment
         const int32_t maxPoints = std::clamp(t.MaxPoints, 1, room);
         t.PointCount = std::clamp(t.PointCount, 0, maxPoints);
         if (t.PointCount < maxPoints)
@@ -112,9 +114,8 @@ void TParticleEngine::Update(float Dt) {
         t.Points[0] = t.Position;
         const TVector3f& a = t.Points[0];
         const TVector3f& b = t.Points[1];
-        t.Segments[0] = static_cast<float>(VectorLengthD(static_cast<double>(a.x) - b.x,
-                                                         static_cast<double>(a.y) - b.y,
-                                                         static_cast<double>(a.z) - b.z));
+        t.Segments[0] = static_cast<float>(VectorLengthD(
+            static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y, static_cast<double>(a.z) - b.z));
         t.Length += t.Segments[0];
     }
 

@@ -9,18 +9,18 @@
 #include "engine/types/qxTypes.h"
 
 struct TParticleType {
-    float Alpha = 0;       // alpha of a new particle
-    float AlphaSpeed = 0;  // alpha change per time unit
-    float SizeSpeed = 0;   // size change per time unit
-    int32_t Texture = 0;   // index into the GL texture set
+    float Alpha = 0;      // alpha of a new particle
+    float AlphaSpeed = 0; // alpha change per time unit
+    float SizeSpeed = 0;  // size change per time unit
+    int32_t Texture = 0;  // index into the GL texture set
 };
 
 struct TParticle {
     TVector3f Position;
-    TColor4f Color;       // handed to the GL as one colour
-    float Size = 0;       // half the edge of the drawn square
-    uint16_t Kind = 0;    // index into TParticleEngine::Types
-    TVector3f Velocity;   // distance per time unit
+    TColor4f Color;     // handed to the GL as one colour
+    float Size = 0;     // half the edge of the drawn square
+    uint16_t Kind = 0;  // index into TParticleEngine::Types
+    TVector3f Velocity; // distance per time unit
 };
 
 struct TParticleLauncher {
@@ -30,40 +30,40 @@ struct TParticleLauncher {
     float BlueMin = 0, BlueMax = 0;
     float SizeMin = 0, SizeMax = 0;
     float SpeedMin = 0, SpeedMax = 0;
-    float Spread = 0;       // full cone angle in degrees
-    float Rate = 0;         // particles per update, may be fractional
+    float Spread = 0; // full cone angle in degrees
+    float Rate = 0;   // particles per update, may be fractional
     float Accumulator = 0;
-    TVector3f Direction;    // cone axis; its length multiplies the speed
-    uint16_t Kind = 0;      // type of the emitted particles
-    int32_t Life = 0;       // updates left; negative means endless, 0 emits once
+    TVector3f Direction; // cone axis; its length multiplies the speed
+    uint16_t Kind = 0;   // type of the emitted particles
+    int32_t Life = 0;    // updates left; negative means endless, 0 emits once
 };
 
 struct TTrail {
-    TVector3f Position;     // current head, kept up to date by the trail's owner
+    TVector3f Position; // current head, kept up to date by the trail's owner
     TColor4f Color;
-    float Width = 0;        // half width of the ribbons and length of the texture ramps
-    float Length = 0;       // sum of the segments in use
+    float Width = 0;  // half width of the ribbons and length of the texture ramps
+    float Length = 0; // sum of the segments in use
     int32_t PointCount = 0;
     int32_t MaxPoints = 0;
     int32_t Texture = 0;
     bool FadeOut = false;
-    std::vector<TVector3f> Points;  // newest first; at least max(MaxPoints, 2) entries
-    std::vector<float> Segments;    // Segments[k] = distance from point k to point k+1
+    std::vector<TVector3f> Points; // newest first; at least max(MaxPoints, 2) entries
+    std::vector<float> Segments;   // Segments[k] = distance from point k to point k+1
 };
 
 // Not copyable: the game holds one, owned by the form, and hands out plain pointers to it.
 class TParticleEngine {
-public:
+  public:
     int32_t ParticleCount = 0;
     int32_t TrailCount = 0;
     int32_t TypeCount = 0;
     int32_t LauncherCount = 0;
-    std::vector<TParticle> Particles;          // size() == ParticleCapacity
+    std::vector<TParticle> Particles; // size() == ParticleCapacity
     std::vector<TTrail> Trails;
-    std::vector<TParticleType> Types;          // size() == TypeCount
+    std::vector<TParticleType> Types; // size() == TypeCount
     std::vector<TParticleLauncher> Launchers;
-    TMatrix4f Billboard;                       // inverse camera rotation, refreshed by Draw
-    int32_t ParticleCapacity = 0;              // a multiple of 1000
+    TMatrix4f Billboard;          // inverse camera rotation, refreshed by Draw
+    int32_t ParticleCapacity = 0; // a multiple of 1000
 
     TParticleEngine() = default;
     virtual ~TParticleEngine();
@@ -75,8 +75,7 @@ public:
     // Appends a particle with the type's start alpha and a zero velocity; the caller sets the
     // velocity through the returned reference, which stays valid until the next AddParticle or
     // RemoveParticle. The array grows by 1000 slots when full.
-    TParticle& AddParticle(uint16_t Kind, float R, float G, float B, float Size, float X, float Y,
-                           float Z);
+    TParticle& AddParticle(uint16_t Kind, float R, float G, float B, float Size, float X, float Y, float Z);
     // Moves the last particle into slot Index (order is not kept); gives 1000 slots back when
     // more than 2000 are spare. An index outside 0..ParticleCount-1 is ignored.
     void RemoveParticle(int32_t Index);
@@ -103,7 +102,7 @@ public:
     int32_t AddTrail(const TVector3f& Position, const TColor4f& Color, float Width, int32_t MaxPoints,
                      int32_t Texture, bool FadeOut);
 
-private:
+  private:
     // One corner of a particle quad as the vertex arrays hand it to the GL.
     struct TQuadVertex {
         float S, T;

@@ -29,7 +29,9 @@ void TDisplayList::BeginList(bool execute) {
     ListTextures.clear();
 }
 
-void TDisplayList::EndList() { GL.glEndList(); }
+void TDisplayList::EndList() {
+    GL.glEndList();
+}
 
 void TDisplayList::CallList() {
     GL.glCallList(ListId);
@@ -47,8 +49,7 @@ void TDisplayList::AddTexture(int32_t index, bool add) {
         return;
     }
     if (held == ListTextures.end()) return;
-    if (index < Textures->Count && Textures->Items[index].RefCount > 0)
-        --Textures->Items[index].RefCount;
+    if (index < Textures->Count && Textures->Items[index].RefCount > 0) --Textures->Items[index].RefCount;
     *held = ListTextures.back();
     ListTextures.pop_back();
     --ListTextureCount;

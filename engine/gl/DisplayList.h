@@ -9,7 +9,7 @@
 // EndList go into the list; the render-state stack does not, so call a list under the same
 // render switches it was recorded with. Not copyable.
 class TDisplayList {
-public:
+  public:
     // Generates the list name; beginNow starts recording at once (compile only).
     explicit TDisplayList(bool beginNow);
     // Releases every held texture (last first; each deleted when its count reaches 0), then
@@ -19,7 +19,7 @@ public:
     TDisplayList& operator=(const TDisplayList&) = delete;
 
     uint32_t ListId = 0;
-    std::vector<int32_t> ListTextures;  // texture-set indices held, ListTextureCount of them
+    std::vector<int32_t> ListTextures; // texture-set indices held, ListTextureCount of them
     uint16_t ListTextureCount = 0;
 
     // Starts (re)recording; execute also runs the calls while recording. Drops the textures

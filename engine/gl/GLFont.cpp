@@ -13,7 +13,8 @@ std::vector<uint8_t> FontCodes(const std::string& text) {
     while (i < text.size()) {
         size_t n = size_t(UTF8CharLength(uint8_t(text[i])));
         char buf[5] = {};
-        for (size_t k = 0; k < n && i + k < text.size(); ++k) buf[k] = text[i + k];
+        for (size_t k = 0; k < n && i + k < text.size(); ++k)
+            buf[k] = text[i + k];
         out.push_back(UTF8ToFontChar(buf));
         i += n;
     }
@@ -84,8 +85,7 @@ void TGLFont::DrawC(const std::string& text, int32_t maxWidth, float x, float y)
     Draw(text, maxWidth, x - half, y - HalfHeight);
 }
 
-void TGLFont::DrawCScale(const std::string& text, int32_t maxWidth, float x, float y, float sx,
-                         float sy) {
+void TGLFont::DrawCScale(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy) {
     GL.glPushMatrix();
     GL.glTranslatef(x, y, 0);
     GL.glScalef(sx, sy, 1);
@@ -93,8 +93,8 @@ void TGLFont::DrawCScale(const std::string& text, int32_t maxWidth, float x, flo
     GL.glPopMatrix();
 }
 
-void TGLFont::DrawCRotate(const std::string& text, int32_t maxWidth, float x, float y, float sx,
-                          float sy, float angle) {
+void TGLFont::DrawCRotate(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy,
+                          float angle) {
     GL.glPushMatrix();
     GL.glTranslatef(x, y, 0);
     GL.glRotatef(angle, 0, 0, 1);
@@ -103,8 +103,7 @@ void TGLFont::DrawCRotate(const std::string& text, int32_t maxWidth, float x, fl
     GL.glPopMatrix();
 }
 
-void TGLFont::DrawScale(const std::string& text, int32_t maxWidth, float x, float y, float sx,
-                        float sy) {
+void TGLFont::DrawScale(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy) {
     GL.glPushMatrix();
     GL.glTranslatef(x, y, 0);
     GL.glScalef(sx, sy, 1);
@@ -112,8 +111,8 @@ void TGLFont::DrawScale(const std::string& text, int32_t maxWidth, float x, floa
     GL.glPopMatrix();
 }
 
-void TGLFont::DrawList(TTextBounds& bounds, const std::vector<std::string>& lines,
-                       int32_t scrollX, int32_t firstLine) {
+void TGLFont::DrawList(TTextBounds& bounds, const std::vector<std::string>& lines, int32_t scrollX,
+                       int32_t firstLine) {
     const int right = bounds.Left + bounds.Width, bottom = bounds.Top + bounds.Height;
     int y = bounds.Top;
     GL.glBegin(GL_QUADS);
@@ -132,8 +131,7 @@ void TGLFont::DrawList(TTextBounds& bounds, const std::vector<std::string>& line
     GL.glEnd();
 }
 
-void TGLFont::DrawWrap(TTextBounds& bounds, const std::vector<std::string>& lines,
-                       int32_t firstLine) {
+void TGLFont::DrawWrap(TTextBounds& bounds, const std::vector<std::string>& lines, int32_t firstLine) {
     const int right = bounds.Left + bounds.Width, bottom = bounds.Top + bounds.Height;
     int y = bounds.Top;
     GL.glBegin(GL_QUADS);

@@ -12,7 +12,7 @@
 // caller set up (normally y down). maxWidth <= 0 means no limit; codes below 32 (tabs,
 // line breaks) are neither drawn nor advanced over.
 class TGLFont : public TQXFont {
-public:
+  public:
     // Builds the font bitmap from the system font, uploads it (the texture set's Options and
     // TransparentColor are kept as they were) and sets the colour to opaque white. Needs the
     // GL context. When no font bitmap could be built (the error text says why),
@@ -24,20 +24,17 @@ public:
     void Draw(const std::string& text, int32_t maxWidth, float x, float y) override;
     // Text centred on (x, y); a maxWidth cut shifts it by at most maxWidth / 2.
     void DrawC(const std::string& text, int32_t maxWidth, float x, float y) override;
-    void DrawCScale(const std::string& text, int32_t maxWidth, float x, float y, float sx,
-                    float sy) override;
-    void DrawCRotate(const std::string& text, int32_t maxWidth, float x, float y, float sx,
-                     float sy, float angle) override;
-    void DrawScale(const std::string& text, int32_t maxWidth, float x, float y, float sx,
-                   float sy) override;
+    void DrawCScale(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy) override;
+    void DrawCRotate(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy,
+                     float angle) override;
+    void DrawScale(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy) override;
     // Lines from firstLine on, one per row, shifted left by scrollX, each cut at the right
     // edge of bounds; rows stop when the next would cross the bottom edge.
     void DrawList(TTextBounds& bounds, const std::vector<std::string>& lines, int32_t scrollX,
                   int32_t firstLine) override;
     // As DrawList without scrolling; a character that would cross the right edge continues on
     // the next row (per character, not per word).
-    void DrawWrap(TTextBounds& bounds, const std::vector<std::string>& lines,
-                  int32_t firstLine) override;
+    void DrawWrap(TTextBounds& bounds, const std::vector<std::string>& lines, int32_t firstLine) override;
     void SetTexture() override;
 
     // The quad of character code c with its top-left corner at (x, y).

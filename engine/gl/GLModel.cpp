@@ -15,7 +15,8 @@ void TGLModel::LoadTextures(std::string path) {
             m.TextureIndex = static_cast<int16_t>(idx);
             ++Textures->Items[idx].RefCount;
         } else if (!m.TextureName.empty()) {
-            m.TextureIndex = static_cast<int16_t>(Textures->AddTexture(m.TextureName, path + m.TextureName, m.TextureAlpha));
+            m.TextureIndex = static_cast<int16_t>(
+                Textures->AddTexture(m.TextureName, path + m.TextureName, m.TextureAlpha));
         } else {
             m.TextureIndex = -1;
         }
@@ -26,12 +27,15 @@ void TGLModel::ReleaseTextures() {
     if (!Textures) return;
     for (int i = 0; i < MaterialCount; ++i) {
         TMaterial& m = Materials[i];
-        if (m.TextureIndex >= 0 && m.TextureIndex < Textures->Count) Textures->ReleaseTexture(m.TextureIndex, false);
+        if (m.TextureIndex >= 0 && m.TextureIndex < Textures->Count)
+            Textures->ReleaseTexture(m.TextureIndex, false);
         if (m.TextureIndex >= 0) m.TextureIndex = -1;
     }
 }
 
-TGLModel::~TGLModel() { ReleaseTextures(); }
+TGLModel::~TGLModel() {
+    ReleaseTextures();
+}
 
 void TGLModel::SetPointers() {
     GL.glVertexPointer(3, GL_FLOAT, 0, Vertices.data());
@@ -84,7 +88,8 @@ void TGLModel::MakeDisplayList(std::unique_ptr<TDisplayList>& list) {
         list = std::make_unique<TDisplayList>(true);
     else
         list->BeginList(false);
-    for (int i = 0; i < MaterialCount; ++i) list->AddTexture(Materials[i].TextureIndex, true);
+    for (int i = 0; i < MaterialCount; ++i)
+        list->AddTexture(Materials[i].TextureIndex, true);
     Render();
     list->EndList();
 }

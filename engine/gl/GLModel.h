@@ -13,7 +13,7 @@ class TDisplayList;
 // material's TextureIndex holds one reference on its texture from LoadTextures until
 // ReleaseTextures or the destructor. Not copyable.
 class TGLModel : public TTriModel {
-public:
+  public:
     TGLModel() = default;
     // ReleaseTextures, then the model's arrays go.
     ~TGLModel() override;
@@ -43,6 +43,6 @@ public:
     void DisableArrays();
     void Render();
 
-private:
+  private:
     bool GroupDrawable(const TFaceGroup& g) const;
 };

@@ -12,12 +12,8 @@ TGLRecorder* Live = nullptr;
 
 struct TArgSink {
     TGLCall& Call;
-    template <typename... A>
-    void operator()(A... a) {
-        (Push(a), ...);
-    }
-    template <typename T>
-    void Push(T v) {
+    template <typename... A> void operator()(A... a) { (Push(a), ...); }
+    template <typename T> void Push(T v) {
         if constexpr (std::is_pointer_v<T>)
             Call.Args.push_back(0);
         else
@@ -25,8 +21,7 @@ struct TArgSink {
     }
 };
 
-template <typename R>
-R Default() {
+template <typename R> R Default() {
     if constexpr (std::is_pointer_v<R>) {
         static const GLubyte text[] = "Recording GL";
         return text;
@@ -35,54 +30,80 @@ R Default() {
     }
 }
 
-#define VELMORA_REC_STUB(ret, name, params, args)          \
-    ret GLAPIENTRY Rec_##name params {                     \
-        TArgSink{TGLRecorder::Active()->Add(#name)} args;  \
-        return Default<ret>();                             \
+#define VELMORA_REC_STUB(ret, name, params, args)                                                            \
+    ret GLAPIENTRY Rec_##name params {                                                                       \
+        TArgSink{TGLRecorder::Active()->Add(#name)} args;                                                    \
+        return Default<ret>();                                                                               \
     }
 VELMORA_GL_FUNCTIONS(VELMORA_REC_STUB)
 VELMORA_GLU_FUNCTIONS(VELMORA_REC_STUB)
 #undef VELMORA_REC_STUB
 
-template <typename T>
-void Expand(TGLCall& c, const T* p, int n) {
-    for (int i = 0; i < n && p; ++i) c.Args.push_back(static_cast<double>(p[i]));
+template <typename T> void Expand(TGLCall& c, const T* p, int n) {
+    for (int i = 0; i < n && p; ++i)
+        c.Args.push_back(static_cast<double>(p[i]));
 }
 
 int LightParamCount(GLenum pname) {
     switch (pname) {
-        case GL_AMBIENT:
-        case GL_DIFFUSE:
-        case GL_SPECULAR:
-        case GL_POSITION:
-        case GL_EMISSION:
-        case GL_AMBIENT_AND_DIFFUSE:
-        case GL_LIGHT_MODEL_AMBIENT:
-        case GL_FOG_COLOR:
-        case GL_TEXTURE_ENV_COLOR:
-        case GL_TEXTURE_BORDER_COLOR:
-            return 4;
-        case GL_SPOT_DIRECTION:
-            return 3;
-        default:
-            return 1;
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_POSITION:
+    case GL_EMISSION:
+    case GL_AMBIENT_AND_DIFFUSE:
+    case GL_LIGHT_MODEL_AMBIENT:
+    case GL_FOG_COLOR:
+    case GL_TEXTURE_ENV_COLOR:
+    case GL_TEXTURE_BORDER_COLOR:
+        return 4;
+    case GL_SPOT_DIRECTION:
+        return 3;
+    default:
+        return 1;
     }
 }
 
-TGLCall& AddV(const char* name) { return TGLRecorder::Active()->Add(name); }
+TGLCall& AddV(const char* name) {
+    return TGLRecorder::Active()->Add(name);
+}
 
-void GLAPIENTRY R_glVertex2fv(const GLfloat* v) { Expand(AddV("glVertex2fv"), v, 2); }
-void GLAPIENTRY R_glVertex3fv(const GLfloat* v) { Expand(AddV("glVertex3fv"), v, 3); }
-void GLAPIENTRY R_glTexCoord2fv(const GLfloat* v) { Expand(AddV("glTexCoord2fv"), v, 2); }
-void GLAPIENTRY R_glTexCoord3fv(const GLfloat* v) { Expand(AddV("glTexCoord3fv"), v, 3); }
-void GLAPIENTRY R_glColor3fv(const GLfloat* v) { Expand(AddV("glColor3fv"), v, 3); }
-void GLAPIENTRY R_glColor4fv(const GLfloat* v) { Expand(AddV("glColor4fv"), v, 4); }
-void GLAPIENTRY R_glColor3ubv(const GLubyte* v) { Expand(AddV("glColor3ubv"), v, 3); }
-void GLAPIENTRY R_glColor4ubv(const GLubyte* v) { Expand(AddV("glColor4ubv"), v, 4); }
-void GLAPIENTRY R_glNormal3fv(const GLfloat* v) { Expand(AddV("glNormal3fv"), v, 3); }
-void GLAPIENTRY R_glLoadMatrixf(const GLfloat* m) { Expand(AddV("glLoadMatrixf"), m, 16); }
-void GLAPIENTRY R_glLoadMatrixd(const GLdouble* m) { Expand(AddV("glLoadMatrixd"), m, 16); }
-void GLAPIENTRY R_glMultMatrixf(const GLfloat* m) { Expand(AddV("glMultMatrixf"), m, 16); }
+void GLAPIENTRY R_glVertex2fv(const GLfloat* v) {
+    Expand(AddV("glVertex2fv"), v, 2);
+}
+void GLAPIENTRY R_glVertex3fv(const GLfloat* v) {
+    Expand(AddV("glVertex3fv"), v, 3);
+}
+void GLAPIENTRY R_glTexCoord2fv(const GLfloat* v) {
+    Expand(AddV("glTexCoord2fv"), v, 2);
+}
+void GLAPIENTRY R_glTexCoord3fv(const GLfloat* v) {
+    Expand(AddV("glTexCoord3fv"), v, 3);
+}
+void GLAPIENTRY R_glColor3fv(const GLfloat* v) {
+    Expand(AddV("glColor3fv"), v, 3);
+}
+void GLAPIENTRY R_glColor4fv(const GLfloat* v) {
+    Expand(AddV("glColor4fv"), v, 4);
+}
+void GLAPIENTRY R_glColor3ubv(const GLubyte* v) {
+    Expand(AddV("glColor3ubv"), v, 3);
+}
+void GLAPIENTRY R_glColor4ubv(const GLubyte* v) {
+    Expand(AddV("glColor4ubv"), v, 4);
+}
+void GLAPIENTRY R_glNormal3fv(const GLfloat* v) {
+    Expand(AddV("glNormal3fv"), v, 3);
+}
+void GLAPIENTRY R_glLoadMatrixf(const GLfloat* m) {
+    Expand(AddV("glLoadMatrixf"), m, 16);
+}
+void GLAPIENTRY R_glLoadMatrixd(const GLdouble* m) {
+    Expand(AddV("glLoadMatrixd"), m, 16);
+}
+void GLAPIENTRY R_glMultMatrixf(const GLfloat* m) {
+    Expand(AddV("glMultMatrixf"), m, 16);
+}
 
 void PnameV(const char* name, std::initializer_list<double> lead, GLenum pname, const GLfloat* p) {
     TGLCall& c = AddV(name);
@@ -90,16 +111,24 @@ void PnameV(const char* name, std::initializer_list<double> lead, GLenum pname, 
     c.Args.push_back(pname);
     Expand(c, p, LightParamCount(pname));
 }
-void GLAPIENTRY R_glLightfv(GLenum l, GLenum n, const GLfloat* p) { PnameV("glLightfv", {double(l)}, n, p); }
+void GLAPIENTRY R_glLightfv(GLenum l, GLenum n, const GLfloat* p) {
+    PnameV("glLightfv", {double(l)}, n, p);
+}
 void GLAPIENTRY R_glMaterialfv(GLenum f, GLenum n, const GLfloat* p) {
     PnameV("glMaterialfv", {double(f)}, n, p);
 }
-void GLAPIENTRY R_glTexEnvfv(GLenum t, GLenum n, const GLfloat* p) { PnameV("glTexEnvfv", {double(t)}, n, p); }
+void GLAPIENTRY R_glTexEnvfv(GLenum t, GLenum n, const GLfloat* p) {
+    PnameV("glTexEnvfv", {double(t)}, n, p);
+}
 void GLAPIENTRY R_glTexParameterfv(GLenum t, GLenum n, const GLfloat* p) {
     PnameV("glTexParameterfv", {double(t)}, n, p);
 }
-void GLAPIENTRY R_glLightModelfv(GLenum n, const GLfloat* p) { PnameV("glLightModelfv", {}, n, p); }
-void GLAPIENTRY R_glFogfv(GLenum n, const GLfloat* p) { PnameV("glFogfv", {}, n, p); }
+void GLAPIENTRY R_glLightModelfv(GLenum n, const GLfloat* p) {
+    PnameV("glLightModelfv", {}, n, p);
+}
+void GLAPIENTRY R_glFogfv(GLenum n, const GLfloat* p) {
+    PnameV("glFogfv", {}, n, p);
+}
 
 void GLAPIENTRY R_glEnable(GLenum cap) {
     AddV("glEnable").Args = {double(cap)};
@@ -142,25 +171,34 @@ GLuint GLAPIENTRY R_glGenLists(GLsizei range) {
     return base;
 }
 
-template <typename T>
-void Answer(const char* name, GLenum pname, T* out) {
+template <typename T> void Answer(const char* name, GLenum pname, T* out) {
     AddV(name).Args = {double(pname)};
     TGLRecorder* r = TGLRecorder::Active();
     auto it = r->Values.find(pname);
     if (it == r->Values.end() || !out) return;
-    for (size_t i = 0; i < it->second.size(); ++i) out[i] = static_cast<T>(it->second[i]);
+    for (size_t i = 0; i < it->second.size(); ++i)
+        out[i] = static_cast<T>(it->second[i]);
 }
-void GLAPIENTRY R_glGetFloatv(GLenum p, GLfloat* out) { Answer("glGetFloatv", p, out); }
-void GLAPIENTRY R_glGetDoublev(GLenum p, GLdouble* out) { Answer("glGetDoublev", p, out); }
-void GLAPIENTRY R_glGetIntegerv(GLenum p, GLint* out) { Answer("glGetIntegerv", p, out); }
-void GLAPIENTRY R_glGetBooleanv(GLenum p, GLboolean* out) { Answer("glGetBooleanv", p, out); }
+void GLAPIENTRY R_glGetFloatv(GLenum p, GLfloat* out) {
+    Answer("glGetFloatv", p, out);
+}
+void GLAPIENTRY R_glGetDoublev(GLenum p, GLdouble* out) {
+    Answer("glGetDoublev", p, out);
+}
+void GLAPIENTRY R_glGetIntegerv(GLenum p, GLint* out) {
+    Answer("glGetIntegerv", p, out);
+}
+void GLAPIENTRY R_glGetBooleanv(GLenum p, GLboolean* out) {
+    Answer("glGetBooleanv", p, out);
+}
 
 // out = a * b, column-major 4x4.
 void Mul(const double* a, const double* b, double* out) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             double s = 0;
-            for (int k = 0; k < 4; ++k) s += a[k * 4 + r] * b[c * 4 + k];
+            for (int k = 0; k < 4; ++k)
+                s += a[k * 4 + r] * b[c * 4 + k];
             out[c * 4 + r] = s;
         }
 }
@@ -179,15 +217,18 @@ bool Invert(const double* m, double* inv) {
         if (std::fabs(a[best][c]) < 1e-300) return false;
         std::swap(a[c], a[best]);
         double d = a[c][c];
-        for (int k = 0; k < 8; ++k) a[c][k] /= d;
+        for (int k = 0; k < 8; ++k)
+            a[c][k] /= d;
         for (int r = 0; r < 4; ++r)
             if (r != c) {
                 double f = a[r][c];
-                for (int k = 0; k < 8; ++k) a[r][k] -= f * a[c][k];
+                for (int k = 0; k < 8; ++k)
+                    a[r][k] -= f * a[c][k];
             }
     }
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) inv[c * 4 + r] = a[r][c + 4];
+        for (int c = 0; c < 4; ++c)
+            inv[c * 4 + r] = a[r][c + 4];
     return true;
 }
 
@@ -197,14 +238,13 @@ void Transform(const double* m, const double* v, double* out) {
 }
 
 GLint GLAPIENTRY R_gluUnProject(GLdouble wx, GLdouble wy, GLdouble wz, const GLdouble* model,
-                                const GLdouble* proj, const GLint* view, GLdouble* ox,
-                                GLdouble* oy, GLdouble* oz) {
+                                const GLdouble* proj, const GLint* view, GLdouble* ox, GLdouble* oy,
+                                GLdouble* oz) {
     AddV("gluUnProject").Args = {wx, wy, wz};
     double pm[16], inv[16];
     Mul(proj, model, pm);
     if (!Invert(pm, inv) || view[2] == 0 || view[3] == 0) return GL_FALSE;
-    double in[4] = {(wx - view[0]) / view[2] * 2 - 1, (wy - view[1]) / view[3] * 2 - 1, wz * 2 - 1,
-                    1};
+    double in[4] = {(wx - view[0]) / view[2] * 2 - 1, (wy - view[1]) / view[3] * 2 - 1, wz * 2 - 1, 1};
     double out[4];
     Transform(inv, in, out);
     if (out[3] == 0) return GL_FALSE;
@@ -214,15 +254,15 @@ GLint GLAPIENTRY R_gluUnProject(GLdouble wx, GLdouble wy, GLdouble wz, const GLd
     return GL_TRUE;
 }
 
-GLint GLAPIENTRY R_gluProject(GLdouble x, GLdouble y, GLdouble z, const GLdouble* model,
-                              const GLdouble* proj, const GLint* view, GLdouble* wx, GLdouble* wy,
-                              GLdouble* wz) {
+GLint GLAPIENTRY R_gluProject(GLdouble x, GLdouble y, GLdouble z, const GLdouble* model, const GLdouble* proj,
+                              const GLint* view, GLdouble* wx, GLdouble* wy, GLdouble* wz) {
     AddV("gluProject").Args = {x, y, z};
     double in[4] = {x, y, z, 1}, eye[4], clip[4];
     Transform(model, in, eye);
     Transform(proj, eye, clip);
     if (clip[3] == 0) return GL_FALSE;
-    for (int i = 0; i < 3; ++i) clip[i] /= clip[3];
+    for (int i = 0; i < 3; ++i)
+        clip[i] /= clip[3];
     *wx = view[0] + (clip[0] + 1) / 2 * view[2];
     *wy = view[1] + (clip[1] + 1) / 2 * view[3];
     *wz = (clip[2] + 1) / 2;
@@ -232,14 +272,14 @@ GLint GLAPIENTRY R_gluProject(GLdouble x, GLdouble y, GLdouble z, const GLdouble
 TGLRecorder::TArray* ClientArray(GLenum array) {
     TGLRecorder* r = TGLRecorder::Active();
     switch (array) {
-        case GL_VERTEX_ARRAY:
-            return &r->VertexArray;
-        case GL_TEXTURE_COORD_ARRAY:
-            return &r->TexCoordArray;
-        case GL_COLOR_ARRAY:
-            return &r->ColorArray;
-        default:
-            return nullptr;
+    case GL_VERTEX_ARRAY:
+        return &r->VertexArray;
+    case GL_TEXTURE_COORD_ARRAY:
+        return &r->TexCoordArray;
+    case GL_COLOR_ARRAY:
+        return &r->ColorArray;
+    default:
+        return nullptr;
     }
 }
 void GLAPIENTRY R_glEnableClientState(GLenum array) {
@@ -268,7 +308,8 @@ void ReadElement(const TGLRecorder::TArray& a, GLint i, float* out, int n) {
     if (!a.Enabled || a.Type != GL_FLOAT || !a.Pointer) return;
     const size_t stride = a.Stride ? size_t(a.Stride) : sizeof(float) * size_t(a.Size);
     const auto* p = reinterpret_cast<const float*>(static_cast<const char*>(a.Pointer) + stride * size_t(i));
-    for (int k = 0; k < n && k < a.Size; ++k) out[k] = p[k];
+    for (int k = 0; k < n && k < a.Size; ++k)
+        out[k] = p[k];
 }
 void GLAPIENTRY R_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     AddV("glDrawArrays").Args = {double(mode), double(first), double(count)};
@@ -282,12 +323,13 @@ void GLAPIENTRY R_glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string TGLCall::ToString() const {
     std::ostringstream s;
     s << Name << '(';
-    for (size_t i = 0; i < Args.size(); ++i) s << (i ? ", " : "") << Args[i];
+    for (size_t i = 0; i < Args.size(); ++i)
+        s << (i ? ", " : "") << Args[i];
     s << ')';
     return s.str();
 }
@@ -352,7 +394,9 @@ TGLRecorder::~TGLRecorder() {
     if (Live == this) Live = nullptr;
 }
 
-TGLRecorder* TGLRecorder::Active() { return Live; }
+TGLRecorder* TGLRecorder::Active() {
+    return Live;
+}
 
 TGLCall& TGLRecorder::Add(const char* name) {
     Calls.push_back(TGLCall{name, {}});
@@ -361,7 +405,8 @@ TGLCall& TGLRecorder::Add(const char* name) {
 
 int TGLRecorder::Count(const std::string& name) const {
     int n = 0;
-    for (const TGLCall& c : Calls) n += c.Name == name;
+    for (const TGLCall& c : Calls)
+        n += c.Name == name;
     return n;
 }
 
@@ -380,12 +425,14 @@ bool TGLRecorder::Has(const std::string& name, const std::vector<double>& args) 
 
 std::string TGLRecorder::Trace() const {
     std::string s;
-    for (const TGLCall& c : Calls) s += c.ToString() + "\n";
+    for (const TGLCall& c : Calls)
+        s += c.ToString() + "\n";
     return s;
 }
 
 std::vector<std::string> TGLRecorder::Names() const {
     std::vector<std::string> out;
-    for (const TGLCall& c : Calls) out.push_back(c.Name);
+    for (const TGLCall& c : Calls)
+        out.push_back(c.Name);
     return out;
 }

@@ -16,7 +16,7 @@
 struct TGLCall {
     std::string Name;
     std::vector<double> Args;
-    std::string ToString() const;  // "glBindTexture(3553, 5)"
+    std::string ToString() const; // "glBindTexture(3553, 5)"
 };
 
 // Installs itself into GL on construction and puts the previous table back on destruction.
@@ -34,7 +34,7 @@ struct TGLArrayVertex {
 };
 
 class TGLRecorder {
-public:
+  public:
     TGLRecorder();
     ~TGLRecorder();
     TGLRecorder(const TGLRecorder&) = delete;
@@ -83,6 +83,6 @@ public:
     };
     TArray VertexArray, TexCoordArray, ColorArray;
 
-private:
+  private:
     TGLTable Saved;
 };

@@ -28,7 +28,9 @@ void* LibGLU() {
     return h;
 }
 
-void* FromLibrary(void* lib, const char* name) { return lib ? dlsym(lib, name) : nullptr; }
+void* FromLibrary(void* lib, const char* name) {
+    return lib ? dlsym(lib, name) : nullptr;
+}
 
 // SDL's loader only answers while a GL library is loaded (a GL window exists).
 void* FromContext(const char* name) {
@@ -44,13 +46,12 @@ void* ResolveGL(const char* name) {
     return FromContext(ext.c_str());
 }
 
-template <typename F>
-void Assign(F& slot, void* p) {
+template <typename F> void Assign(F& slot, void* p) {
     static_assert(sizeof(F) == sizeof(void*));
     std::memcpy(&slot, &p, sizeof p);
 }
 
-}  // namespace
+} // namespace
 
 bool LoadGLTable(std::vector<std::string>* missing) {
     bool all = true;
@@ -59,17 +60,17 @@ bool LoadGLTable(std::vector<std::string>* missing) {
         all = false;
         if (missing) missing->emplace_back(name);
     };
-#define VELMORA_GL_RESOLVE(ret, name, params, args) \
-    {                                               \
-        void* p = ResolveGL(#name);                 \
-        Assign(GL.name, p);                         \
-        note(#name, p);                             \
+#define VELMORA_GL_RESOLVE(ret, name, params, args)                                                          \
+    {                                                                                                        \
+        void* p = ResolveGL(#name);                                                                          \
+        Assign(GL.name, p);                                                                                  \
+        note(#name, p);                                                                                      \
     }
-#define VELMORA_GLU_RESOLVE(ret, name, params, args) \
-    {                                                \
-        void* p = FromLibrary(LibGLU(), #name);      \
-        Assign(GL.name, p);                          \
-        note(#name, p);                              \
+#define VELMORA_GLU_RESOLVE(ret, name, params, args)                                                         \
+    {                                                                                                        \
+        void* p = FromLibrary(LibGLU(), #name);                                                              \
+        Assign(GL.name, p);                                                                                  \
+        note(#name, p);                                                                                      \
     }
     VELMORA_GL_FUNCTIONS(VELMORA_GL_RESOLVE)
     VELMORA_GLU_FUNCTIONS(VELMORA_GLU_RESOLVE)
@@ -82,4 +83,6 @@ bool LoadGLTable(std::vector<std::string>* missing) {
     return all;
 }
 
-bool GLTableLoaded() { return TableLoaded; }
+bool GLTableLoaded() {
+    return TableLoaded;
+}

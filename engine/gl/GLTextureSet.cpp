@@ -71,7 +71,7 @@ void EndUpload(bool was) {
     if (Engine) Engine->Uploading = was;
 }
 
-}  // namespace
+} // namespace
 
 void TGLTextureSet::BindForUpload(TTexture& tex) {
     if (tex.BytesPerPixel == 4) tex.GLFormat = GL_RGBA;
@@ -94,12 +94,12 @@ void TGLTextureSet::Upload2D(TTexture& tex) {
         GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, Filter);
         if (Options & toMipMaps) {
             GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-            GL.gluBuild2DMipmaps(GL_TEXTURE_2D, tex.BytesPerPixel, tex.Width, tex.Height,
-                                 tex.GLFormat, GL_UNSIGNED_BYTE, tex.Data.get());
+            GL.gluBuild2DMipmaps(GL_TEXTURE_2D, tex.BytesPerPixel, tex.Width, tex.Height, tex.GLFormat,
+                                 GL_UNSIGNED_BYTE, tex.Data.get());
         } else {
             GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, Filter);
-            GL.glTexImage2D(GL_TEXTURE_2D, 0, tex.BytesPerPixel, tex.Width, tex.Height, 0,
-                            tex.GLFormat, GL_UNSIGNED_BYTE, tex.Data.get());
+            GL.glTexImage2D(GL_TEXTURE_2D, 0, tex.BytesPerPixel, tex.Width, tex.Height, 0, tex.GLFormat,
+                            GL_UNSIGNED_BYTE, tex.Data.get());
         }
     }
     if (!(Options & toKeepData)) tex.Data.reset();
@@ -112,8 +112,8 @@ void TGLTextureSet::Upload3D(TTexture& tex) {
     // the grid would give empty frames.
     if (Tiles3DX < 1 || Tiles3DY < 1 || tex.Width < Tiles3DX || tex.Height < Tiles3DY ||
         Tiles3DX * Tiles3DY > 65535) {
-        SetError("[Upload3D] Texture \"" + tex.Name + "\" cannot be cut into " +
-                 std::to_string(Tiles3DX) + " x " + std::to_string(Tiles3DY) + " frames.");
+        SetError("[Upload3D] Texture \"" + tex.Name + "\" cannot be cut into " + std::to_string(Tiles3DX) +
+                 " x " + std::to_string(Tiles3DY) + " frames.");
         return;
     }
     bool wasUploading = BeginUpload();
@@ -189,5 +189,9 @@ void TGLTextureSet::Set3D(bool enable, bool force) {
     Mode3D = enable;
 }
 
-void TGLTextureSet::EnableTextures() { GL.glEnable(GL_TEXTURE_2D); }
-void TGLTextureSet::DisableTextures() { GL.glDisable(GL_TEXTURE_2D); }
+void TGLTextureSet::EnableTextures() {
+    GL.glEnable(GL_TEXTURE_2D);
+}
+void TGLTextureSet::DisableTextures() {
+    GL.glDisable(GL_TEXTURE_2D);
+}

@@ -9,14 +9,14 @@
 
 // CurrentTexture markers. Every negative value means "nothing cached": the next SetTex of any
 // valid index binds.
-constexpr int32_t ctNone = -1;             // initial, SetTex(<0), or the bound slot was released
-constexpr int32_t ctAfterCallList = -5;    // a display list was called
-constexpr int32_t ctListRecording = -6;    // a display list started recording
-constexpr int32_t ctForeignUpload = -17;   // an upload bound a record outside the set
+constexpr int32_t ctNone = -1;           // initial, SetTex(<0), or the bound slot was released
+constexpr int32_t ctAfterCallList = -5;  // a display list was called
+constexpr int32_t ctListRecording = -6;  // a display list started recording
+constexpr int32_t ctForeignUpload = -17; // an upload bound a record outside the set
 
 // Every GL call goes to the current context; create textures only once it exists.
 class TGLTextureSet : public TTextureSet {
-public:
+  public:
     TGLTextureSet();
     // Deletes every GL texture name still held, then frees the slots.
     ~TGLTextureSet() override;
@@ -49,7 +49,7 @@ public:
     void EnableTextures();
     void DisableTextures();
 
-private:
+  private:
     // Sets tex's GL format from its bytes per pixel and binds it for an upload: through the
     // binding cache when it is one of ours, else directly (the cache then knows nothing).
     void BindForUpload(TTexture& tex);

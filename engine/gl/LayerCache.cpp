@@ -7,16 +7,20 @@ namespace {
 void CurrentViewport(int32_t* view) {
     GLint v[4] = {0, 0, 0, 0};
     GL.glGetIntegerv(GL_VIEWPORT, v);
-    for (int i = 0; i < 4; ++i) view[i] = v[i];
+    for (int i = 0; i < 4; ++i)
+        view[i] = v[i];
 }
-}  // namespace
+} // namespace
 
-TLayerCache::~TLayerCache() { Release(); }
+TLayerCache::~TLayerCache() {
+    Release();
+}
 
 bool TLayerCache::Available() {
-    return GL.glGenFramebuffers && GL.glDeleteFramebuffers && GL.glBindFramebuffer && GL.glCheckFramebufferStatus &&
-           GL.glGenRenderbuffers && GL.glDeleteRenderbuffers && GL.glBindRenderbuffer && GL.glRenderbufferStorage &&
-           GL.glFramebufferRenderbuffer && GL.glBlitFramebuffer;
+    return GL.glGenFramebuffers && GL.glDeleteFramebuffers && GL.glBindFramebuffer &&
+           GL.glCheckFramebufferStatus && GL.glGenRenderbuffers && GL.glDeleteRenderbuffers &&
+           GL.glBindRenderbuffer && GL.glRenderbufferStorage && GL.glFramebufferRenderbuffer &&
+           GL.glBlitFramebuffer;
 }
 
 bool TLayerCache::Holds(const std::vector<float>& key) const {
@@ -58,12 +62,15 @@ bool TLayerCache::BeginDraw(const std::vector<float>& key) {
     GL.glBindFramebuffer(GL_FRAMEBUFFER, Framebuffer);
     GL.glClear(GL_COLOR_BUFFER_BIT);
     Key = key;
-    for (int i = 0; i < 4; ++i) View[i] = view[i];
+    for (int i = 0; i < 4; ++i)
+        View[i] = view[i];
     Valid = true;
     return true;
 }
 
-void TLayerCache::EndDraw() { GL.glBindFramebuffer(GL_FRAMEBUFFER, 0); }
+void TLayerCache::EndDraw() {
+    GL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 void TLayerCache::Blit() const {
     if (!Valid) return;

@@ -10,7 +10,7 @@
 // objects (optional GL entries); without them Available is false and the caller draws the
 // layer into the frame as usual. Not copyable; holds GL names of the context it was used in.
 class TLayerCache {
-public:
+  public:
     TLayerCache() = default;
     ~TLayerCache();
     TLayerCache(const TLayerCache&) = delete;
@@ -31,13 +31,13 @@ public:
     // Deletes the GL objects; the context they were made in must be current.
     void Release();
 
-private:
+  private:
     bool Make(int32_t width, int32_t height);
 
     uint32_t Framebuffer = 0;
     uint32_t Renderbuffer = 0;
     int32_t Width = 0, Height = 0;  // of the renderbuffer
-    int32_t View[4] = {0, 0, 0, 0};  // viewport of the held picture
+    int32_t View[4] = {0, 0, 0, 0}; // viewport of the held picture
     std::vector<float> Key;
     bool Valid = false;
 };

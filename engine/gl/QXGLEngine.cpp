@@ -25,7 +25,7 @@ uint32_t MonotonicTick() {
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-}  // namespace
+} // namespace
 
 uint32_t (*SystemTick)() = MonotonicTick;
 
@@ -39,7 +39,9 @@ TQXGL::~TQXGL() {
     RenderSettings.reset();
 }
 
-THostWindow* TQXGL::Host() const { return static_cast<THostWindow*>(Window); }
+THostWindow* TQXGL::Host() const {
+    return static_cast<THostWindow*>(Window);
+}
 
 bool TQXGL::CreateGLWindow(THostWindow* window) {
     if (!window) {
@@ -53,8 +55,7 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
         Control->OnResize = [this] { OnControlResize(); };
         Control->AlignClient = true;
         Control->SetBounds(0, 0, window->ClientWidth(), window->ClientHeight());
-        if (!Control->MakeCurrent())
-            throw std::runtime_error(std::string("make current: ") + SDL_GetError());
+        if (!Control->MakeCurrent()) throw std::runtime_error(std::string("make current: ") + SDL_GetError());
         Width = Control->Width();
         Height = Control->Height();
         // A test that installed the recording GL keeps it.
@@ -75,7 +76,8 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
         // Without its entry points the engine could not draw at all: say which are missing.
         if (!missing.empty()) {
             std::string names;
-            for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
+            for (const std::string& n : missing)
+                names += (names.empty() ? "" : ", ") + n;
             SetError("[CreateGLWindow] GL entry points missing: " + names);
         }
         return false;
@@ -86,7 +88,9 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
     return true;
 }
 
-bool TQXGL::CanRender() const { return Initialized() && LastErrorText().empty(); }
+bool TQXGL::CanRender() const {
+    return Initialized() && LastErrorText().empty();
+}
 
 void TQXGL::DetachWindow() {
     Window = nullptr;
@@ -140,8 +144,8 @@ void TQXGL::Perspective(bool storedAspect) {
     if (Height < 1) Height = 1;
     GL.glMatrixMode(GL_PROJECTION);
     GL.glLoadIdentity();
-    GL.gluPerspective(FieldOfView, storedAspect ? double(AspectRatio) : double(Width) / Height,
-                      NearPlane, FarPlane);
+    GL.gluPerspective(FieldOfView, storedAspect ? double(AspectRatio) : double(Width) / Height, NearPlane,
+                      FarPlane);
     GL.glMatrixMode(GL_MODELVIEW);
 }
 
@@ -167,7 +171,9 @@ void TQXGL::Flip() {
     }
 }
 
-void TQXGL::Enable2D(bool flipY) { Enable2DRect(ViewX, ViewY, Width, Height, flipY); }
+void TQXGL::Enable2D(bool flipY) {
+    Enable2DRect(ViewX, ViewY, Width, Height, flipY);
+}
 
 void TQXGL::Enable2DRect(int32_t x, int32_t y, int32_t w, int32_t h, bool flipY) {
     if (In2D || !Initialized()) return;
@@ -231,8 +237,12 @@ void TQXGL::SetSpecular(bool enable, float r, float g, float b, float shininess)
     GL.glMaterialf(GL_FRONT, GL_SHININESS, shininess);
 }
 
-void TQXGL::SetColor(float r, float g, float b) { GL.glColor3f(r, g, b); }
-void TQXGL::SetColor(float r, float g, float b, float a) { GL.glColor4f(r, g, b, a); }
+void TQXGL::SetColor(float r, float g, float b) {
+    GL.glColor3f(r, g, b);
+}
+void TQXGL::SetColor(float r, float g, float b, float a) {
+    GL.glColor4f(r, g, b, a);
+}
 
 void TQXGL::SetColor(int32_t packed) {
     GLubyte bytes[4];
@@ -246,7 +256,9 @@ void TQXGL::SetColorA(int32_t packed) {
     GL.glColor4ubv(bytes);
 }
 
-void TQXGL::SetFont(int32_t index) { Fonts[size_t(index)]->SetTexture(); }
+void TQXGL::SetFont(int32_t index) {
+    Fonts[size_t(index)]->SetTexture();
+}
 
 void TQXGL::RectT(float x1, float y1, float x2, float y2) {
     GL.glBegin(GL_QUADS);
@@ -278,7 +290,7 @@ void PatternQuad(uint16_t pattern, float w, float h) {
     GL.glEnd();
 }
 
-}  // namespace
+} // namespace
 
 void TQXGL::DrawTexture(uint16_t pattern, float x, float y, float w, float h) {
     GL.glPushMatrix();
@@ -287,8 +299,8 @@ void TQXGL::DrawTexture(uint16_t pattern, float x, float y, float w, float h) {
     GL.glPopMatrix();
 }
 
-void TQXGL::DrawRotate(uint16_t pattern, float x, float y, float angle, float cx, float cy,
-                       float w, float h) {
+void TQXGL::DrawRotate(uint16_t pattern, float x, float y, float angle, float cx, float cy, float w,
+                       float h) {
     GL.glPushMatrix();
     GL.glTranslatef(x, y, 0);
     GL.glRotatef(angle, 0, 0, 1);
@@ -297,7 +309,9 @@ void TQXGL::DrawRotate(uint16_t pattern, float x, float y, float angle, float cx
     GL.glPopMatrix();
 }
 
-uint32_t TQXGL::GetTick() const { return SystemTick() % 2147483647u; }
+uint32_t TQXGL::GetTick() const {
+    return SystemTick() % 2147483647u;
+}
 
 float TQXGL::GetCycle(int32_t period, float step) const {
     double q = double(period) / double(step);
@@ -308,8 +322,7 @@ float TQXGL::GetCycle(int32_t period, float step) const {
     return float(double(int64_t(SystemTick()) % n) * step);
 }
 
-void TQXGL::GetMouseRay(float x, float y, float distance, TVector3f* point,
-                        TVector3f* direction) {
+void TQXGL::GetMouseRay(float x, float y, float distance, TVector3f* point, TVector3f* direction) {
     GLint view[4] = {0, 0, 0, 0};
     GLdouble proj[16] = {}, model[16] = {};
     GL.glGetIntegerv(GL_VIEWPORT, view);
@@ -320,13 +333,12 @@ void TQXGL::GetMouseRay(float x, float y, float distance, TVector3f* point,
     GL.gluUnProject(x, y, 1, model, proj, view, &x1, &y1, &z1);
     TVector3f d{float(x0) - float(x1), float(y0) - float(y1), float(z0) - float(z1)};
     VectorNormalize(d);
-    if (point) *point = {float(x0) + distance * d.x, float(y0) + distance * d.y,
-                         float(z0) + distance * d.z};
+    if (point) *point = {float(x0) + distance * d.x, float(y0) + distance * d.y, float(z0) + distance * d.z};
     if (direction) *direction = d;
 }
 
-void TQXGL::RayPlaneHit(const TVector3f& planePoint, const TVector3f& planeNormal, float x,
-                        float y, TVector3f& hit) {
+void TQXGL::RayPlaneHit(const TVector3f& planePoint, const TVector3f& planeNormal, float x, float y,
+                        TVector3f& hit) {
     TVector3f start, d;
     GetMouseRay(x, y, -100, &start, &d);
     RayPlaneIntersect(start, d, planePoint, planeNormal, &hit);

@@ -18,10 +18,10 @@ class TGLControl;
 
 // Projection settings, read each time the projection is built. SetView overwrites
 // AspectRatio (with a positive height only).
-extern float FieldOfView;  // vertical, degrees; 45
-extern float AspectRatio;  // width / height; 1.33
-extern float NearPlane;    // 0.1
-extern float FarPlane;     // 1000
+extern float FieldOfView; // vertical, degrees; 45
+extern float AspectRatio; // width / height; 1.33
+extern float NearPlane;   // 0.1
+extern float FarPlane;    // 1000
 
 // The system millisecond tick the engine reads (32 bits, wrapping). Tests may point it at a
 // clock of their own; it defaults to the monotonic clock.
@@ -31,12 +31,12 @@ extern uint32_t (*SystemTick)();
 // other than Perspective, the GL part of SetView, Enable2DRect, the GL part of Disable2D and
 // the swap of Flip issue their GL calls without checking that a context exists.
 class TQXGL : public TQXCustomEngine {
-public:
+  public:
     TQXGL();
     // Frees the fonts and the render-state stack; the GL control belongs to the window.
     ~TQXGL() override;
 
-    TGLControl* Control = nullptr;  // owned by the host window; null until CreateGLWindow
+    TGLControl* Control = nullptr; // owned by the host window; null until CreateGLWindow
     std::unique_ptr<TRenderSettings> RenderSettings;
 
     // Creates the GL control filling window's client area, makes its context current, loads
@@ -97,8 +97,7 @@ public:
     void DrawTexture(uint16_t pattern, float x, float y, float w, float h);
     // As DrawTexture, turned by angle degrees about (x, y), the pivot at (cx * w, cy * h) of
     // the quad (0.5, 0.5 is its centre).
-    void DrawRotate(uint16_t pattern, float x, float y, float angle, float cx, float cy, float w,
-                    float h);
+    void DrawRotate(uint16_t pattern, float x, float y, float angle, float cx, float cy, float w, float h);
 
     // The system tick modulo 2147483647.
     uint32_t GetTick() const;
@@ -125,6 +124,6 @@ public:
     void CreateDefaultFont();
     void ClearFonts();
 
-private:
+  private:
     THostWindow* Host() const;
 };

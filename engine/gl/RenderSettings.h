@@ -10,14 +10,14 @@ class TQXGL;
 // off stands for GL_BLEND enabled with the normal alpha blend function, as the engine sets it
 // when the context is made. Not copyable; the engine owns its one instance.
 class TRenderSettings {
-public:
+  public:
     static constexpr int MaxLevels = 8;
 
     explicit TRenderSettings(TQXGL* owner);
     TRenderSettings(const TRenderSettings&) = delete;
     TRenderSettings& operator=(const TRenderSettings&) = delete;
 
-    TQXGL* Owner;  // non-owning, unused by the operations
+    TQXGL* Owner; // non-owning, unused by the operations
     bool FAddBlend[MaxLevels] = {};
     bool FCullBack[MaxLevels] = {};
     bool FCullFront[MaxLevels] = {};

@@ -37,7 +37,7 @@ struct TModuleLife {
     ~TModuleLife() { EndModule(); }
 } ModuleLife;
 
-}  // namespace
+} // namespace
 
 void ResetGLModuleForTesting() {
     EndModule();

@@ -24,18 +24,19 @@ namespace {
 // what was allocated. The caller owns the malloc'd pixels of a successful decode.
 
 struct TDecoded {
-    uint8_t* Pixels;  // rows top to bottom, 8-bit samples
+    uint8_t* Pixels; // rows top to bottom, 8-bit samples
     uint32_t Width;
     uint32_t Height;
-    uint32_t Channels;  // 3 (RGB) or 4 (RGBA)
+    uint32_t Channels; // 3 (RGB) or 4 (RGBA)
 };
 
 bool SizeAllowed(uint64_t w, uint64_t h) {
-    return w > 0 && h > 0 && w <= MaxPictureSide && h <= MaxPictureSide &&
-           w * h * 4 <= MaxPictureBytes;
+    return w > 0 && h > 0 && w <= MaxPictureSide && h <= MaxPictureSide && w * h * 4 <= MaxPictureBytes;
 }
 
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
 void PngWarning(png_structp, png_const_charp) {}
 
 bool DecodePNG(FILE* file, TDecoded* out) {
@@ -66,8 +67,7 @@ bool DecodePNG(FILE* file, TDecoded* out) {
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (bitDepth == 16) png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const png_byte channels = png_get_channels(png, info);
@@ -77,7 +77,8 @@ bool DecodePNG(FILE* file, TDecoded* out) {
     pixels = static_cast<uint8_t*>(std::malloc(rowBytes * h));
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * h));
     if (pixels == nullptr || rows == nullptr) png_error(png, "out of memory");
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels + y * rowBytes;
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = pixels + y * rowBytes;
     png_read_image(png, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     std::free(rows);
@@ -203,12 +204,12 @@ bool FitPicture(TTexture& tex, uint32_t picW, uint32_t picH, bool pad, TFit& fit
             fit.Resample = true;
             tex.ImageWidth = static_cast<uint16_t>(std::min<uint32_t>(picW, tex.Width));
             tex.ImageHeight = static_cast<uint16_t>(std::min<uint32_t>(picH, tex.Height));
-            fit.XScale = tex.ImageWidth > 1 ? static_cast<float>(picW - 1) /
-                                                  static_cast<float>(tex.ImageWidth - 1)
-                                            : 0.0f;
-            fit.YScale = tex.ImageHeight > 1 ? static_cast<float>(picH - 1) /
-                                                   static_cast<float>(tex.ImageHeight - 1)
-                                             : 0.0f;
+            fit.XScale = tex.ImageWidth > 1
+                             ? static_cast<float>(picW - 1) / static_cast<float>(tex.ImageWidth - 1)
+                             : 0.0f;
+            fit.YScale = tex.ImageHeight > 1
+                             ? static_cast<float>(picH - 1) / static_cast<float>(tex.ImageHeight - 1)
+                             : 0.0f;
         }
     } else {
         fit.Resample = PowerOfTwoSizeNearest(tex.Width, tex.Height, fit.XScale, fit.YScale);
@@ -236,8 +237,7 @@ inline uint8_t HighByte16(uint64_t value, uint8_t prec) {
     int filled = 0;
     while (filled < 16) {
         const int shift = 16 - filled - prec;
-        wide |= shift >= 0 ? static_cast<uint32_t>(value << shift)
-                           : static_cast<uint32_t>(value >> -shift);
+        wide |= shift >= 0 ? static_cast<uint32_t>(value << shift) : static_cast<uint32_t>(value >> -shift);
         filled += prec;
     }
     return static_cast<uint8_t>((wide & 0xFFFF) >> 8);
@@ -246,7 +246,7 @@ inline uint8_t HighByte16(uint64_t value, uint8_t prec) {
 struct TRawView {
     const uint8_t* Data;
     size_t Size;
-    const TRawImage* Desc;  // description only; its Data is not used
+    const TRawImage* Desc; // description only; its Data is not used
 };
 
 bool RawToTexture(TTexture& tex, const TRawView& raw, uint32_t options, TColor3b key) {
@@ -273,7 +273,8 @@ bool RawToTexture(TTexture& tex, const TRawView& raw, uint32_t options, TColor3b
             const uint32_t sx = SourceIndex(x, fit.Resample, fit.XScale, d.Width);
             const uint8_t* p = line + static_cast<size_t>(sx) * pixelBytes;
             uint64_t px = 0;
-            for (uint32_t k = 0; k < pixelBytes; ++k) px |= static_cast<uint64_t>(p[k]) << (8 * k);
+            for (uint32_t k = 0; k < pixelBytes; ++k)
+                px |= static_cast<uint64_t>(p[k]) << (8 * k);
             const uint8_t r = HighByte16((px >> d.RedShift) & mask(d.RedPrec), d.RedPrec);
             const uint8_t g = HighByte16((px >> d.GreenShift) & mask(d.GreenPrec), d.GreenPrec);
             const uint8_t b = HighByte16((px >> d.BlueShift) & mask(d.BluePrec), d.BluePrec);
@@ -299,7 +300,8 @@ bool RawToTexture(TTexture& tex, const TRawView& raw, uint32_t options, TColor3b
     auto at = [&](uint32_t x, uint32_t y) { return out + (static_cast<size_t>(y) * tex.Width + x) * bpp; };
     for (uint32_t y = 0; y < tex.Height; ++y) {
         const uint8_t* src = at(tex.ImageWidth - 1, std::min<uint32_t>(y, tex.ImageHeight - 1u));
-        for (uint32_t x = tex.ImageWidth; x < tex.Width; ++x) std::memcpy(at(x, y), src, bpp);
+        for (uint32_t x = tex.ImageWidth; x < tex.Width; ++x)
+            std::memcpy(at(x, y), src, bpp);
     }
     for (uint32_t y = tex.ImageHeight; y < tex.Height; ++y)
         std::memcpy(at(0, y), at(0, tex.ImageHeight - 1u), static_cast<size_t>(tex.ImageWidth) * bpp);
@@ -341,7 +343,7 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-}  // namespace
+} // namespace
 
 bool PowerOfTwoSizeUp(uint16_t& w, uint16_t& h, float& xScale, float& yScale) {
     return SizeRule(w, h, xScale, yScale, true);
@@ -412,8 +414,8 @@ bool TTextureSet::LoadBMPDataFile(TTexture& tex, std::string fileName) {
 namespace {
 // Decodes fileName with decode and converts it into tex; on any failure records
 // "[<loader>] Error "<file>"" and returns false.
-bool LoadDecodedFile(TTexture& tex, std::string fileName, bool (*decode)(FILE*, TDecoded*), const char* loader,
-                     uint32_t options, TColor3b transparent) {
+bool LoadDecodedFile(TTexture& tex, std::string fileName, bool (*decode)(FILE*, TDecoded*),
+                     const char* loader, uint32_t options, TColor3b transparent) {
     FixPath(fileName);
     TDecoded d{};
     FILE* f = std::fopen(fileName.c_str(), "rb");
@@ -443,8 +445,8 @@ bool TTextureSet::LoadJPGData(TTexture& tex, std::string fileName) {
 bool TTextureSet::BitmapToTexture(TTexture* tex, const TBitmap* bitmap) {
     if (tex == nullptr || bitmap == nullptr) return false;
     TFit fit;
-    if (!FitPicture(*tex, static_cast<uint32_t>(bitmap->Width()),
-                    static_cast<uint32_t>(bitmap->Height()), (Options & toPadSize) != 0, fit))
+    if (!FitPicture(*tex, static_cast<uint32_t>(bitmap->Width()), static_cast<uint32_t>(bitmap->Height()),
+                    (Options & toPadSize) != 0, fit))
         return false;
     const uint32_t bpp = tex->BytesPerPixel;
     const auto bw = static_cast<uint32_t>(bitmap->Width());

@@ -10,7 +10,7 @@
 #include <vector>
 
 class TQXCustomEngine {
-public:
+  public:
     // The host window (the main form); opaque here, non-owning. Null until the GL window
     // exists; cleared when the host closes.
     void* Window = nullptr;
@@ -18,14 +18,14 @@ public:
     int32_t ViewY = 0;
     int32_t Width = 0;
     int32_t Height = 0;
-    int32_t FrameCount = 0;    // frames presented in the current one-second window
-    int32_t FPS = 0;           // frames presented in the last completed second
-    uint32_t NextSecond = 0;   // tick at which the current second ends
-    uint32_t Tick = 0;         // last tick read, milliseconds
+    int32_t FrameCount = 0;  // frames presented in the current one-second window
+    int32_t FPS = 0;         // frames presented in the last completed second
+    uint32_t NextSecond = 0; // tick at which the current second ends
+    uint32_t Tick = 0;       // last tick read, milliseconds
     bool In2D = false;
-    bool Uploading = false;    // a texture upload is in progress (re-entry guard)
+    bool Uploading = false; // a texture upload is in progress (re-entry guard)
     bool StoredAspect = false;
-    std::vector<std::unique_ptr<TQXFont>> Fonts;  // owned
+    std::vector<std::unique_ptr<TQXFont>> Fonts; // owned
     int32_t FontCount = 0;
 
     TQXCustomEngine() = default;

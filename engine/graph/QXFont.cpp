@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-bool TQXFont::CreateFontBitmap(const std::string& systemFontName, int32_t pointSize,
-                               int32_t textureSize) {
+bool TQXFont::CreateFontBitmap(const std::string& systemFontName, int32_t pointSize, int32_t textureSize) {
     TTextureSet* set = GraphTextures;
     if (set == nullptr) {
         SetError("[CreateFontBitmap] No texture set for font \"" + systemFontName + "\"");
@@ -61,7 +60,7 @@ int32_t TQXFont::TextWidth(const std::string& text) const {
     int32_t result = 0;
     for (size_t i = 0; i < text.size();) {
         const int len = UTF8CharLength(static_cast<uint8_t>(text[i]));
-        if (i + static_cast<size_t>(len) > text.size()) break;  // a cut-off last character
+        if (i + static_cast<size_t>(len) > text.size()) break; // a cut-off last character
         const uint8_t code = UTF8ToFontChar(text.c_str() + i);
         if (code >= 32) result += CharWidth[code];
         i += static_cast<size_t>(len);
@@ -69,4 +68,6 @@ int32_t TQXFont::TextWidth(const std::string& text) const {
     return result;
 }
 
-void TQXFont::SetColor(float r, float g, float b, float a) { Color = Color4f(r, g, b, a); }
+void TQXFont::SetColor(float r, float g, float b, float a) {
+    Color = Color4f(r, g, b, a);
+}

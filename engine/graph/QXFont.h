@@ -21,16 +21,16 @@ struct TTextBounds {
 // (32..255) in column (c - 32) mod 16, row (c - 32) div 16, glyph drawn one pixel right of
 // the cell's left edge. White glyphs, coverage in alpha, transparent background.
 class TQXFont {
-public:
-    std::string Name;  // the font's unique name in the engine
+  public:
+    std::string Name; // the font's unique name in the engine
     int32_t TextureIndex = 0;
     // Advance width per font character code; indexed by the code itself, entries 0..31 stay 0.
     std::array<int8_t, 256> CharWidth{};
-    int8_t HalfHeight = 0;  // LineHeight div 2
-    int8_t CellWidth = 0;   // TextureSize div 16
-    int8_t CellHeight = 0;  // TextureSize div 14
+    int8_t HalfHeight = 0; // LineHeight div 2
+    int8_t CellWidth = 0;  // TextureSize div 16
+    int8_t CellHeight = 0; // TextureSize div 14
     uint16_t TextureSize = 0;
-    uint16_t LineHeight = 0;  // height of "Åjq@"
+    uint16_t LineHeight = 0; // height of "Åjq@"
     TColor4f Color;
 
     TQXFont() = default;
@@ -43,14 +43,13 @@ public:
     virtual void DrawC(const std::string& text, int32_t maxWidth, float x, float y) = 0;
     virtual void DrawCScale(const std::string& text, int32_t maxWidth, float x, float y, float sx,
                             float sy) = 0;
-    virtual void DrawCRotate(const std::string& text, int32_t maxWidth, float x, float y,
-                             float sx, float sy, float angle) = 0;
+    virtual void DrawCRotate(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy,
+                             float angle) = 0;
     virtual void DrawScale(const std::string& text, int32_t maxWidth, float x, float y, float sx,
                            float sy) = 0;
-    virtual void DrawList(TTextBounds& bounds, const std::vector<std::string>& lines,
-                          int32_t scrollX, int32_t firstLine) = 0;
-    virtual void DrawWrap(TTextBounds& bounds, const std::vector<std::string>& lines,
+    virtual void DrawList(TTextBounds& bounds, const std::vector<std::string>& lines, int32_t scrollX,
                           int32_t firstLine) = 0;
+    virtual void DrawWrap(TTextBounds& bounds, const std::vector<std::string>& lines, int32_t firstLine) = 0;
     virtual void SetTexture() = 0;
 
     // Renders the system font into the slot "*F " + systemFontName of GraphTextures (RGBA,
@@ -58,8 +57,7 @@ public:
     // toAlphaFromColor (callers save and restore it). False, with an error text, only when no
     // texture set is registered or no usable system font exists at all; an unknown name falls
     // back to the default sans face. textureSize must be 16..1791.
-    bool CreateFontBitmap(const std::string& systemFontName, int32_t pointSize,
-                          int32_t textureSize);
+    bool CreateFontBitmap(const std::string& systemFontName, int32_t pointSize, int32_t textureSize);
     // Width of UTF-8 text in pixels: the sum of CharWidth over its characters of code >= 32.
     int32_t TextWidth(const std::string& text) const;
     void SetColor(float r, float g, float b, float a);

@@ -12,7 +12,8 @@
 int SplitText(const std::string& text, const std::string& sep, std::vector<std::string>& parts) {
     const int h = static_cast<int>(parts.size()) - 1;
     if (h < 1 || sep.empty()) return 0;
-    for (int k = 0; k <= std::min(h, 10); ++k) parts[k].clear();
+    for (int k = 0; k <= std::min(h, 10); ++k)
+        parts[k].clear();
     int n = 0;
     std::string current;
     const size_t L = sep.size();

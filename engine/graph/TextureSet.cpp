@@ -14,14 +14,17 @@ bool RegularFileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-}  // namespace
+} // namespace
 
-TTextureSet::TTextureSet() { Options = 0; }
+TTextureSet::TTextureSet() {
+    Options = 0;
+}
 
-TTextureSet::~TTextureSet() { Clear(); }
+TTextureSet::~TTextureSet() {
+    Clear();
+}
 
-int32_t TTextureSet::AddTexture2(const std::string& name, const std::string& fileName,
-                                 bool alpha) {
+int32_t TTextureSet::AddTexture2(const std::string& name, const std::string& fileName, bool alpha) {
     int32_t result = -1;
     if (!fileName.empty()) {
         std::string fixed = fileName;
@@ -85,7 +88,8 @@ void TTextureSet::ReleaseSlot(int32_t index) {
     t.RefCount = 0;
     if (index == CurrentTexture) CurrentTexture = -1;
     t.Data.reset();
-    while (Count > 0 && !Items[Count - 1].InUse) SetCount(Count - 1);
+    while (Count > 0 && !Items[Count - 1].InUse)
+        SetCount(Count - 1);
 }
 
 void TTextureSet::SetCount(int32_t n) {
@@ -99,12 +103,12 @@ void TTextureSet::SetCount(int32_t n) {
 }
 
 void TTextureSet::Clear() {
-    for (int32_t i = 0; i < Count; ++i) Items[i].Data.reset();
+    for (int32_t i = 0; i < Count; ++i)
+        Items[i].Data.reset();
     SetCount(0);
 }
 
-void TTextureSet::GetPatternRect(int32_t pattern, float& u, float& v, float& uSize,
-                                 float& vSize) const {
+void TTextureSet::GetPatternRect(int32_t pattern, float& u, float& v, float& uSize, float& vSize) const {
     u = 0;
     v = 0;
     uSize = 1;

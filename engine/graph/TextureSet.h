@@ -12,13 +12,13 @@
 class TBitmap;
 
 // Option bits of TTextureSet::Options.
-constexpr uint32_t toMipMaps = 1;         // upload with mipmaps (GL side)
-constexpr uint32_t toAlphaFromColor = 2;  // alpha := (red + green + blue) div 3
-constexpr uint32_t toKeepData = 4;        // keep Data after the upload (GL side)
-constexpr uint32_t toPadSize = 8;         // pad to the next power of two instead of resampling
-constexpr uint32_t toColorKey = 16;       // PNG/JPEG: pixels equal to TransparentColor get alpha 0
-constexpr uint32_t toStoreFileName = 32;  // the loader stores the file name in FileName
-constexpr uint32_t toNoUpload = 64;       // load pixels only, no upload (GL side)
+constexpr uint32_t toMipMaps = 1;        // upload with mipmaps (GL side)
+constexpr uint32_t toAlphaFromColor = 2; // alpha := (red + green + blue) div 3
+constexpr uint32_t toKeepData = 4;       // keep Data after the upload (GL side)
+constexpr uint32_t toPadSize = 8;        // pad to the next power of two instead of resampling
+constexpr uint32_t toColorKey = 16;      // PNG/JPEG: pixels equal to TransparentColor get alpha 0
+constexpr uint32_t toStoreFileName = 32; // the loader stores the file name in FileName
+constexpr uint32_t toNoUpload = 64;      // load pixels only, no upload (GL side)
 
 // The largest side of a texture buffer after fitting.
 constexpr int MaxTextureSide = 4096;
@@ -30,23 +30,23 @@ constexpr uint64_t MaxPictureBytes = 256ull * 1024 * 1024;
 // rows top to bottom with no padding; the picture is the top-left ImageWidth x ImageHeight.
 // The slot owns Data; a null Data means no pixels are held.
 struct TTexture {
-    std::string Name;      // exact, case-sensitive key
-    std::string FileName;  // set by the loader only under toStoreFileName
+    std::string Name;     // exact, case-sensitive key
+    std::string FileName; // set by the loader only under toStoreFileName
     uint16_t Width = 0;
     uint16_t Height = 0;
-    uint16_t Depth = 0;     // layers; 1 for an ordinary texture
-    uint16_t RefCount = 0;  // counted by the GL side
+    uint16_t Depth = 0;    // layers; 1 for an ordinary texture
+    uint16_t RefCount = 0; // counted by the GL side
     uint16_t ImageWidth = 0;
     uint16_t ImageHeight = 0;
-    uint16_t PatternWidth = 0;  // 0 = no sprite frames
+    uint16_t PatternWidth = 0; // 0 = no sprite frames
     uint16_t PatternHeight = 0;
     uint16_t SkipWidth = 0;
     uint16_t SkipHeight = 0;
-    uint8_t BytesPerPixel = 0;  // 3 or 4; an input of the loaders, never changed by them
+    uint8_t BytesPerPixel = 0; // 3 or 4; an input of the loaders, never changed by them
     bool InUse = false;
     bool Is3D = false;
-    uint32_t GLTexture = 0;  // GL texture name, 0 = none yet
-    int32_t GLFormat = 0;    // GL_RGB (6407) or GL_RGBA (6408)
+    uint32_t GLTexture = 0; // GL texture name, 0 = none yet
+    int32_t GLFormat = 0;   // GL_RGB (6407) or GL_RGBA (6408)
     std::unique_ptr<uint8_t[]> Data;
 };
 
@@ -76,17 +76,17 @@ bool PowerOfTwoSizeNearest(uint16_t& w, uint16_t& h, float& xScale, float& yScal
 // Owns its slots and their pixel buffers. The GL side (TGLTextureSet) derives from it and
 // adds names, uploads and binding. Not copyable.
 class TTextureSet {
-public:
-    std::vector<TTexture> Items;  // length Capacity
-    int32_t Count = 0;            // slots in use as a table; may include released slots
-    int32_t Filter = 0;           // GL filter constant (GL side)
-    uint32_t Options = 0;         // option bits above
-    TColor3b TransparentColor;    // colour key, (0, 0, 0) unless changed
-    int32_t CurrentTexture = 0;   // bound slot, negative = none (GL side)
+  public:
+    std::vector<TTexture> Items; // length Capacity
+    int32_t Count = 0;           // slots in use as a table; may include released slots
+    int32_t Filter = 0;          // GL filter constant (GL side)
+    uint32_t Options = 0;        // option bits above
+    TColor3b TransparentColor;   // colour key, (0, 0, 0) unless changed
+    int32_t CurrentTexture = 0;  // bound slot, negative = none (GL side)
     int32_t Tiles3DX = 0;
     int32_t Tiles3DY = 0;
     bool Mode3D = false;
-    int32_t Capacity = 0;  // length of Items: NextPowerOfTwo(Count)
+    int32_t Capacity = 0; // length of Items: NextPowerOfTwo(Count)
 
     TTextureSet();
     virtual ~TTextureSet();

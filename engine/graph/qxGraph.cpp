@@ -16,4 +16,4 @@ const bool g_numericLocaleFixed = [] {
     return true;
 }();
 
-}  // namespace
+} // namespace

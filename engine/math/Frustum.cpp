@@ -16,7 +16,8 @@ TFrustum TFrustum::FromMatrix(const TMatrix4f& clip) {
     }
     for (auto& p : f.Plane) {
         const float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
-        for (float& v : p) v = n > 0 && std::isfinite(n) ? v / n : 0.0f;
+        for (float& v : p)
+            v = n > 0 && std::isfinite(n) ? v / n : 0.0f;
     }
     return f;
 }
@@ -26,7 +27,8 @@ TFrustum TFrustum::FromMatrices(const TMatrix4f& projection, const TMatrix4f& mo
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += projection.m[k][r] * modelView.m[c][k];
+            for (int k = 0; k < 4; ++k)
+                sum += projection.m[k][r] * modelView.m[c][k];
             clip.m[c][r] = sum;
         }
     return FromMatrix(clip);

@@ -4,13 +4,25 @@
 #include <cmath>
 #include <cstdlib>
 
-TVector2f Vector2f(float x, float y) { return TVector2f{x, y}; }
-TVector3f Vector3f(float x, float y, float z) { return TVector3f{x, y, z}; }
-TColor3b Color3b(uint8_t r, uint8_t g, uint8_t b) { return TColor3b{r, g, b}; }
-TColor4b Color4b(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { return TColor4b{r, g, b, a}; }
-TVector2f AddVector2f(TVector2f a, TVector2f b) { return TVector2f{a.x + b.x, a.y + b.y}; }
+TVector2f Vector2f(float x, float y) {
+    return TVector2f{x, y};
+}
+TVector3f Vector3f(float x, float y, float z) {
+    return TVector3f{x, y, z};
+}
+TColor3b Color3b(uint8_t r, uint8_t g, uint8_t b) {
+    return TColor3b{r, g, b};
+}
+TColor4b Color4b(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return TColor4b{r, g, b, a};
+}
+TVector2f AddVector2f(TVector2f a, TVector2f b) {
+    return TVector2f{a.x + b.x, a.y + b.y};
+}
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float SmoothStep(float t) {
     if (t < 0) t = 0;
@@ -32,8 +44,10 @@ float AngleDiff(float a, float b) {
     const auto pi = static_cast<float>(M_PI);
     const auto twoPi = static_cast<float>(2 * M_PI);
     float d = a - b;
-    while (d < -pi) d += twoPi;
-    while (d > pi) d -= twoPi;
+    while (d < -pi)
+        d += twoPi;
+    while (d > pi)
+        d -= twoPi;
     return d;
 }
 
@@ -42,10 +56,14 @@ bool InRangeXY(float x1, float y1, float x2, float y2, float r) {
     return r * r > dx * dx + dy * dy;
 }
 
-bool InRange(TVector2f a, TVector2f b, float r) { return InRangeXY(a.x, a.y, b.x, b.y, r); }
+bool InRange(TVector2f a, TVector2f b, float r) {
+    return InRangeXY(a.x, a.y, b.x, b.y, r);
+}
 
 namespace {
-uint32_t Magnitude(int32_t n) { return n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n); }
+uint32_t Magnitude(int32_t n) {
+    return n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+}
 
 int32_t WithSign(int32_t n, uint64_t m) {
     // 2^31 has no positive int32: clamp to the largest power that fits.
@@ -55,7 +73,8 @@ int32_t WithSign(int32_t n, uint64_t m) {
 
 uint64_t FloorPow2(uint64_t m) {
     uint64_t p = 1;
-    while (p * 2 <= m) p *= 2;
+    while (p * 2 <= m)
+        p *= 2;
     return p;
 }
 } // namespace

@@ -23,7 +23,8 @@ TMatrix4f IdentityMatrix = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0,
 
 void SetIdentity(TMatrix4f& M) {
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) M.m[i][j] = i == j ? 1.0f : 0.0f;
+        for (int j = 0; j < 4; ++j)
+            M.m[i][j] = i == j ? 1.0f : 0.0f;
 }
 
 float Determinant3(float a1, float a2, float a3, float b1, float b2, float b3, float c1, float c2, float c3) {
@@ -35,9 +36,13 @@ void VectorCross(const TVector3f& A, const TVector3f& B, TVector3f& C) {
     C = r;
 }
 
-float VectorLength(float x, float y, float z) { return std::sqrt(x * x + y * y + z * z); }
+float VectorLength(float x, float y, float z) {
+    return std::sqrt(x * x + y * y + z * z);
+}
 
-double VectorLengthD(double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); }
+double VectorLengthD(double x, double y, double z) {
+    return std::sqrt(x * x + y * y + z * z);
+}
 
 void VectorNormalize(TVector3f& V, float* L) {
     float len = VectorLength(V.x, V.y, V.z);
@@ -82,7 +87,9 @@ void VectorAdd(TVector3f& A, const TVector3f& B) {
     A.z += B.z;
 }
 
-void VectorScale(const TVector3f& V, TVector3f& R, float s) { R = TVector3f{V.x * s, V.y * s, V.z * s}; }
+void VectorScale(const TVector3f& V, TVector3f& R, float s) {
+    R = TVector3f{V.x * s, V.y * s, V.z * s};
+}
 
 bool VectorsNear(const TVector3f& A, const TVector3f& B, float eps) {
     return std::fabs(A.x - B.x) < eps && std::fabs(A.y - B.y) < eps && std::fabs(A.z - B.z) < eps;
@@ -116,14 +123,18 @@ void InvertMatrix(TMatrix4f& M) {
     Adjugate(M);
     const float k = 1.0f / d;
     for (auto& group : M.m)
-        for (float& v : group) v *= k;
+        for (float& v : group)
+            v *= k;
 }
 
 void RotationPart(const TMatrix4f& M, TMatrix4f& R) {
     TMatrix4f r = IdentityMatrix;
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r.m[i][j] = M.m[i][j];
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = M.m[i][j];
     R = r;
 }
 
-void MatrixRow(const TMatrix4f& M, int i, TVector3f& V) { V = TVector3f{M.m[i][0], M.m[i][1], M.m[i][2]}; }
+void MatrixRow(const TMatrix4f& M, int i, TVector3f& V) {
+    V = TVector3f{M.m[i][0], M.m[i][1], M.m[i][2]};
+}

@@ -46,7 +46,8 @@ void T3DModel::CopyTablesTo(T3DModel& dst) const {
     dst.MaterialCount = MaterialCount;
     dst.GroupCount = GroupCount;
     dst.BoneCount = BoneCount;
-    dst.Materials.assign(Materials.begin(), Materials.begin() + std::min<size_t>(MaterialCount, Materials.size()));
+    dst.Materials.assign(Materials.begin(),
+                         Materials.begin() + std::min<size_t>(MaterialCount, Materials.size()));
     dst.Materials.resize(MaterialCount);
     dst.Groups.assign(Groups.begin(), Groups.begin() + std::min<size_t>(GroupCount, Groups.size()));
     dst.Groups.resize(GroupCount);

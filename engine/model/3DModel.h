@@ -47,7 +47,7 @@ struct TVertexFrame {
 };
 
 class T3DModel {
-public:
+  public:
     T3DModel() = default;
     virtual ~T3DModel() = default;
     T3DModel(const T3DModel&) = default;
@@ -78,7 +78,7 @@ public:
     int32_t VertexCapacity = 0;
     int32_t FaceCapacity = 0;
 
-protected:
+  protected:
     // Copies the live materials, groups and bones (and their counts) into dst, as the
     // conversions between model kinds need them.
     void CopyTablesTo(T3DModel& dst) const;

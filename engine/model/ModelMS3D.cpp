@@ -16,7 +16,7 @@ constexpr size_t GroupHeadSize = 1 + 32 + 2, JointHeadSize = 1 + 32 + 32 + 12 + 
 // Little-endian reads over the file's bytes. The caller checks Left() before each run of
 // reads, so the reads themselves never pass the end.
 class TByteReader {
-public:
+  public:
     explicit TByteReader(const std::string& data) : Data(data) {}
     size_t Left() const { return Data.size() - Pos; }
     void Skip(size_t n) { Pos += n; }
@@ -51,18 +51,18 @@ public:
         return std::string(p, strnlen(p, size));
     }
 
-private:
+  private:
     const std::string& Data;
     size_t Pos = 0;
 };
 
 class TMS3DReader {
-public:
+  public:
     TMS3DReader(const std::string& data, const std::string& fileName, TModelMS3D& model)
         : In(data), FileName(fileName), M(model) {}
     bool Read();
 
-private:
+  private:
     bool Fail(const std::string& what) {
         SetError("[LoadMS3D] File " + qxmodel::Quoted(FileName) + what);
         return false;
@@ -99,10 +99,14 @@ bool TMS3DReader::Read() {
     M.Triangles.resize(M.NumTriangles);
     for (TMS3DTri& t : M.Triangles) {
         t.Flags = In.U16();
-        for (uint16_t& i : t.VertexIndices) i = In.U16();
-        for (TVector3f& n : t.VertexNormals) n = In.Vec3();
-        for (float& s : t.S) s = In.F32();
-        for (float& s : t.T) s = In.F32();
+        for (uint16_t& i : t.VertexIndices)
+            i = In.U16();
+        for (TVector3f& n : t.VertexNormals)
+            n = In.Vec3();
+        for (float& s : t.S)
+            s = In.F32();
+        for (float& s : t.T)
+            s = In.F32();
         t.SmoothingGroup = In.U8();
         t.GroupIndex = In.U8();
     }
@@ -117,7 +121,8 @@ bool TMS3DReader::Read() {
         g.NumTriangles = In.U16();
         if (!Need(g.NumTriangles * size_t(2) + 1, "a group's triangle list")) return false;
         g.TriangleIndices.resize(g.NumTriangles);
-        for (uint16_t& i : g.TriangleIndices) i = In.U16();
+        for (uint16_t& i : g.TriangleIndices)
+            i = In.U16();
         g.MaterialIndex = In.S8();
     }
 
@@ -127,10 +132,14 @@ bool TMS3DReader::Read() {
     M.Materials.resize(M.NumMaterials);
     for (TMS3DMaterial& m : M.Materials) {
         m.Name = In.Text(32);
-        for (float& f : m.Ambient) f = In.F32();
-        for (float& f : m.Diffuse) f = In.F32();
-        for (float& f : m.Specular) f = In.F32();
-        for (float& f : m.Emissive) f = In.F32();
+        for (float& f : m.Ambient)
+            f = In.F32();
+        for (float& f : m.Diffuse)
+            f = In.F32();
+        for (float& f : m.Specular)
+            f = In.F32();
+        for (float& f : m.Emissive)
+            f = In.F32();
         m.Shininess = In.F32();
         m.Transparency = In.F32();
         m.Mode = In.U8();
@@ -154,7 +163,8 @@ bool TMS3DReader::Read() {
             j.Position = In.Vec3();
             j.NumKeyFramesRot = In.U16();
             j.NumKeyFramesTrans = In.U16();
-            if (!Need((size_t(j.NumKeyFramesRot) + j.NumKeyFramesTrans) * KeyframeSize, "a joint's key frames"))
+            if (!Need((size_t(j.NumKeyFramesRot) + j.NumKeyFramesTrans) * KeyframeSize,
+                      "a joint's key frames"))
                 return false;
             j.KeyFramesRot.resize(j.NumKeyFramesRot);
             for (TMS3DKeyframe_rot& k : j.KeyFramesRot) {
@@ -199,7 +209,9 @@ bool TMS3DReader::Check() {
 
 } // namespace
 
-TModelMS3D::TModelMS3D(const std::string& FileName) { LoadFromFile(FileName); }
+TModelMS3D::TModelMS3D(const std::string& FileName) {
+    LoadFromFile(FileName);
+}
 
 bool TModelMS3D::LoadFromFile(std::string FileName) {
     FixPath(FileName);
@@ -238,8 +250,8 @@ bool TModelMS3D::ToTriModel(TTriModel& T) const {
     int v = 0, f = 0;
     for (size_t g = 0; g < Groups.size(); ++g) {
         const TMS3DGroup& group = Groups[g];
-        T.Groups[g] = TFaceGroup{static_cast<uint16_t>(f), static_cast<uint16_t>(group.TriangleIndices.size()),
-                                 group.MaterialIndex};
+        T.Groups[g] = TFaceGroup{static_cast<uint16_t>(f),
+                                 static_cast<uint16_t>(group.TriangleIndices.size()), group.MaterialIndex};
         for (uint16_t ti : group.TriangleIndices) {
             const TMS3DTri& tri = Triangles[ti];
             for (int c = 0; c < 3; ++c) {
@@ -252,6 +264,7 @@ bool TModelMS3D::ToTriModel(TTriModel& T) const {
             ++f;
         }
     }
-    for (size_t i = 0; i < Materials.size(); ++i) T.Materials[i].TextureName = Materials[i].Texture;
+    for (size_t i = 0; i < Materials.size(); ++i)
+        T.Materials[i].TextureName = Materials[i].Texture;
     return true;
 }

@@ -72,7 +72,7 @@ struct TMS3DJoint {
 };
 
 class TModelMS3D {
-public:
+  public:
     TModelMS3D() = default;
     // Reads the file at once; check Loaded (the error text holds the reason when false).
     explicit TModelMS3D(const std::string& FileName);

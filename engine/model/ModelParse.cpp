@@ -65,7 +65,8 @@ bool TryStrToIndex(const std::string& s, int32_t& out) {
 std::vector<int> ExchangeSort(std::vector<int>& g) {
     const size_t n = g.size();
     std::vector<int> perm(n);
-    for (size_t i = 0; i < n; ++i) perm[i] = static_cast<int>(i);
+    for (size_t i = 0; i < n; ++i)
+        perm[i] = static_cast<int>(i);
     for (size_t i = 0; i + 1 < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
             if (g[i] > g[j]) {
@@ -92,7 +93,9 @@ void RecountGroups(const std::vector<int>& g, std::vector<TFaceGroup>& groups) {
     }
 }
 
-std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
 
 bool TTextCursor::ReadLine(std::string& line) {
     if (Pos >= Text.size()) return false;
@@ -106,7 +109,9 @@ bool TTextCursor::ReadLine(std::string& line) {
     return true;
 }
 
-static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+static bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool TTextCursor::ReadToken(std::string& token) {
     while (Pos < Text.size() && IsBlank(Text[Pos])) {
@@ -115,7 +120,8 @@ bool TTextCursor::ReadToken(std::string& token) {
     }
     if (Pos >= Text.size()) return false;
     size_t start = Pos;
-    while (Pos < Text.size() && !IsBlank(Text[Pos])) ++Pos;
+    while (Pos < Text.size() && !IsBlank(Text[Pos]))
+        ++Pos;
     token.assign(Text, start, Pos - start);
     return true;
 }

@@ -38,7 +38,7 @@ void RecountGroups(const std::vector<int>& g, std::vector<TFaceGroup>& groups);
 // as blank-separated tokens that may sit on later lines, after which the rest of the line is
 // dropped. Every read reports the end of the text instead of inventing data.
 class TTextCursor {
-public:
+  public:
     explicit TTextCursor(const std::string& text) : Text(text) {}
     // The next line without its line end; false at the end of the text.
     bool ReadLine(std::string& line);
@@ -49,7 +49,7 @@ public:
     // 1-based number of the line the cursor is on (for messages).
     int Line() const { return LineNo; }
 
-private:
+  private:
     const std::string& Text;
     size_t Pos = 0;
     int LineNo = 1;

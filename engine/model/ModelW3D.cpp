@@ -28,13 +28,13 @@ uint8_t ColorByte(float value) {
 }
 
 class TW3DReader {
-public:
+  public:
     TW3DReader(const std::string& text, const std::string& fileName, TModelW3D& model, int objectIndex)
         : Cursor(text), FileName(fileName), M(model), ObjectIndex(objectIndex), Parts(MaxLineValues) {}
 
     bool Read();
 
-private:
+  private:
     bool Fail(const std::string& what) {
         SetError("[LoadW3D] File " + qxmodel::Quoted(FileName) + what);
         return false;
@@ -241,7 +241,8 @@ bool TW3DReader::ReadFace(TW3DFace& face, int b, int V, const std::vector<TVecto
     }
     if (!ValueLine()) return false;
     for (int i = 0; i < n; ++i)
-        if (!RealValue(2 * i, face.TexCoords[i].x) || !RealValue(2 * i + 1, face.TexCoords[i].y)) return false;
+        if (!RealValue(2 * i, face.TexCoords[i].x) || !RealValue(2 * i + 1, face.TexCoords[i].y))
+            return false;
     return true;
 }
 
@@ -257,7 +258,8 @@ bool TW3DReader::ReadMaterial(TMaterial& mat) {
     if (ValueCount > 2 && !SkipLine()) return false;
     if (!SkipLine()) return false;
     if (!ValueLine()) return false;
-    mat.Color = TColor4b{ColorByte(LenientValue(0)), ColorByte(LenientValue(1)), ColorByte(LenientValue(2)), alpha};
+    mat.Color =
+        TColor4b{ColorByte(LenientValue(0)), ColorByte(LenientValue(1)), ColorByte(LenientValue(2)), alpha};
     if (!ValueLine()) return false;
     mat.Specular = std::max({LenientValue(0), LenientValue(1), LenientValue(2)});
     return true;
@@ -284,7 +286,8 @@ bool TW3DReader::GroupSortAndSplit() {
 
     const std::vector<int> perm = qxmodel::ExchangeSort(g);
     std::vector<TW3DFace> sorted(M.Faces.size());
-    for (int i = 0; i < F; ++i) sorted[i] = std::move(M.Faces[perm[i]]);
+    for (int i = 0; i < F; ++i)
+        sorted[i] = std::move(M.Faces[perm[i]]);
     M.Faces = std::move(sorted);
     qxmodel::RecountGroups(g, M.Groups);
 
@@ -293,14 +296,16 @@ bool TW3DReader::GroupSortAndSplit() {
     // of one face in that order, which fixes the numbering of the new vertices.
     std::vector<std::vector<int>> facesOf(M.VertexCount);
     for (int i = 0; i < F; ++i)
-        for (uint16_t v : M.Faces[i].Indices) facesOf[v].push_back(i);
+        for (uint16_t v : M.Faces[i].Indices)
+            facesOf[v].push_back(i);
     std::vector<std::vector<std::pair<int, int>>> splits(F); // per face: (first face, corner)
     int added = 0;
     int runEnd = 0;
     for (int i = 0; i + 1 < F; ++i) {
         if (i >= runEnd) {
             runEnd = i + 1;
-            while (runEnd < F && g[runEnd] == g[i]) ++runEnd;
+            while (runEnd < F && g[runEnd] == g[i])
+                ++runEnd;
         }
         if (runEnd >= F) break;
         const TW3DFace& face = M.Faces[i];
@@ -362,12 +367,13 @@ void TModelW3D::ToPolyModel(TPolyModel& P) const {
     P.SetVertexCount(VertexCount);
     P.SetFaceCount(FaceCount);
     CopyTablesTo(P);
-    for (int v = 0; v < VertexCount; ++v) P.Vertices[v] = Vertices[v];
+    for (int v = 0; v < VertexCount; ++v)
+        P.Vertices[v] = Vertices[v];
     for (int f = 0; f < FaceCount; ++f) {
         const TW3DFace& face = Faces[f];
-        const int n = std::min<int>({face.CornerCount, static_cast<int>(face.Indices.size()),
-                                     static_cast<int>(face.Normals.size()),
-                                     static_cast<int>(face.TexCoords.size())});
+        const int n =
+            std::min<int>({face.CornerCount, static_cast<int>(face.Indices.size()),
+                           static_cast<int>(face.Normals.size()), static_cast<int>(face.TexCoords.size())});
         TPolyFaceIndices& pf = P.Faces[f];
         pf.Count = static_cast<uint16_t>(n);
         pf.Indices.assign(face.Indices.begin(), face.Indices.begin() + n);

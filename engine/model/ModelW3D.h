@@ -19,7 +19,7 @@ struct TW3DFace {
 // Only Vertices is used among the base's vertex arrays; normals and texture coordinates live
 // in the face corners until the conversion.
 class TModelW3D : public T3DModel {
-public:
+  public:
     TModelW3D() = default;
     ~TModelW3D() override;
     TModelW3D(const TModelW3D&) = default;

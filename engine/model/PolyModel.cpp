@@ -42,7 +42,8 @@ uint16_t TPolyModel::AddFace(const uint16_t* indices, int count, bool keepOrder)
 
 int64_t TPolyModel::TriangleCount() const {
     int64_t n = 0;
-    for (int f = 0; f < FaceCount; ++f) n += Faces[f].Count > 3 ? Faces[f].Count - 2 : 1;
+    for (int f = 0; f < FaceCount; ++f)
+        n += Faces[f].Count > 3 ? Faces[f].Count - 2 : 1;
     return n;
 }
 
@@ -56,7 +57,8 @@ void TPolyModel::Triangulate() {
     }
     for (int b = 0; b < GroupCount; ++b) {
         const int last = std::min<int>(Groups[b].First + Groups[b].Count, FaceCount);
-        for (int f = Groups[b].First; f < last; ++f) g[f] = b;
+        for (int f = Groups[b].First; f < last; ++f)
+            g[f] = b;
     }
     for (int f = FaceCount - 1; f >= 0; --f) {
         const int n = Faces[f].Count;
@@ -73,7 +75,8 @@ void TPolyModel::Triangulate() {
     if (FaceCount == 0) return;
     const std::vector<int> perm = qxmodel::ExchangeSort(g);
     std::vector<TPolyFaceIndices> sorted(Faces.size());
-    for (int i = 0; i < FaceCount; ++i) sorted[i] = std::move(Faces[perm[i]]);
+    for (int i = 0; i < FaceCount; ++i)
+        sorted[i] = std::move(Faces[perm[i]]);
     Faces = std::move(sorted);
     qxmodel::RecountGroups(g, Groups);
 }
@@ -94,7 +97,8 @@ void TPolyModel::ToTriModel(TTriModel& T) {
     for (int f = 0; f < FaceCount; ++f) {
         const TPolyFaceIndices& face = Faces[f];
         const int n = std::min<int>(face.Count, static_cast<int>(face.Indices.size()));
-        for (int c = 0; c < 3; ++c) T.Faces[f][c] = c < n ? face.Indices[c] : (n > 0 ? face.Indices[0] : 0);
+        for (int c = 0; c < 3; ++c)
+            T.Faces[f][c] = c < n ? face.Indices[c] : (n > 0 ? face.Indices[0] : 0);
     }
 }
 
@@ -103,11 +107,12 @@ namespace {
 constexpr float WeldDistance = 0.01f;
 
 class TOBJReader {
-public:
-    TOBJReader(const std::string& fileName, TPolyModel& model) : FileName(fileName), M(model), Parts(128), Sub(3) {}
+  public:
+    TOBJReader(const std::string& fileName, TPolyModel& model)
+        : FileName(fileName), M(model), Parts(128), Sub(3) {}
     bool Read(const std::string& text);
 
-private:
+  private:
     bool Fail(const std::string& what) {
         SetError("[LoadOBJ] File " + qxmodel::Quoted(FileName) + what);
         return false;
@@ -143,8 +148,10 @@ bool TOBJReader::Read(const std::string& text) {
         size_t b = pos, e = end;
         pos = end + 1;
         ++LineNo;
-        while (b < e && static_cast<unsigned char>(text[b]) < 33) ++b;
-        while (e > b && static_cast<unsigned char>(text[e - 1]) < 33) --e;
+        while (b < e && static_cast<unsigned char>(text[b]) < 33)
+            ++b;
+        while (e > b && static_cast<unsigned char>(text[e - 1]) < 33)
+            --e;
         if (b == e) continue;
         const std::string line = text.substr(b, e - b);
         const int n = SplitText(line, " ", Parts);
@@ -177,7 +184,8 @@ bool TOBJReader::Read(const std::string& text) {
 // A face of n-1 corners; every corner gets a vertex of its own unless an earlier face with
 // as many corners has a matching vertex at the same corner.
 bool TOBJReader::AddFace(int n, bool d) {
-    if (M.FaceCount >= MaxModelFaces) return Fail(" has more than " + std::to_string(MaxModelFaces) + " faces.");
+    if (M.FaceCount >= MaxModelFaces)
+        return Fail(" has more than " + std::to_string(MaxModelFaces) + " faces.");
     const int corners = n - 1;
     const int f = M.FaceCount;
     M.SetFaceCount(f + 1);

@@ -12,7 +12,7 @@ struct TPolyFaceIndices {
 };
 
 class TPolyModel : public T3DModel {
-public:
+  public:
     // The base's Clear, then no faces.
     void Clear();
     // FaceCount := n with the vertex list's growth rule.

@@ -9,7 +9,7 @@ using TTriFaceIndices = std::array<uint16_t, 3>;
 static_assert(sizeof(TTriFaceIndices) == 6);
 
 class TTriModel : public T3DModel {
-public:
+  public:
     // The base's Clear; Reserved := 0; no faces and no frames.
     void Clear();
     // FaceCount := n with the vertex list's growth rule.

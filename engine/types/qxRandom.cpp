@@ -37,4 +37,6 @@ int Random(int n) {
     return static_cast<int>((r * static_cast<uint64_t>(n)) >> 32);
 }
 
-double RandomReal() { return Generator().Next() * (1.0 / 4294967296.0); }
+double RandomReal() {
+    return Generator().Next() * (1.0 / 4294967296.0);
+}

@@ -16,9 +16,13 @@ void SetError(const std::string& msg) {
     if (text.empty()) text = msg;
 }
 
-const std::string& LastErrorText() { return ErrorTextStorage(); }
+const std::string& LastErrorText() {
+    return ErrorTextStorage();
+}
 
-void ResetErrorForTesting() { ErrorTextStorage().clear(); }
+void ResetErrorForTesting() {
+    ErrorTextStorage().clear();
+}
 
 void FixPath(std::string& path) {
     for (char& c : path)
@@ -56,4 +60,6 @@ void SwapMem(void* a, void* b, size_t size) {
     std::memcpy(b, tmp.get(), size);
 }
 
-TColor4f Color4f(float r, float g, float b, float a) { return TColor4f{r, g, b, a}; }
+TColor4f Color4f(float r, float g, float b, float a) {
+    return TColor4f{r, g, b, a};
+}

@@ -66,8 +66,7 @@ TAudHandle NewHandle(TLibrary& lib) {
 }
 
 void AdvanceSlide(TChannel& ch, int64_t frames) {
-    if (ch.SlideLeft <= 0)
-        return;
+    if (ch.SlideLeft <= 0) return;
     if (frames >= ch.SlideLeft) {
         ch.Volume = ch.SlideTarget;
         ch.SlideLeft = 0;
@@ -103,8 +102,7 @@ void MixChannel(TLibrary& lib, TChannel& ch, float* out, int frames) {
 
 void RenderLocked(TLibrary& lib, float* out, int frames) {
     std::fill(out, out + static_cast<size_t>(frames) * kOutChannels, 0.0f);
-    if (!lib.Initialised)
-        return;
+    if (!lib.Initialised) return;
     for (auto& [handle, ch] : lib.Channels)
         MixChannel(lib, ch, out, frames);
     for (size_t i = 0; i < static_cast<size_t>(frames) * kOutChannels; ++i)
@@ -143,8 +141,7 @@ bool FreeStandaloneChannel(TAudHandle h) {
     TLibrary& lib = Lib();
     std::lock_guard guard(lib.Lock);
     auto it = lib.Channels.find(h);
-    if (it == lib.Channels.end() || it->second.Sample != 0)
-        return false;
+    if (it == lib.Channels.end() || it->second.Sample != 0) return false;
     doomed = std::move(it->second.Source);
     lib.Channels.erase(it);
     return true;
@@ -161,15 +158,13 @@ bool AudInit(int device, uint32_t frequency, uint32_t, void*, const void*) {
     TLibrary& lib = Lib();
     {
         std::lock_guard guard(lib.Lock);
-        if (lib.Initialised)
-            return false;
+        if (lib.Initialised) return false;
     }
     const uint32_t rate = frequency != 0 ? frequency : kDefaultRate;
     SDL_AudioDeviceID dev = 0;
     bool sdlAudio = false;
     if (device != 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         sdlAudio = true;
         SDL_AudioSpec want{};
         want.freq = static_cast<int>(rate);
@@ -191,8 +186,7 @@ bool AudInit(int device, uint32_t frequency, uint32_t, void*, const void*) {
         lib.Device = dev;
         lib.Rate = rate;
     }
-    if (dev != 0)
-        SDL_PauseAudioDevice(dev, 0);
+    if (dev != 0) SDL_PauseAudioDevice(dev, 0);
     return true;
 }
 
@@ -202,8 +196,7 @@ bool AudFree() {
     bool sdlAudio = false;
     {
         std::lock_guard guard(lib.Lock);
-        if (!lib.Initialised)
-            return false;
+        if (!lib.Initialised) return false;
         lib.Initialised = false;
         dev = lib.Device;
         sdlAudio = lib.SdlAudio;
@@ -211,10 +204,8 @@ bool AudFree() {
         lib.SdlAudio = false;
     }
     // Closing waits for the audio thread, which needs the lock: never hold it here.
-    if (dev != 0)
-        SDL_CloseAudioDevice(dev);
-    if (sdlAudio)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (dev != 0) SDL_CloseAudioDevice(dev);
+    if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     std::map<TAudHandle, TChannel> channels;
     std::map<TAudHandle, TSample> samples;
     {
@@ -226,19 +217,16 @@ bool AudFree() {
     return true;
 }
 
-TAudHandle AudSampleLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length,
-                         uint32_t max, uint32_t flags) {
+TAudHandle AudSampleLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t max,
+                         uint32_t flags) {
     const uint32_t rate = CurrentRate();
-    if (rate == 0 || max < 1 || max > kMaxSampleChannels)
-        return 0;
+    if (rate == 0 || max < 1 || max > kMaxSampleChannels) return 0;
     std::vector<char> data;
     auto pcm = std::make_shared<std::vector<float>>();
-    if (!ReadAudSource({fromMemory, file, offset, length}, data) || !DecodeWav(data, rate, *pcm))
-        return 0;
+    if (!ReadAudSource({fromMemory, file, offset, length}, data) || !DecodeWav(data, rate, *pcm)) return 0;
     TLibrary& lib = Lib();
     std::lock_guard guard(lib.Lock);
-    if (!lib.Initialised || lib.Rate != rate)
-        return 0;
+    if (!lib.Initialised || lib.Rate != rate) return 0;
     const TAudHandle h = NewHandle(lib);
     TSample& s = lib.Samples[h];
     s.Pcm = std::move(pcm);
@@ -251,20 +239,17 @@ TAudHandle AudSampleGetChannel(TAudHandle sample, bool onlyNew) {
     TLibrary& lib = Lib();
     std::lock_guard guard(lib.Lock);
     auto it = lib.Samples.find(sample);
-    if (it == lib.Samples.end())
-        return 0;
+    if (it == lib.Samples.end()) return 0;
     TSample& s = it->second;
     if (s.Channels.size() < s.Max) {
         const TAudHandle h = AddChannel(lib, NewSampleSource(s.Pcm), sample);
         s.Channels.push_back(h);
         return h;
     }
-    if (onlyNew || !(s.Flags & AUD_SAMPLE_OVER_POS))
-        return 0;
+    if (onlyNew || !(s.Flags & AUD_SAMPLE_OVER_POS)) return 0;
     TAudHandle longest = s.Channels.front();
     for (TAudHandle h : s.Channels)
-        if (lib.Channels[h].Position > lib.Channels[longest].Position)
-            longest = h;
+        if (lib.Channels[h].Position > lib.Channels[longest].Position) longest = h;
     TChannel& ch = lib.Channels[longest];
     ch.Source->Rewind();
     ch.Playing = false;
@@ -278,57 +263,52 @@ bool AudSampleFree(TAudHandle sample) {
     TLibrary& lib = Lib();
     std::lock_guard guard(lib.Lock);
     auto it = lib.Samples.find(sample);
-    if (it == lib.Samples.end())
-        return false;
+    if (it == lib.Samples.end()) return false;
     for (TAudHandle h : it->second.Channels)
         doomed.insert(lib.Channels.extract(h));
     lib.Samples.erase(it);
     return true;
 }
 
-TAudHandle AudMusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length,
-                        uint32_t flags, uint32_t frequency) {
+TAudHandle AudMusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t flags,
+                        uint32_t frequency) {
     const uint32_t rate = CurrentRate();
-    if (rate == 0)
-        return 0;
+    if (rate == 0) return 0;
     std::vector<char> data;
-    if (!ReadAudSource({fromMemory, file, offset, length}, data))
-        return 0;
+    if (!ReadAudSource({fromMemory, file, offset, length}, data)) return 0;
     auto source = NewMusicSource(data, frequency != 0 ? frequency : rate, (flags & AUD_MUSIC_STOPBACK) != 0);
-    if (!source)
-        return 0;
+    if (!source) return 0;
     TLibrary& lib = Lib();
     std::lock_guard guard(lib.Lock);
-    if (!lib.Initialised)
-        return 0;
+    if (!lib.Initialised) return 0;
     return AddChannel(lib, std::move(source), 0);
 }
 
-bool AudMusicFree(TAudHandle music) { return FreeStandaloneChannel(music); }
+bool AudMusicFree(TAudHandle music) {
+    return FreeStandaloneChannel(music);
+}
 
 TAudHandle AudStreamCreateFile(bool fromMemory, const void* file, uint64_t offset, uint64_t length,
                                uint32_t) {
     const uint32_t rate = CurrentRate();
-    if (rate == 0)
-        return 0;
+    if (rate == 0) return 0;
     auto source = NewStreamSource({fromMemory, file, offset, length}, rate);
-    if (!source)
-        return 0;
+    if (!source) return 0;
     TLibrary& lib = Lib();
     std::lock_guard guard(lib.Lock);
-    if (!lib.Initialised)
-        return 0;
+    if (!lib.Initialised) return 0;
     return AddChannel(lib, std::move(source), 0);
 }
 
-bool AudStreamFree(TAudHandle stream) { return FreeStandaloneChannel(stream); }
+bool AudStreamFree(TAudHandle stream) {
+    return FreeStandaloneChannel(stream);
+}
 
 bool AudChannelPlay(TAudHandle channel, bool restart) {
     TLibrary& lib = Lib();
     std::lock_guard guard(lib.Lock);
     auto it = lib.Channels.find(channel);
-    if (it == lib.Channels.end())
-        return false;
+    if (it == lib.Channels.end()) return false;
     TChannel& ch = it->second;
     if (restart || ch.Ended) {
         ch.Source->Rewind();
@@ -340,8 +320,7 @@ bool AudChannelPlay(TAudHandle channel, bool restart) {
 }
 
 bool AudChannelSlideAttribute(TAudHandle channel, uint32_t attrib, float value, uint32_t time) {
-    if (attrib != AUD_ATTRIB_VOL)
-        return false;
+    if (attrib != AUD_ATTRIB_VOL) return false;
     TLibrary& lib = Lib();
     std::lock_guard guard(lib.Lock);
     std::vector<TAudHandle> targets;
@@ -386,16 +365,21 @@ float AudChannelGetVolume(TAudHandle channel) {
     return it != lib.Channels.end() ? it->second.Volume : -1.0f;
 }
 
-uint32_t AudGetFrequency() { return CurrentRate(); }
+uint32_t AudGetFrequency() {
+    return CurrentRate();
+}
 
 void AudRenderMix(float* out, int frames) {
-    if (frames <= 0)
-        return;
+    if (frames <= 0) return;
     TLibrary& lib = Lib();
     std::lock_guard guard(lib.Lock);
     RenderLocked(lib, out, frames);
 }
 
-void AudSetVersionForTesting(uint32_t version) { VersionOverride.store(version); }
+void AudSetVersionForTesting(uint32_t version) {
+    VersionOverride.store(version);
+}
 
-void AudSetManualMixForTesting(bool manual) { ManualMix.store(manual); }
+void AudSetManualMixForTesting(bool manual) {
+    ManualMix.store(manual);
+}

@@ -42,8 +42,8 @@ bool AudFree();
 // refused. Nothing is printed.
 //
 // A WAV file, converted to the mixer's rate; max (1..65535) channels may play it at once.
-TAudHandle AudSampleLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length,
-                         uint32_t max, uint32_t flags);
+TAudHandle AudSampleLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t max,
+                         uint32_t flags);
 // A new channel of the sample, stopped at the start. When max channels exist already: 0 with
 // onlyNew, otherwise the longest-played one when the sample has AUD_SAMPLE_OVER_POS (0 without).
 TAudHandle AudSampleGetChannel(TAudHandle sample, bool onlyNew);
@@ -52,14 +52,14 @@ bool AudSampleFree(TAudHandle sample);
 
 // A tracker module (.mod, .s3m, .xm, .it, .mtm and the other formats libopenmpt reads),
 // played once. frequency 0 renders at the device's rate.
-TAudHandle AudMusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length,
-                        uint32_t flags, uint32_t frequency);
+TAudHandle AudMusicLoad(bool fromMemory, const void* file, uint64_t offset, uint32_t length, uint32_t flags,
+                        uint32_t frequency);
 bool AudMusicFree(TAudHandle music);
 
 // A sound file read while it plays (any format libsndfile reads). The file stays open until
 // the stream is freed.
-TAudHandle AudStreamCreateFile(bool fromMemory, const void* file, uint64_t offset,
-                               uint64_t length, uint32_t flags);
+TAudHandle AudStreamCreateFile(bool fromMemory, const void* file, uint64_t offset, uint64_t length,
+                               uint32_t flags);
 bool AudStreamFree(TAudHandle stream);
 
 // Starts (or resumes) a channel. restart rewinds it first; a channel that has played to its

@@ -22,7 +22,7 @@ bool DecodeWav(const std::vector<char>& data, uint32_t rate, std::vector<float>&
 
 // Something that yields interleaved stereo floats at the mixer's rate.
 class TAudChannelSource {
-public:
+  public:
     virtual ~TAudChannelSource() = default;
     // Writes up to frames stereo frames to out; fewer means the end was reached.
     virtual int Produce(float* out, int frames) = 0;
@@ -34,6 +34,7 @@ public:
 std::unique_ptr<TAudChannelSource> NewSampleSource(std::shared_ptr<const std::vector<float>> pcm);
 // A tracker module rendered by libopenmpt; null when the data is not a module it reads.
 // stopAtJumpBack: a backward position jump ends the piece; otherwise it plays on.
-std::unique_ptr<TAudChannelSource> NewMusicSource(const std::vector<char>& data, uint32_t rate, bool stopAtJumpBack);
+std::unique_ptr<TAudChannelSource> NewMusicSource(const std::vector<char>& data, uint32_t rate,
+                                                  bool stopAtJumpBack);
 // A file read by libsndfile as it plays and converted to stereo at rate; null when refused.
 std::unique_ptr<TAudChannelSource> NewStreamSource(const TAudSource& src, uint32_t rate);

@@ -34,8 +34,7 @@ FcConfig* FontConfig() {
     } else {
         g_fc = FcConfigCreate();
         if (g_fc != nullptr &&
-            (!FcConfigParseAndLoad(g_fc, reinterpret_cast<const FcChar8*>(g_fcFile.c_str()),
-                                   FcTrue) ||
+            (!FcConfigParseAndLoad(g_fc, reinterpret_cast<const FcChar8*>(g_fcFile.c_str()), FcTrue) ||
              !FcConfigBuildFonts(g_fc))) {
             FcConfigDestroy(g_fc);
             g_fc = nullptr;
@@ -52,8 +51,7 @@ bool ResolveFont(const std::string& family, std::string& file, int& index) {
     FcPattern* pat = FcPatternCreate();
     if (pat == nullptr) return false;
     FcPatternAddString(pat, FC_FAMILY,
-                       reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif"
-                                                                       : family.c_str()));
+                       reinterpret_cast<const FcChar8*>(family.empty() ? "sans-serif" : family.c_str()));
     FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(cfg, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
@@ -99,15 +97,15 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
-}  // namespace
+} // namespace
 
 // A loaded face at one pixel size.
 class TCanvasFace {
-public:
+  public:
     FT_Face Face = nullptr;
     std::string File;
-    int Ascent = 0;   // pixels above the baseline
-    int Descent = 0;  // pixels below it
+    int Ascent = 0;  // pixels above the baseline
+    int Descent = 0; // pixels below it
 
     ~TCanvasFace() {
         if (Face != nullptr) FT_Done_Face(Face);
@@ -121,7 +119,9 @@ void CanvasUseFontConfigFile(const std::string& configFile) {
     g_fcFile = configFile;
 }
 
-TBitmap::TBitmap(int width, int height) { SetSize(width, height); }
+TBitmap::TBitmap(int width, int height) {
+    SetSize(width, height);
+}
 
 TBitmap::~TBitmap() = default;
 
@@ -135,7 +135,8 @@ void TBitmap::FillRect(const TCanvasRect& r) {
     const int x0 = std::max(r.Left, 0), x1 = std::min(r.Right, width_);
     const int y0 = std::max(r.Top, 0), y1 = std::min(r.Bottom, height_);
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) SetPixel(x, y, Brush.Color);
+        for (int x = x0; x < x1; ++x)
+            SetPixel(x, y, Brush.Color);
 }
 
 void TBitmap::Rectangle(const TCanvasRect& r) {
@@ -152,8 +153,7 @@ void TBitmap::Rectangle(const TCanvasRect& r) {
 }
 
 TCanvasFace* TBitmap::CurrentFace() {
-    if (face_ != nullptr && faceKeyName_ == Font.Name && faceKeySize_ == Font.Size)
-        return face_.get();
+    if (face_ != nullptr && faceKeyName_ == Font.Name && faceKeySize_ == Font.Size) return face_.get();
     face_.reset();
     faceKeyName_ = Font.Name;
     faceKeySize_ = Font.Size;
@@ -243,8 +243,7 @@ void TBitmap::TextRect(const TCanvasRect& clip, int x, int y, const std::string&
         const FT_UInt glyph = FT_Get_Char_Index(f->Face, cp);
         if (FT_Load_Glyph(f->Face, glyph, FT_LOAD_DEFAULT) != 0) continue;
         FT_GlyphSlot g = f->Face->glyph;
-        if (FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) == 0 &&
-            g->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        if (FT_Render_Glyph(g, FT_RENDER_MODE_NORMAL) == 0 && g->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
             const FT_Bitmap& b = g->bitmap;
             const int left = static_cast<int>(penX) + g->bitmap_left;
             const int top = baseline - g->bitmap_top;
@@ -282,7 +281,8 @@ bool TBitmap::SaveToFile(const std::string& fileName) const {
     const uint32_t imageBytes = rowBytes * static_cast<uint32_t>(height_);
     uint8_t header[54] = {};
     auto put32 = [&](int at, uint32_t v) {
-        for (int k = 0; k < 4; ++k) header[at + k] = static_cast<uint8_t>(v >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            header[at + k] = static_cast<uint8_t>(v >> (8 * k));
     };
     header[0] = 'B';
     header[1] = 'M';
@@ -290,11 +290,11 @@ bool TBitmap::SaveToFile(const std::string& fileName) const {
     put32(10, 54);
     put32(14, 40);
     put32(18, static_cast<uint32_t>(width_));
-    put32(22, static_cast<uint32_t>(height_));  // positive: rows stored bottom-up
+    put32(22, static_cast<uint32_t>(height_)); // positive: rows stored bottom-up
     header[26] = 1;
     header[28] = 24;
     put32(34, imageBytes);
-    put32(38, 3780);  // 96 dpi in pixels per metre
+    put32(38, 3780); // 96 dpi in pixels per metre
     put32(42, 3780);
 
     FILE* f = std::fopen(fileName.c_str(), "wb");

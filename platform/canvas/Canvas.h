@@ -16,9 +16,15 @@ constexpr TCanvasColor RGBToColor(uint8_t r, uint8_t g, uint8_t b) {
     return static_cast<TCanvasColor>(r) | (static_cast<TCanvasColor>(g) << 8) |
            (static_cast<TCanvasColor>(b) << 16);
 }
-constexpr uint8_t ColorRed(TCanvasColor c) { return static_cast<uint8_t>(c); }
-constexpr uint8_t ColorGreen(TCanvasColor c) { return static_cast<uint8_t>(c >> 8); }
-constexpr uint8_t ColorBlue(TCanvasColor c) { return static_cast<uint8_t>(c >> 16); }
+constexpr uint8_t ColorRed(TCanvasColor c) {
+    return static_cast<uint8_t>(c);
+}
+constexpr uint8_t ColorGreen(TCanvasColor c) {
+    return static_cast<uint8_t>(c >> 8);
+}
+constexpr uint8_t ColorBlue(TCanvasColor c) {
+    return static_cast<uint8_t>(c >> 16);
+}
 
 // Left and top inside, right and bottom outside.
 struct TCanvasRect {
@@ -31,12 +37,12 @@ struct TCanvasPen {
 
 struct TCanvasBrush {
     TCanvasColor Color = clWhite;
-    bool Clear = false;  // text is drawn without a background
+    bool Clear = false; // text is drawn without a background
 };
 
 struct TCanvasFont {
     std::string Name = "sans-serif";
-    int Size = 10;  // points; pixels = points * 96 / 72
+    int Size = 10; // points; pixels = points * 96 / 72
     TCanvasColor Color = clBlack;
 };
 
@@ -44,7 +50,7 @@ class TCanvasFace;
 
 // Not copyable. Pixels outside the bitmap are never touched; reads outside give clBlack.
 class TBitmap {
-public:
+  public:
     TCanvasPen Pen;
     TCanvasBrush Brush;
     TCanvasFont Font;
@@ -86,7 +92,7 @@ public:
     // The file of the face the current font resolves to ("" when none).
     std::string FontFile();
 
-private:
+  private:
     TCanvasFace* CurrentFace();
     void BlendPixel(int x, int y, TCanvasColor c, unsigned coverage);
 

@@ -11,44 +11,86 @@ uint16_t VirtualKeyFromSDL(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint16_t>(112 + (key - SDLK_F1));
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<uint16_t>(97 + (key - SDLK_KP_1));
     switch (key) {
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return 16;
-    case SDLK_LCTRL: case SDLK_RCTRL: return 17;
-    case SDLK_LALT: case SDLK_RALT: return 18;
-    case SDLK_PAUSE: return 19;
-    case SDLK_CAPSLOCK: return 20;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_SPACE: return 32;
-    case SDLK_PAGEUP: return 33;
-    case SDLK_PAGEDOWN: return 34;
-    case SDLK_END: return 35;
-    case SDLK_HOME: return 36;
-    case SDLK_LEFT: return 37;
-    case SDLK_UP: return 38;
-    case SDLK_RIGHT: return 39;
-    case SDLK_DOWN: return 40;
-    case SDLK_INSERT: return 45;
-    case SDLK_DELETE: return 46;
-    case SDLK_KP_0: return 96;
-    case SDLK_KP_MULTIPLY: return 106;
-    case SDLK_KP_PLUS: return 107;
-    case SDLK_KP_MINUS: return 109;
-    case SDLK_KP_PERIOD: return 110;
-    case SDLK_KP_DIVIDE: return 111;
-    case SDLK_SEMICOLON: return 186;
-    case SDLK_EQUALS: return 187;
-    case SDLK_COMMA: return 188;
-    case SDLK_MINUS: return 189;
-    case SDLK_PERIOD: return 190;
-    case SDLK_SLASH: return 191;
-    case SDLK_BACKQUOTE: return 192;
-    case SDLK_LEFTBRACKET: return 219;
-    case SDLK_BACKSLASH: return 220;
-    case SDLK_RIGHTBRACKET: return 221;
-    case SDLK_QUOTE: return 222;
-    default: return 0;
+    case SDLK_BACKSPACE:
+        return 8;
+    case SDLK_TAB:
+        return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+        return 16;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+        return 17;
+    case SDLK_LALT:
+    case SDLK_RALT:
+        return 18;
+    case SDLK_PAUSE:
+        return 19;
+    case SDLK_CAPSLOCK:
+        return 20;
+    case SDLK_ESCAPE:
+        return 27;
+    case SDLK_SPACE:
+        return 32;
+    case SDLK_PAGEUP:
+        return 33;
+    case SDLK_PAGEDOWN:
+        return 34;
+    case SDLK_END:
+        return 35;
+    case SDLK_HOME:
+        return 36;
+    case SDLK_LEFT:
+        return 37;
+    case SDLK_UP:
+        return 38;
+    case SDLK_RIGHT:
+        return 39;
+    case SDLK_DOWN:
+        return 40;
+    case SDLK_INSERT:
+        return 45;
+    case SDLK_DELETE:
+        return 46;
+    case SDLK_KP_0:
+        return 96;
+    case SDLK_KP_MULTIPLY:
+        return 106;
+    case SDLK_KP_PLUS:
+        return 107;
+    case SDLK_KP_MINUS:
+        return 109;
+    case SDLK_KP_PERIOD:
+        return 110;
+    case SDLK_KP_DIVIDE:
+        return 111;
+    case SDLK_SEMICOLON:
+        return 186;
+    case SDLK_EQUALS:
+        return 187;
+    case SDLK_COMMA:
+        return 188;
+    case SDLK_MINUS:
+        return 189;
+    case SDLK_PERIOD:
+        return 190;
+    case SDLK_SLASH:
+        return 191;
+    case SDLK_BACKQUOTE:
+        return 192;
+    case SDLK_LEFTBRACKET:
+        return 219;
+    case SDLK_BACKSLASH:
+        return 220;
+    case SDLK_RIGHTBRACKET:
+        return 221;
+    case SDLK_QUOTE:
+        return 222;
+    default:
+        return 0;
     }
 }
 
@@ -81,7 +123,9 @@ TMessageBoxHandler& MessageBoxHandler() {
 TForm::TForm(const std::string& caption, int clientWidth, int clientHeight, uint32_t extraSdlFlags)
     : THostWindow(caption, clientWidth, clientHeight, extraSdlFlags) {}
 
-TForm::~TForm() { Close(); }
+TForm::~TForm() {
+    Close();
+}
 
 void TForm::Create() {
     if (FCreated) return;
@@ -194,7 +238,8 @@ void TApplication::Dispatch(const SDL_Event& e) {
 
 void TApplication::ProcessMessages() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Dispatch(e);
+    while (SDL_PollEvent(&e))
+        Dispatch(e);
 }
 
 void TApplication::Run() {
@@ -209,7 +254,9 @@ TApplication& Application() {
     return app;
 }
 
-void SetMessageBoxHandler(TMessageBoxHandler handler) { MessageBoxHandler() = std::move(handler); }
+void SetMessageBoxHandler(TMessageBoxHandler handler) {
+    MessageBoxHandler() = std::move(handler);
+}
 
 void ShowMessage(const std::string& text) {
     if (MessageBoxHandler()) {
@@ -227,18 +274,24 @@ namespace {
 int ScreenOverrideWidth = 0, ScreenOverrideHeight = 0;
 
 int DesktopDimension(bool height) {
-    if (ScreenOverrideWidth > 0 && ScreenOverrideHeight > 0) return height ? ScreenOverrideHeight : ScreenOverrideWidth;
+    if (ScreenOverrideWidth > 0 && ScreenOverrideHeight > 0)
+        return height ? ScreenOverrideHeight : ScreenOverrideWidth;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return height ? 768 : 1024;
     SDL_DisplayMode mode{};
     int result = height ? 768 : 1024;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) result = height ? mode.h : mode.w;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
+        result = height ? mode.h : mode.w;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return result;
 }
 } // namespace
 
-int ScreenHeight() { return DesktopDimension(true); }
-int ScreenWidth() { return DesktopDimension(false); }
+int ScreenHeight() {
+    return DesktopDimension(true);
+}
+int ScreenWidth() {
+    return DesktopDimension(false);
+}
 
 void SetScreenSizeForTesting(int width, int height) {
     ScreenOverrideWidth = width;

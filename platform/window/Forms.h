@@ -24,7 +24,7 @@ uint16_t VirtualKeyFromSDL(SDL_Keycode key);
 // events. OnCreate runs from Create(); closing (the window's close button or Close()) runs
 // OnClose and then OnDestroy once, and hides the window.
 class TForm : public THostWindow {
-public:
+  public:
     TForm(const std::string& caption, int clientWidth, int clientHeight,
           uint32_t extraSdlFlags = SDL_WINDOW_HIDDEN);
     ~TForm() override;
@@ -50,7 +50,7 @@ public:
 
     bool HandleEvent(const SDL_Event& e) override;
 
-private:
+  private:
     bool FCreated = false;
     bool FClosed = false;
 };
@@ -60,13 +60,13 @@ private:
 // slow handler delays the next tick instead of piling them up, and a handler never overlaps
 // another handler.
 class TTimer {
-public:
+  public:
     TTimer() = default;
     ~TTimer();
     TTimer(const TTimer&) = delete;
     TTimer& operator=(const TTimer&) = delete;
 
-    uint32_t Interval = 15;  // milliseconds
+    uint32_t Interval = 15; // milliseconds
     TNotifyEvent OnTimer;
 
     void SetEnabled(bool enabled);
@@ -75,7 +75,7 @@ public:
     // Called by the message loop for the timer's user event.
     void Fire();
 
-private:
+  private:
     static uint32_t Callback(uint32_t interval, void* param);
     SDL_TimerID FTimerId = 0;
     std::atomic<bool> FPending{false};
@@ -83,7 +83,7 @@ private:
 
 // The application: title, one main form, the message loop.
 class TApplication {
-public:
+  public:
     TApplication();
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -103,7 +103,7 @@ public:
     void Terminate() { FTerminated = true; }
     bool Terminated() const { return FTerminated; }
 
-private:
+  private:
     void Dispatch(const SDL_Event& e);
     TForm* FMainForm = nullptr;
     bool FTerminated = false;

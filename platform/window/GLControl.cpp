@@ -14,9 +14,13 @@ TGLControl::~TGLControl() {
     SDL_GL_DeleteContext(FContext);
 }
 
-bool TGLControl::MakeCurrent() { return SDL_GL_MakeCurrent(FWindow, FContext) == 0; }
+bool TGLControl::MakeCurrent() {
+    return SDL_GL_MakeCurrent(FWindow, FContext) == 0;
+}
 
-void TGLControl::SwapBuffers() { SDL_GL_SwapWindow(FWindow); }
+void TGLControl::SwapBuffers() {
+    SDL_GL_SwapWindow(FWindow);
+}
 
 void TGLControl::Resized() {
     if (OnResize) OnResize();

@@ -10,7 +10,7 @@
 // The context keeps the host window's pixel format (see THostWindow); the swap interval is
 // left as SDL sets it.
 class TGLControl : public TControl {
-public:
+  public:
     // Creates the context on owner's window (it becomes current). Throws std::runtime_error
     // when SDL cannot. The caller hands the control to owner.InsertControl.
     explicit TGLControl(THostWindow& owner);
@@ -26,10 +26,10 @@ public:
     // Called after every size change of the bounds.
     TNotifyEvent OnResize;
 
-protected:
+  protected:
     void Resized() override;
 
-private:
+  private:
     SDL_Window* FWindow = nullptr;
     SDL_GLContext FContext = nullptr;
 };

@@ -31,8 +31,8 @@ THostWindow::THostWindow(const std::string& caption, int clientWidth, int client
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    FHandle = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               clientWidth, clientHeight, SDL_WINDOW_OPENGL | extraSdlFlags);
+    FHandle = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
+                               clientHeight, SDL_WINDOW_OPENGL | extraSdlFlags);
     if (!FHandle) {
         std::string msg = std::string("SDL window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -44,19 +44,23 @@ THostWindow::THostWindow(const std::string& caption, int clientWidth, int client
 }
 
 THostWindow::~THostWindow() {
-    FControls.clear();  // contexts go before their window
+    FControls.clear(); // contexts go before their window
     if (FSdlCursor) SDL_FreeCursor(FSdlCursor);
     SDL_DestroyWindow(FHandle);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-uint32_t THostWindow::WindowID() const { return SDL_GetWindowID(FHandle); }
+uint32_t THostWindow::WindowID() const {
+    return SDL_GetWindowID(FHandle);
+}
 
 void THostWindow::SetCaption(const std::string& caption) {
     SDL_SetWindowTitle(FHandle, caption.c_str());
 }
 
-std::string THostWindow::Caption() const { return SDL_GetWindowTitle(FHandle); }
+std::string THostWindow::Caption() const {
+    return SDL_GetWindowTitle(FHandle);
+}
 
 void THostWindow::SetClientSize(int width, int height) {
     SDL_SetWindowSize(FHandle, width, height);
@@ -64,14 +68,20 @@ void THostWindow::SetClientSize(int width, int height) {
     SetBounds(Left(), Top(), width, height);
 }
 
-void THostWindow::SetPosition(int x, int y) { SDL_SetWindowPosition(FHandle, x, y); }
+void THostWindow::SetPosition(int x, int y) {
+    SDL_SetWindowPosition(FHandle, x, y);
+}
 
 void THostWindow::CenterOnScreen() {
     SDL_SetWindowPosition(FHandle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
-void THostWindow::Show() { SDL_ShowWindow(FHandle); }
-void THostWindow::Hide() { SDL_HideWindow(FHandle); }
+void THostWindow::Show() {
+    SDL_ShowWindow(FHandle);
+}
+void THostWindow::Hide() {
+    SDL_HideWindow(FHandle);
+}
 
 void THostWindow::Adopt(std::unique_ptr<TControl> control) {
     control->FParent = this;
@@ -104,11 +114,20 @@ void THostWindow::ApplyCursor(TCursor c) {
     SDL_ShowCursor(c == TCursor::crNone ? SDL_DISABLE : SDL_ENABLE);
     SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
     switch (c) {
-        case TCursor::crCross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
-        case TCursor::crHandPoint: id = SDL_SYSTEM_CURSOR_HAND; break;
-        case TCursor::crIBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
-        case TCursor::crSizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
-        default: break;
+    case TCursor::crCross:
+        id = SDL_SYSTEM_CURSOR_CROSSHAIR;
+        break;
+    case TCursor::crHandPoint:
+        id = SDL_SYSTEM_CURSOR_HAND;
+        break;
+    case TCursor::crIBeam:
+        id = SDL_SYSTEM_CURSOR_IBEAM;
+        break;
+    case TCursor::crSizeAll:
+        id = SDL_SYSTEM_CURSOR_SIZEALL;
+        break;
+    default:
+        break;
     }
     SDL_Cursor* next = SDL_CreateSystemCursor(id);
     if (next) {
@@ -135,10 +154,17 @@ namespace {
 
 bool ToButton(uint8_t sdl, TMouseButton& out) {
     switch (sdl) {
-        case SDL_BUTTON_LEFT: out = TMouseButton::mbLeft; return true;
-        case SDL_BUTTON_RIGHT: out = TMouseButton::mbRight; return true;
-        case SDL_BUTTON_MIDDLE: out = TMouseButton::mbMiddle; return true;
-        default: return false;
+    case SDL_BUTTON_LEFT:
+        out = TMouseButton::mbLeft;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        out = TMouseButton::mbRight;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        out = TMouseButton::mbMiddle;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -146,63 +172,62 @@ TShiftState ButtonBit(TMouseButton b) {
     return b == TMouseButton::mbLeft ? ssLeft : b == TMouseButton::mbRight ? ssRight : ssMiddle;
 }
 
-}  // namespace
+} // namespace
 
 bool THostWindow::HandleEvent(const SDL_Event& e) {
     // The event's own button state wins over SDL's global one: tests push events directly.
     TShiftState keys = CurrentShiftState() & (ssShift | ssCtrl | ssAlt);
     switch (e.type) {
-        case SDL_WINDOWEVENT:
-            if (e.window.windowID != WindowID()) return false;
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_RESIZED) {
-                int w = 0, h = 0;
-                SDL_GetWindowSize(FHandle, &w, &h);
-                SetBounds(Left(), Top(), w, h);
-            }
-            return true;
-        case SDL_MOUSEMOTION: {
-            if (e.motion.windowID != WindowID()) return false;
-            TShiftState s = keys;
-            if (e.motion.state & SDL_BUTTON_LMASK) s |= ssLeft;
-            if (e.motion.state & SDL_BUTTON_RMASK) s |= ssRight;
-            if (e.motion.state & SDL_BUTTON_MMASK) s |= ssMiddle;
-            TControl* c = FCaptured ? FCaptured : ControlAt(e.motion.x, e.motion.y);
-            ApplyCursor(c->Cursor);
-            if (c->OnMouseMove) c->OnMouseMove(s, e.motion.x - c->Left(), e.motion.y - c->Top());
-            return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID != WindowID()) return false;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(FHandle, &w, &h);
+            SetBounds(Left(), Top(), w, h);
         }
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.windowID != WindowID()) return false;
-            TMouseButton b;
-            if (!ToButton(e.button.button, b)) return true;
-            bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            TControl* c = FCaptured ? FCaptured : ControlAt(e.button.x, e.button.y);
-            int x = e.button.x - c->Left(), y = e.button.y - c->Top();
-            if (down) {
-                FCaptured = c;
-                TShiftState s = keys | ButtonBit(b) | (e.button.clicks == 2 ? ssDouble : 0);
-                if (c->OnMouseDown) c->OnMouseDown(b, s, x, y);
-                if (e.button.clicks == 2 && c->OnDblClick) c->OnDblClick();
-            } else {
-                FCaptured = nullptr;
-                if (c->OnMouseUp) c->OnMouseUp(b, keys, x, y);
-            }
-            return true;
+        return true;
+    case SDL_MOUSEMOTION: {
+        if (e.motion.windowID != WindowID()) return false;
+        TShiftState s = keys;
+        if (e.motion.state & SDL_BUTTON_LMASK) s |= ssLeft;
+        if (e.motion.state & SDL_BUTTON_RMASK) s |= ssRight;
+        if (e.motion.state & SDL_BUTTON_MMASK) s |= ssMiddle;
+        TControl* c = FCaptured ? FCaptured : ControlAt(e.motion.x, e.motion.y);
+        ApplyCursor(c->Cursor);
+        if (c->OnMouseMove) c->OnMouseMove(s, e.motion.x - c->Left(), e.motion.y - c->Top());
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.windowID != WindowID()) return false;
+        TMouseButton b;
+        if (!ToButton(e.button.button, b)) return true;
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        TControl* c = FCaptured ? FCaptured : ControlAt(e.button.x, e.button.y);
+        int x = e.button.x - c->Left(), y = e.button.y - c->Top();
+        if (down) {
+            FCaptured = c;
+            TShiftState s = keys | ButtonBit(b) | (e.button.clicks == 2 ? ssDouble : 0);
+            if (c->OnMouseDown) c->OnMouseDown(b, s, x, y);
+            if (e.button.clicks == 2 && c->OnDblClick) c->OnDblClick();
+        } else {
+            FCaptured = nullptr;
+            if (c->OnMouseUp) c->OnMouseUp(b, keys, x, y);
         }
-        case SDL_MOUSEWHEEL: {
-            if (e.wheel.windowID != WindowID()) return false;
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            TControl* c = ControlAt(mx, my);
-            int delta = e.wheel.y * 120;
-            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-            bool handled = false;
-            if (c->OnMouseWheel) c->OnMouseWheel(keys, delta, mx - c->Left(), my - c->Top(), handled);
-            return true;
-        }
-        default:
-            return false;
+        return true;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.windowID != WindowID()) return false;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        TControl* c = ControlAt(mx, my);
+        int delta = e.wheel.y * 120;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+        bool handled = false;
+        if (c->OnMouseWheel) c->OnMouseWheel(keys, delta, mx - c->Left(), my - c->Top(), handled);
+        return true;
+    }
+    default:
+        return false;
     }
 }

@@ -15,8 +15,8 @@
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 using TShiftState = uint32_t;
-constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16,
-                      ssMiddle = 32, ssDouble = 64;
+constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32,
+                      ssDouble = 64;
 
 // Cursor shapes; crNone hides the pointer while it is over the control.
 enum class TCursor { crDefault, crNone, crArrow, crCross, crHandPoint, crIBeam, crSizeAll };
@@ -27,14 +27,13 @@ using TMouseEvent = std::function<void(TMouseButton button, TShiftState shift, i
 using TMouseMoveEvent = std::function<void(TShiftState shift, int x, int y)>;
 // delta: 120 per notch, positive when the wheel turns away from the user. The wheel goes to
 // the control under the pointer only; handled is for the handler's own bookkeeping.
-using TMouseWheelEvent =
-    std::function<void(TShiftState shift, int delta, int x, int y, bool& handled)>;
+using TMouseWheelEvent = std::function<void(TShiftState shift, int delta, int x, int y, bool& handled)>;
 
 class THostWindow;
 
 // A rectangle inside a host window that receives the mouse events falling on it.
 class TControl {
-public:
+  public:
     virtual ~TControl() = default;
     TControl(const TControl&) = delete;
     TControl& operator=(const TControl&) = delete;
@@ -60,11 +59,11 @@ public:
     // The window that owns this control; null for a host window itself.
     THostWindow* Parent() const { return FParent; }
 
-protected:
+  protected:
     TControl() = default;
     virtual void Resized() {}
 
-private:
+  private:
     friend class THostWindow;
     THostWindow* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -76,7 +75,7 @@ private:
 // over a child go to the child's handlers (coordinates relative to the child); elsewhere to
 // the window's own. The constructor throws std::runtime_error when SDL cannot make the window.
 class THostWindow : public TControl {
-public:
+  public:
     THostWindow(const std::string& caption, int clientWidth, int clientHeight,
                 uint32_t extraSdlFlags = SDL_WINDOW_HIDDEN);
     ~THostWindow() override;
@@ -101,8 +100,7 @@ public:
     void Hide();
 
     // Takes ownership of control, makes this its parent and returns it.
-    template <typename T>
-    T* InsertControl(std::unique_ptr<T> control) {
+    template <typename T> T* InsertControl(std::unique_ptr<T> control) {
         T* raw = control.get();
         Adopt(std::move(control));
         return raw;
@@ -119,17 +117,17 @@ public:
     // containing it, else the window.
     TControl* ControlAt(int x, int y);
 
-protected:
+  protected:
     void Resized() override;
 
-private:
+  private:
     void Adopt(std::unique_ptr<TControl> control);
     void ApplyCursor(TCursor c);
     SDL_Window* FHandle = nullptr;
     std::vector<std::unique_ptr<TControl>> FControls;
     TCursor FShownCursor = TCursor::crDefault;
     SDL_Cursor* FSdlCursor = nullptr;
-    TControl* FCaptured = nullptr;  // receives moves and the release while a button is held
+    TControl* FCaptured = nullptr; // receives moves and the release while a button is held
 };
 
 // The shift state SDL reports right now (keyboard modifiers and held mouse buttons).

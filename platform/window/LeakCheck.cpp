@@ -27,7 +27,8 @@ void KeepSystemLibrariesForLeakCheck() {
         "/usr/lib/dri/swrast_dri.so",
     };
     // A library that is not there simply stays unloaded.
-    for (const char* name : libraries) dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    for (const char* name : libraries)
+        dlopen(name, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 }
 #else
 void KeepSystemLibrariesForLeakCheck() {}

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 void AppTest::SetUp() {
     ResetErrorForTesting();
     ResetGLModuleForTesting();
-    for (bool& k : Keys) k = false;
+    for (bool& k : Keys)
+        k = false;
     SectorZoom = true;
     MapSectorX = MapSectorY = -1;
     MapCursor = TVector3f{};
@@ -80,10 +81,16 @@ std::string AppTest::SaveShot(const std::string& name) {
     return file;
 }
 
-void AppTest::KeyDown(uint16_t key) { Form->FormKeyDown(key, 0); }
-void AppTest::KeyUp(uint16_t key) { Form->FormKeyUp(key, 0); }
+void AppTest::KeyDown(uint16_t key) {
+    Form->FormKeyDown(key, 0);
+}
+void AppTest::KeyUp(uint16_t key) {
+    Form->FormKeyUp(key, 0);
+}
 
-void AppTest::MoveMouse(int x, int y) { Form->FormMouseMove(0, x, y); }
+void AppTest::MoveMouse(int x, int y) {
+    Form->FormMouseMove(0, x, y);
+}
 
 void AppTest::Click(int x, int y, TMouseButton button) {
     MoveMouse(x, y);
@@ -94,5 +101,9 @@ void AppTest::Click(int x, int y, TMouseButton button) {
     Form->FormMouseUp(button, 0, x, y);
 }
 
-int AppTest::ButtonCentreX(int i) const { return Form->Buttons[i].X + Form->ButtonSize / 2; }
-int AppTest::ButtonCentreY(int i) const { return Form->Buttons[i].Y + Form->ButtonSize / 2; }
+int AppTest::ButtonCentreX(int i) const {
+    return Form->Buttons[i].X + Form->ButtonSize / 2;
+}
+int AppTest::ButtonCentreY(int i) const {
+    return Form->Buttons[i].Y + Form->ButtonSize / 2;
+}

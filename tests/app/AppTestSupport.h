@@ -12,7 +12,7 @@
 #include <vector>
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -36,8 +36,8 @@ protected:
     int ButtonCentreX(int i) const;
     int ButtonCentreY(int i) const;
 
-    std::filesystem::path AssetDir;  // a private copy of the generated assets
+    std::filesystem::path AssetDir; // a private copy of the generated assets
     std::filesystem::path OldDir;
-    std::vector<std::string> Messages;  // message boxes shown
+    std::vector<std::string> Messages; // message boxes shown
     std::unique_ptr<TForm1> Form;
 };

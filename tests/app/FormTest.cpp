@@ -43,7 +43,7 @@ TEST_F(AppTest, LogoThenHomeSystemWithOverlay) {
     // The logo sits in the middle of a black veil; the corners are dark.
     EXPECT_GT(Brightness(rgb, W / 4, H / 2 - 10, 3 * W / 4, H / 2 + 10), 15.0);
     EXPECT_LT(Brightness(rgb, 0, 0, 40, 40), 5.0);
-    EXPECT_FLOAT_EQ(Game->CamDist, Game->CamDist);  // the game stands still during the logo
+    EXPECT_FLOAT_EQ(Game->CamDist, Game->CamDist); // the game stands still during the logo
 
     SkipIntro();
     Frames(2);
@@ -67,7 +67,7 @@ TEST_F(AppTest, LogoThenHomeSystemWithOverlay) {
 TEST_F(AppTest, MapOverviewHoverSystemViewAndFleetOrder) {
     CreateForm();
     SkipIntro();
-    KeyDown(77);  // M
+    KeyDown(77); // M
     KeyUp(77);
     EXPECT_TRUE(Form->MapMode);
     // Right click: back to the galaxy overview.
@@ -103,7 +103,7 @@ TEST_F(AppTest, MapOverviewHoverSystemViewAndFleetOrder) {
     EXPECT_EQ(Game->Players[0].DestSector.X, tx);
     EXPECT_NEAR(Game->Players[0].DestPos.x, 100000.0f / 3, 400);
     EXPECT_TRUE(Form->Buttons[2].Enabled);
-    Frames(100);  // the marker fades in
+    Frames(100); // the marker fades in
     SaveShot("system-view");
 
     // Send the fleet: the flagship warps and the log says where.
@@ -117,10 +117,12 @@ TEST_F(AppTest, MapOverviewHoverSystemViewAndFleetOrder) {
     KeyUp(77);
     EXPECT_FALSE(Form->MapMode);
     // Through the alignment into the jump: the tunnel shows.
-    for (int i = 0; i < 400 && PlayerShip && PlayerShip->WarpState != 255; ++i) Game->Tick();
+    for (int i = 0; i < 400 && PlayerShip && PlayerShip->WarpState != 255; ++i)
+        Game->Tick();
     ASSERT_TRUE(PlayerShip);
     ASSERT_EQ(PlayerShip->WarpState, 255);
-    while (PlayerShip && PlayerShip->WarpState == 255 && PlayerShip->WarpProgress < 0.45f) Game->Tick();
+    while (PlayerShip && PlayerShip->WarpState == 255 && PlayerShip->WarpProgress < 0.45f)
+        Game->Tick();
     Frames(1);
     std::vector<uint8_t> rgb = Screen();
     SaveShot("warp");

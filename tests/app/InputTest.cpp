@@ -32,9 +32,11 @@ TEST_F(AppTest, ButtonLayoutFor1024x768) {
 TEST_F(AppTest, WheelDragAndKeys) {
     CreateForm();
     bool handled = false;
-    for (int i = 0; i < 50; ++i) Form->FormMouseWheel(0, 120, 0, 0, handled);
+    for (int i = 0; i < 50; ++i)
+        Form->FormMouseWheel(0, 120, 0, 0, handled);
     EXPECT_EQ(Game->CamDistTarget, 2);
-    for (int i = 0; i < 50; ++i) Form->FormMouseWheel(0, -120, 0, 0, handled);
+    for (int i = 0; i < 50; ++i)
+        Form->FormMouseWheel(0, -120, 0, 0, handled);
     EXPECT_EQ(Game->CamDistTarget, 25);
     Form->FormMouseWheel(0, 0, 0, 0, handled);
     EXPECT_EQ(Game->CamDistTarget, 25);
@@ -48,8 +50,8 @@ TEST_F(AppTest, WheelDragAndKeys) {
     MoveMouse(110, 210);
     EXPECT_FLOAT_EQ(Game->CamYawTarget, 60);
     EXPECT_FLOAT_EQ(Game->CamPitchTarget, 90);
-    MoveMouse(10, 210);  // 60 - 60 = 0
-    MoveMouse(0, 210);   // -6 wraps to 354
+    MoveMouse(10, 210); // 60 - 60 = 0
+    MoveMouse(0, 210);  // -6 wraps to 354
     EXPECT_FLOAT_EQ(Game->CamYawTarget, 354);
     Form->FormMouseUp(TMouseButton::mbRight, 0, 0, 210);
     EXPECT_EQ(Form->DragMode, 0);
@@ -67,7 +69,7 @@ TEST_F(AppTest, WheelDragAndKeys) {
     EXPECT_TRUE(Keys[87]);
     Form->FormKeyUp(w, 0);
     EXPECT_FALSE(Keys[87]);
-    Form->FormKeyDown(big, 0);  // ignored, no crash
+    Form->FormKeyDown(big, 0); // ignored, no crash
 }
 
 TEST_F(AppTest, HoverHighlightsAndFades) {
@@ -110,7 +112,8 @@ TEST_F(AppTest, FleetOrders) {
     // To an unexplored system.
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x)
-            if (Game->Sectors[x][y].Color && !Game->Sectors[x][y].Explored) human.DestSector = SectorCoord(x, y);
+            if (Game->Sectors[x][y].Color && !Game->Sectors[x][y].Explored)
+                human.DestSector = SectorCoord(x, y);
     ASSERT_FALSE(human.DestSector == home);
     Form->HoverKind = 1;
     Form->HoverButton = 2;

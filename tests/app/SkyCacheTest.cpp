@@ -9,7 +9,9 @@
 #include <cstdlib>
 
 namespace {
-uint32_t StillClock() { return 5000; }
+uint32_t StillClock() {
+    return 5000;
+}
 
 // Channels that differ by more than tolerance, and the largest difference.
 int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance, int& largest) {
@@ -36,7 +38,7 @@ TEST_F(AppTest, CachedSkyFollowsTheCameraAndMatchesTheDrawnSky) {
     const std::vector<uint8_t> before = Screen();
 
     Game->CamYaw = Game->CamYawTarget = Game->CamYaw + 40;
-    Form->IntroTime = 1.05f;  // the logo fades on with every frame
+    Form->IntroTime = 1.05f; // the logo fades on with every frame
     Frames(1);
     const std::vector<uint8_t> turned = Screen();
     int largest = 0;

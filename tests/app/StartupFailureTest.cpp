@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 namespace {
 struct FailureCase {
     const char* name;
-    const char* removeFile;  // relative to the asset folder, "" for none
-    const char* expected;    // part of the message box text
+    const char* removeFile; // relative to the asset folder, "" for none
+    const char* expected;   // part of the message box text
 };
 } // namespace
 
@@ -33,10 +33,11 @@ TEST_P(StartupFailure, ShowsTheFirstErrorAndStaysIdle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Assets, StartupFailure,
-    ::testing::Values(FailureCase{"texture", "textures/star.png", "[AddTexture2] File \"textures/star.png\" not found."},
-                      FailureCase{"model", "objects/planet.w3d", "[TriModel] File \"objects/planet.w3d\" not found."},
-                      FailureCase{"music", "sounds/vorlune.s3m", "[BassSound] File \"sounds/vorlune.s3m\" not found."},
-                      FailureCase{"names", "data/StarNames.txt", "StarNames.txt"}),
+    ::testing::Values(
+        FailureCase{"texture", "textures/star.png", "[AddTexture2] File \"textures/star.png\" not found."},
+        FailureCase{"model", "objects/planet.w3d", "[TriModel] File \"objects/planet.w3d\" not found."},
+        FailureCase{"music", "sounds/vorlune.s3m", "[BassSound] File \"sounds/vorlune.s3m\" not found."},
+        FailureCase{"names", "data/StarNames.txt", "StarNames.txt"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AppTest, BrokenPictureIsReportedByItsLoader) {
@@ -70,7 +71,8 @@ TEST_F(AppTest, ErrorWhileRunningStopsTheTimerAndShowsOnce) {
     Frames(2);
     SetError("something broke");
     // Timer events stop coming once the timer is off.
-    for (int i = 0; i < 3 && Form->Timer1.Enabled(); ++i) Form->Timer1Timer();
+    for (int i = 0; i < 3 && Form->Timer1.Enabled(); ++i)
+        Form->Timer1Timer();
     EXPECT_FALSE(Form->Timer1.Enabled());
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], "something broke");

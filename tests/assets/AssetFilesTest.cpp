@@ -30,22 +30,27 @@ struct TTextureCase {
 
 // The 27 textures the game loads, in its order, and the skins the ship models name.
 const TTextureCase Textures[] = {
-    {"glow0.png", false},  {"star.png", false},    {"sun.png", true},     {"button.png", false},
-    {"button0.png", true}, {"button1.png", true},  {"button2.png", true}, {"button3.png", true},
-    {"button4.png", true}, {"back0.png", false},   {"back1.png", false},  {"back2.png", false},
-    {"pt0.jpg", false},    {"pt1.jpg", false},     {"pt2.jpg", false},    {"pt3.jpg", false},
-    {"pt4.jpg", false},    {"pt5.jpg", false},     {"pt6.jpg", false},    {"pt7.jpg", false},
-    {"pt8.jpg", false},    {"pt9.jpg", false},     {"focus.png", true},   {"focus2.png", true},
-    {"warp.png", false},   {"warptarget.png", false}, {"logo.png", false},
-    {"skin0.png", false},  {"skin1.png", false},   {"engine.png", false},
+    {"glow0.png", false},  {"star.png", false},       {"sun.png", true},     {"button.png", false},
+    {"button0.png", true}, {"button1.png", true},     {"button2.png", true}, {"button3.png", true},
+    {"button4.png", true}, {"back0.png", false},      {"back1.png", false},  {"back2.png", false},
+    {"pt0.jpg", false},    {"pt1.jpg", false},        {"pt2.jpg", false},    {"pt3.jpg", false},
+    {"pt4.jpg", false},    {"pt5.jpg", false},        {"pt6.jpg", false},    {"pt7.jpg", false},
+    {"pt8.jpg", false},    {"pt9.jpg", false},        {"focus.png", true},   {"focus2.png", true},
+    {"warp.png", false},   {"warptarget.png", false}, {"logo.png", false},   {"skin0.png", false},
+    {"skin1.png", false},  {"engine.png", false},
 };
 
-bool PowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool PowerOfTwo(int n) {
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
-std::string TexturePath(const char* file) { return AssetDir() + "/textures/" + file; }
+std::string TexturePath(const char* file) {
+    return AssetDir() + "/textures/" + file;
+}
 
 TDecoded Decode(const std::string& file) {
-    return file.ends_with(".jpg") ? DecodeJPEG(TexturePath(file.c_str())) : DecodePNG(TexturePath(file.c_str()));
+    return file.ends_with(".jpg") ? DecodeJPEG(TexturePath(file.c_str()))
+                                  : DecodePNG(TexturePath(file.c_str()));
 }
 
 // Mean absolute difference of two columns (or rows) of a picture, over RGB.
@@ -54,7 +59,8 @@ double LineDifference(const TDecoded& d, bool columns, int a, int b) {
     int n = columns ? d.Height : d.Width;
     for (int i = 0; i < n; ++i)
         for (int c = 0; c < 3; ++c)
-            sum += columns ? std::abs(d.At(a, i, c) - d.At(b, i, c)) : std::abs(d.At(i, a, c) - d.At(i, b, c));
+            sum +=
+                columns ? std::abs(d.At(a, i, c) - d.At(b, i, c)) : std::abs(d.At(i, a, c) - d.At(i, b, c));
     return sum / (3.0 * n);
 }
 
@@ -62,7 +68,8 @@ double LineMean(const TDecoded& d, bool column, int index) {
     double sum = 0;
     int n = column ? d.Height : d.Width;
     for (int i = 0; i < n; ++i)
-        for (int c = 0; c < 3; ++c) sum += column ? d.At(index, i, c) : d.At(i, index, c);
+        for (int c = 0; c < 3; ++c)
+            sum += column ? d.At(index, i, c) : d.At(i, index, c);
     return sum / (3.0 * n);
 }
 
@@ -95,7 +102,8 @@ TEST(AssetTextures, EngineLoaderReadsEveryTextureWithoutResamplingOrError) {
         TTexture tex;
         tex.BytesPerPixel = t.Alpha ? 4 : 3;
         // The game names its files with backslashes; the loader turns them round.
-        ASSERT_TRUE(set.LoadTextureData(tex, std::string(VELMORA_BUILD_DIR) + "\\assets\\textures\\" + t.File));
+        ASSERT_TRUE(
+            set.LoadTextureData(tex, std::string(VELMORA_BUILD_DIR) + "\\assets\\textures\\" + t.File));
         EXPECT_EQ(LastErrorText(), "");
         TDecoded d = Decode(t.File);
         EXPECT_EQ(tex.Width, d.Width);
@@ -107,7 +115,8 @@ TEST(AssetTextures, EngineLoaderReadsEveryTextureWithoutResamplingOrError) {
         const int x = d.Width / 2, y = d.Height / 2;
         const uint8_t* p = &tex.Data[(static_cast<size_t>(y) * tex.Width + x) * tex.BytesPerPixel];
         const bool transparent = t.Alpha && d.At(x, y, 3) == 0;
-        for (int c = 0; c < 3; ++c) EXPECT_EQ(p[c], transparent ? 0 : d.At(x, y, c));
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(p[c], transparent ? 0 : d.At(x, y, c));
     }
     ResetErrorForTesting();
 }
@@ -127,20 +136,24 @@ TEST(AssetTextures, SkyFacesJoinWithoutSeams) {
         EXPECT_LE(wrap, std::max(1.0, 1.5 * step)) << "left and right edges differ";
         // Top and bottom edges are the common faint floor, which back0 (top and bottom
         // faces) shows on all four of its edges.
-        for (int edge : {0, d.Height - 1}) EXPECT_NEAR(LineMean(d, false, edge), LineMean(sky[0], false, 0), 1.0);
+        for (int edge : {0, d.Height - 1})
+            EXPECT_NEAR(LineMean(d, false, edge), LineMean(sky[0], false, 0), 1.0);
     }
-    for (int edge : {0, sky[0].Width - 1}) EXPECT_NEAR(LineMean(sky[0], true, edge), LineMean(sky[0], false, 0), 1.0);
+    for (int edge : {0, sky[0].Width - 1})
+        EXPECT_NEAR(LineMean(sky[0], true, edge), LineMean(sky[0], false, 0), 1.0);
     // Three distinct skies: their average colours differ clearly.
     auto mean = [](const TDecoded& d, int c) {
         double s = 0;
         for (int y = 0; y < d.Height; y += 4)
-            for (int x = 0; x < d.Width; x += 4) s += d.At(x, y, c);
+            for (int x = 0; x < d.Width; x += 4)
+                s += d.At(x, y, c);
         return s / (d.Width / 4 * d.Height / 4);
     };
     for (int a = 0; a < 3; ++a)
         for (int b = a + 1; b < 3; ++b) {
             double dist = 0;
-            for (int c = 0; c < 3; ++c) dist += std::abs(mean(sky[a], c) - mean(sky[b], c));
+            for (int c = 0; c < 3; ++c)
+                dist += std::abs(mean(sky[a], c) - mean(sky[b], c));
             EXPECT_GT(dist, 4.0) << "back" << a << " and back" << b << " look alike";
         }
 }
@@ -165,19 +178,23 @@ TEST(AssetTextures, PlanetMapsWrapAndDiffer) {
             }
             return hi - lo;
         };
-        EXPECT_LT(rowRange(0), 0.5 * rowRange(d.Height / 2) + 8) << "the north pole row varies like the equator";
+        EXPECT_LT(rowRange(0), 0.5 * rowRange(d.Height / 2) + 8)
+            << "the north pole row varies like the equator";
         std::vector<double> mean(3, 0), spread(3, 0);
         for (int y = 0; y < d.Height; y += 2)
             for (int x = 0; x < d.Width; x += 2)
-                for (int c = 0; c < 3; ++c) mean[c] += d.At(x, y, c);
-        for (double& m : mean) m /= (d.Width / 2.0) * (d.Height / 2.0);
+                for (int c = 0; c < 3; ++c)
+                    mean[c] += d.At(x, y, c);
+        for (double& m : mean)
+            m /= (d.Width / 2.0) * (d.Height / 2.0);
         colours.push_back(mean);
     }
     // No two planet types share an average colour.
     for (size_t a = 0; a < colours.size(); ++a)
         for (size_t b = a + 1; b < colours.size(); ++b) {
             double dist = 0;
-            for (int c = 0; c < 3; ++c) dist += std::abs(colours[a][c] - colours[b][c]);
+            for (int c = 0; c < 3; ++c)
+                dist += std::abs(colours[a][c] - colours[b][c]);
             EXPECT_GT(dist, 12.0) << "pt" << a << " and pt" << b;
         }
 }
@@ -190,9 +207,11 @@ TEST(AssetTextures, SoftSpritesFadeToNothingWithoutDarkFringes) {
         ASSERT_EQ(d.Channels, 3);
         int worst = 0;
         for (int x = 0; x < d.Width; ++x)
-            for (int c = 0; c < 3; ++c) worst = std::max({worst, d.At(x, 0, c), d.At(x, d.Height - 1, c)});
+            for (int c = 0; c < 3; ++c)
+                worst = std::max({worst, d.At(x, 0, c), d.At(x, d.Height - 1, c)});
         for (int y = 0; y < d.Height; ++y)
-            for (int c = 0; c < 3; ++c) worst = std::max({worst, d.At(0, y, c), d.At(d.Width - 1, y, c)});
+            for (int c = 0; c < 3; ++c)
+                worst = std::max({worst, d.At(0, y, c), d.At(d.Width - 1, y, c)});
         EXPECT_LE(worst, 2);
     }
     // Drawn with alpha: transparent at the border, and their faint pixels are
@@ -201,11 +220,13 @@ TEST(AssetTextures, SoftSpritesFadeToNothingWithoutDarkFringes) {
         SCOPED_TRACE(file);
         TDecoded d = DecodePNG(TexturePath(file));
         ASSERT_EQ(d.Channels, 4);
-        for (int x = 0; x < d.Width; ++x) EXPECT_EQ(d.At(x, 0, 3), 0);
+        for (int x = 0; x < d.Width; ++x)
+            EXPECT_EQ(d.At(x, 0, 3), 0);
         int darkest = 255;
         for (int y = 0; y < d.Height; ++y)
             for (int x = 0; x < d.Width; ++x)
-                if (d.At(x, y, 3) > 0 && d.At(x, y, 3) < 128) darkest = std::min(darkest, std::min({d.At(x, y, 0), d.At(x, y, 1), d.At(x, y, 2)}));
+                if (d.At(x, y, 3) > 0 && d.At(x, y, 3) < 128)
+                    darkest = std::min(darkest, std::min({d.At(x, y, 0), d.At(x, y, 1), d.At(x, y, 2)}));
         EXPECT_GE(darkest, 200) << "a faint edge pixel is dark and would fringe";
     }
 }
@@ -236,7 +257,8 @@ TEST(AssetStarNames, AtLeast120DistinctReadableNames) {
         ++lines;
         ASSERT_FALSE(line.empty());
         EXPECT_EQ(line.find('\r'), std::string::npos);
-        for (char c : line) EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(c)) || c == ' ') << line;
+        for (char c : line)
+            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(c)) || c == ' ') << line;
         EXPECT_TRUE(std::isupper(static_cast<unsigned char>(line[0]))) << line;
         names.insert(line);
     }
@@ -255,7 +277,8 @@ TEST(AssetGenerator, WritesTheSameBytesOnEveryRun) {
         if (!entry.is_regular_file()) continue;
         const fs::path rel = fs::relative(entry.path(), again);
         SCOPED_TRACE(rel.string());
-        EXPECT_TRUE(ReadFileBytes(entry.path().string()) == ReadFileBytes((fs::path(AssetDir()) / rel).string()));
+        EXPECT_TRUE(ReadFileBytes(entry.path().string()) ==
+                    ReadFileBytes((fs::path(AssetDir()) / rel).string()));
         ++files;
     }
     EXPECT_EQ(files, 1 + 30 + 6 + 1);

@@ -23,12 +23,24 @@ constexpr double Pi = 3.14159265358979323846;
 struct TV {
     double x = 0, y = 0, z = 0;
 };
-TV operator-(TV a, TV b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-TV operator+(TV a, TV b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-TV Cross(TV a, TV b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Dot(TV a, TV b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(TV a) { return std::sqrt(Dot(a, a)); }
-TV V(const TVector3f& v) { return {v.x, v.y, v.z}; }
+TV operator-(TV a, TV b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+TV operator+(TV a, TV b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+TV Cross(TV a, TV b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(TV a, TV b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double Length(TV a) {
+    return std::sqrt(Dot(a, a));
+}
+TV V(const TVector3f& v) {
+    return {v.x, v.y, v.z};
+}
 
 std::string ModelPath(const std::string& name) {
     return std::string(VELMORA_BUILD_DIR) + "\\assets\\objects\\" + name;
@@ -54,7 +66,8 @@ std::vector<TTri> Triangles(const TTriModel& m) {
     for (int g = 0; g < m.GroupCount; ++g)
         for (int f = m.Groups[g].First; f < m.Groups[g].First + m.Groups[g].Count; ++f) {
             TTri t;
-            for (int c = 0; c < 3; ++c) t.P[c] = V(m.Vertices[m.Faces[f][c]]);
+            for (int c = 0; c < 3; ++c)
+                t.P[c] = V(m.Vertices[m.Faces[f][c]]);
             t.Group = g;
             out.push_back(t);
         }
@@ -62,9 +75,13 @@ std::vector<TTri> Triangles(const TTriModel& m) {
 }
 
 // The face normal by the right-hand rule: what GL treats as the front side.
-TV FrontNormal(const TTri& t) { return Cross(t.P[1] - t.P[0], t.P[2] - t.P[0]); }
-TV Centre(const TTri& t) { return {(t.P[0].x + t.P[1].x + t.P[2].x) / 3, (t.P[0].y + t.P[1].y + t.P[2].y) / 3,
-                                   (t.P[0].z + t.P[1].z + t.P[2].z) / 3}; }
+TV FrontNormal(const TTri& t) {
+    return Cross(t.P[1] - t.P[0], t.P[2] - t.P[0]);
+}
+TV Centre(const TTri& t) {
+    return {(t.P[0].x + t.P[1].x + t.P[2].x) / 3, (t.P[0].y + t.P[1].y + t.P[2].y) / 3,
+            (t.P[0].z + t.P[1].z + t.P[2].z) / 3};
+}
 
 // glRotatef(angle, 0, 1, 0) applied to v.
 TV RotateY(TV v, double degrees) {
@@ -88,7 +105,8 @@ TBox Bounds(const TTriModel& m) {
 std::vector<std::string> SplitSpaces(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> out;
-    for (std::string s; in >> s;) out.push_back(s);
+    for (std::string s; in >> s;)
+        out.push_back(s);
     return out;
 }
 
@@ -128,10 +146,12 @@ TEST(AssetModels, FilesFollowTheW3DLayoutStrictly) {
             for (int i = 0; i < v + n; ++i) {
                 auto xyz = SplitSpaces(lines.at(at++));
                 ASSERT_EQ(xyz.size(), 3u);
-                for (auto& s : xyz) ASSERT_TRUE(IsNumber(s)) << s;
+                for (auto& s : xyz)
+                    ASSERT_TRUE(IsNumber(s)) << s;
             }
             for (int i = 0; i < f; ++i) {
-                auto a = SplitSpaces(lines.at(at++)), b = SplitSpaces(lines.at(at++)), c = SplitSpaces(lines.at(at++));
+                auto a = SplitSpaces(lines.at(at++)), b = SplitSpaces(lines.at(at++)),
+                     c = SplitSpaces(lines.at(at++));
                 ASSERT_GE(a.size(), 3u);
                 int mat = std::stoi(a[0]), corners = std::stoi(a[1]);
                 EXPECT_TRUE(mat >= 0 && mat < materials);
@@ -145,7 +165,8 @@ TEST(AssetModels, FilesFollowTheW3DLayoutStrictly) {
                     EXPECT_TRUE(vi >= 0 && vi < v);
                     EXPECT_TRUE(ni >= 0 && ni < n);
                 }
-                for (auto& s : c) ASSERT_TRUE(IsNumber(s)) << s;
+                for (auto& s : c)
+                    ASSERT_TRUE(IsNumber(s)) << s;
             }
         }
         for (int m = 0; m < materials; ++m) {
@@ -208,7 +229,8 @@ TEST(AssetModels, ShipsFlyNoseFirst) {
         for (double heading : {0.0, 37.0, 90.0, 200.0, 315.0}) {
             TV world = RotateY(forward, 270 - heading);
             double len = std::hypot(world.x, world.z);
-            double along = (world.x * std::cos(heading * Pi / 180) + world.z * std::sin(heading * Pi / 180)) / len;
+            double along =
+                (world.x * std::cos(heading * Pi / 180) + world.z * std::sin(heading * Pi / 180)) / len;
             EXPECT_GT(along, 0.95) << "heading " << heading;
         }
     }
@@ -246,7 +268,8 @@ TEST(AssetModels, BackIsOneCubeFaceSeenFromTheCentre) {
     ASSERT_EQ(tris.size(), 2u);
     for (const TTri& t : tris) {
         EXPECT_LT(Dot(FrontNormal(t), Centre(t)), 0) << "culled when seen from the centre";
-        for (const TV& p : t.P) EXPECT_NEAR(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}), 1.0, 1e-6);
+        for (const TV& p : t.P)
+            EXPECT_NEAR(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}), 1.0, 1e-6);
     }
     // Upright picture: its top row (v = 0) at the top of the face.
     for (int i = 0; i < m.VertexCount; ++i)

@@ -15,8 +15,12 @@ using namespace assettest;
 
 namespace {
 
-void CollectLog(const char* message, void* user) { static_cast<std::vector<std::string>*>(user)->push_back(message); }
-int IgnoreError(int, void*) { return OPENMPT_ERROR_FUNC_RESULT_DEFAULT; }
+void CollectLog(const char* message, void* user) {
+    static_cast<std::vector<std::string>*>(user)->push_back(message);
+}
+int IgnoreError(int, void*) {
+    return OPENMPT_ERROR_FUNC_RESULT_DEFAULT;
+}
 
 struct TModule {
     openmpt_module* Module = nullptr;
@@ -26,7 +30,7 @@ struct TModule {
         Bytes = ReadFileBytes(AssetDir() + "/sounds/vorlune.s3m");
         int error = 0;
         Module = openmpt_module_create_from_memory2(Bytes.data(), Bytes.size(), CollectLog, &Log, IgnoreError,
-                                                     nullptr, &error, nullptr, nullptr);
+                                                    nullptr, &error, nullptr, nullptr);
     }
     ~TModule() {
         if (Module) openmpt_module_destroy(Module);
@@ -67,13 +71,14 @@ TEST(AssetMusic, NeverSilentNeverClippingAndLoopsWithoutAClick) {
     std::vector<float> audio(total * 2);
     size_t done = 0;
     while (done < total) {
-        size_t got = openmpt_module_read_interleaved_float_stereo(m.Module, Rate, std::min<size_t>(4096, total - done),
-                                                                  &audio[done * 2]);
+        size_t got = openmpt_module_read_interleaved_float_stereo(
+            m.Module, Rate, std::min<size_t>(4096, total - done), &audio[done * 2]);
         ASSERT_GT(got, 0u) << "playback stopped at " << done / double(Rate) << " s";
         done += got;
     }
     float peak = 0;
-    for (float v : audio) peak = std::max(peak, std::fabs(v));
+    for (float v : audio)
+        peak = std::max(peak, std::fabs(v));
     EXPECT_LT(peak, 0.95f);
     EXPECT_GT(peak, 0.2f);
     // Quietest half second of the whole piece.
@@ -81,7 +86,8 @@ TEST(AssetMusic, NeverSilentNeverClippingAndLoopsWithoutAClick) {
     const size_t window = Rate / 2;
     for (size_t start = 0; start + window <= total; start += window) {
         double sum = 0;
-        for (size_t i = start * 2; i < (start + window) * 2; ++i) sum += audio[i] * audio[i];
+        for (size_t i = start * 2; i < (start + window) * 2; ++i)
+            sum += audio[i] * audio[i];
         quietest = std::min(quietest, std::sqrt(sum / (window * 2)));
     }
     EXPECT_GT(quietest, 0.01) << "a silent stretch";
@@ -89,7 +95,8 @@ TEST(AssetMusic, NeverSilentNeverClippingAndLoopsWithoutAClick) {
     auto maxStep = [&](size_t from, size_t to) {
         float step = 0;
         for (size_t i = std::max<size_t>(from, 1); i < to; ++i)
-            for (int c = 0; c < 2; ++c) step = std::max(step, std::fabs(audio[i * 2 + c] - audio[(i - 1) * 2 + c]));
+            for (int c = 0; c < 2; ++c)
+                step = std::max(step, std::fabs(audio[i * 2 + c] - audio[(i - 1) * 2 + c]));
         return step;
     };
     const size_t loop = static_cast<size_t>(seconds * Rate);

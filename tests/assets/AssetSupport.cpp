@@ -11,7 +11,9 @@
 
 namespace assettest {
 
-std::string AssetDir() { return std::string(VELMORA_BUILD_DIR) + "/assets"; }
+std::string AssetDir() {
+    return std::string(VELMORA_BUILD_DIR) + "/assets";
+}
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -43,7 +45,9 @@ struct TJpegError {
     jpeg_error_mgr Mgr;
     std::jmp_buf Jump;
 };
-void OnJpegError(j_common_ptr c) { std::longjmp(reinterpret_cast<TJpegError*>(c->err)->Jump, 1); }
+void OnJpegError(j_common_ptr c) {
+    std::longjmp(reinterpret_cast<TJpegError*>(c->err)->Jump, 1);
+}
 } // namespace
 
 TDecoded DecodeJPEG(const std::string& path) {

@@ -55,7 +55,8 @@ TEST_F(AudioLibTest, MusicFollowsAJumpBackUnlessToldToStop) {
     AudChannelPlay(stops, true);
     // The piece lasts about 7.7 s: render 10 s.
     std::vector<float> out(4410 * 2);
-    for (int i = 0; i < 100; ++i) AudRenderMix(out.data(), 4410);
+    for (int i = 0; i < 100; ++i)
+        AudRenderMix(out.data(), 4410);
     EXPECT_TRUE(AudChannelIsActive(plays));
     EXPECT_FALSE(AudChannelIsActive(stops));
     AudFree();
@@ -143,7 +144,8 @@ TEST_F(AudioLibTest, DeclaredRatesAndLengthsAreChecked) {
     }
     // A data chunk claiming 4 GB in a file of 1000 data bytes plays the 500 frames it has.
     auto wav = soundfiles::WavBytes(kRate, 1, 500);
-    for (int i = 0; i < 4; ++i) wav[40 + i] = static_cast<char>(i == 3 ? 0xF0 : 0);
+    for (int i = 0; i < 4; ++i)
+        wav[40 + i] = static_cast<char>(i == 3 ? 0xF0 : 0);
     const std::string path = Write("overlong.wav", wav);
     const TAudHandle sample = AudSampleLoad(false, path.c_str(), 0, 0, 1, 0);
     ASSERT_NE(sample, 0u);
@@ -168,7 +170,8 @@ TEST_F(AudioLibTest, DeclaredRatesAndLengthsAreChecked) {
     EXPECT_FALSE(AudChannelIsActive(quiet));
     EXPECT_TRUE(AudSampleFree(silent));
     // A format chunk running past the end of the file is damage, not a short file.
-    for (int i = 0; i < 4; ++i) wav[16 + i] = static_cast<char>(i == 3 ? 0xC0 : 0);
+    for (int i = 0; i < 4; ++i)
+        wav[16 + i] = static_cast<char>(i == 3 ? 0xC0 : 0);
     const std::string broken = Write("broken.wav", wav);
     EXPECT_EQ(AudSampleLoad(false, broken.c_str(), 0, 0, 1, 0), 0u);
 }
@@ -185,7 +188,8 @@ TEST_F(AudioLibTest, StreamIsResampledAndEnds) {
     ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
     std::vector<float> tone(4410);
     for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * 330.0 * static_cast<double>(i) / 22050));
+        tone[i] = 0.5f *
+                  static_cast<float>(std::sin(2 * std::numbers::pi * 330.0 * static_cast<double>(i) / 22050));
     sf_writef_float(f, tone.data(), static_cast<sf_count_t>(tone.size()));
     sf_close(f);
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 class AudioTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Never the real sound card, whatever the shell or test runner passed.
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -14,7 +14,7 @@
 namespace {
 
 class BassEngineTest : public AudioTest {
-protected:
+  protected:
     void TearDown() override {
         AudSetVersionForTesting(0);
         CheckBassVersion();
@@ -156,11 +156,11 @@ TEST_F(BassEngineTest, KindFollowsTheExtensionInAnyCase) {
     };
     // The library recognises module and WAV data by content, so the extension alone decides.
     const Case cases[] = {
-        {"song.S3M", &mod, TBassSound::KindMusic, 1}, {"song.Mod", &mod, TBassSound::KindMusic, 1},
-        {"song.xm", &mod, TBassSound::KindMusic, 1},  {"song.IT", &mod, TBassSound::KindMusic, 1},
-        {"song.mtm", &mod, TBassSound::KindMusic, 1}, {"shot.WAV", &wav, TBassSound::KindSample, 3},
+        {"song.S3M", &mod, TBassSound::KindMusic, 1},       {"song.Mod", &mod, TBassSound::KindMusic, 1},
+        {"song.xm", &mod, TBassSound::KindMusic, 1},        {"song.IT", &mod, TBassSound::KindMusic, 1},
+        {"song.mtm", &mod, TBassSound::KindMusic, 1},       {"shot.WAV", &wav, TBassSound::KindSample, 3},
         {"voice.aif.wav", &wav, TBassSound::KindSample, 3}, {"voice.flac", &wav, TBassSound::KindStream, 1},
-        {"voice", &wav, TBassSound::KindStream, 1},   {"song.mod.bak", &wav, TBassSound::KindStream, 1},
+        {"voice", &wav, TBassSound::KindStream, 1},         {"song.mod.bak", &wav, TBassSound::KindStream, 1},
     };
     for (const Case& c : cases) {
         TBassSound* s = engine.AddSound(c.name, Write(c.name, *c.bytes), 3);
@@ -248,7 +248,10 @@ TEST_F(BassEngineTest, LibraryVersionMustBeTwoFour) {
         uint32_t version;
         bool ok;
     };
-    const Case cases[] = {{0x02040000, true}, {0x0204FFFF, true}, {0x02030000, false}, {0x03040000, false},
+    const Case cases[] = {{0x02040000, true},
+                          {0x0204FFFF, true},
+                          {0x02030000, false},
+                          {0x03040000, false},
                           {0x02050000, false}};
     for (const Case& c : cases) {
         AudSetVersionForTesting(c.version);

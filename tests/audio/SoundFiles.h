@@ -63,10 +63,10 @@ inline std::vector<char> ModBytes(bool jumpBackAtEnd = false) {
         std::vector<char> name(22, 0);
         out.insert(out.end(), name.begin(), name.end());
         const uint16_t words = s < 2 ? kCycle / 2 : 0;
-        PutBE16(out, words);          // length in words
-        out.push_back(0);             // finetune
-        out.push_back(s < 2 ? 64 : 0); // volume
-        PutBE16(out, 0);              // loop start
+        PutBE16(out, words);             // length in words
+        out.push_back(0);                // finetune
+        out.push_back(s < 2 ? 64 : 0);   // volume
+        PutBE16(out, 0);                 // loop start
         PutBE16(out, s < 2 ? words : 1); // loop length
     }
     out.push_back(1);   // one order
@@ -95,7 +95,8 @@ inline std::vector<char> ModBytes(bool jumpBackAtEnd = false) {
         }
     }
     for (int i = 0; i < kCycle; ++i)
-        out.push_back(static_cast<char>(static_cast<int8_t>(100 * std::sin(2 * std::numbers::pi * i / kCycle))));
+        out.push_back(
+            static_cast<char>(static_cast<int8_t>(100 * std::sin(2 * std::numbers::pi * i / kCycle))));
     for (int i = 0; i < kCycle; ++i)
         out.push_back(static_cast<char>(static_cast<int8_t>(-100 + 200 * i / kCycle)));
     return out;

@@ -28,7 +28,8 @@ TRun RunCheck(const std::string& dir) {
     FILE* p = popen(("'" + CheckTool + "' '" + dir + "' 2>&1").c_str(), "r");
     if (p == nullptr) return run;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p) != nullptr) run.Output += buffer;
+    while (std::fgets(buffer, sizeof buffer, p) != nullptr)
+        run.Output += buffer;
     const int status = pclose(p);
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -36,7 +37,7 @@ TRun RunCheck(const std::string& dir) {
 
 // A private copy of the generated assets, removed again at the end of the test.
 class BrokenAssets : public testing::Test {
-public:
+  public:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(AssetDir + "/data/StarNames.txt")) << "build the assets target first";
         Dir = fs::path(testing::TempDir()) / ("velmora-check-" + std::to_string(getpid()));
@@ -68,12 +69,17 @@ TEST_F(BrokenAssets, EachFaultFailsWithTheFirstErrorText) {
     const TCase cases[] = {
         {"truncated png", [](BrokenAssets& a) { a.Truncate("textures/sun.png", 300); }, "sun.png"},
         {"truncated jpeg", [](BrokenAssets& a) { a.Truncate("textures/pt4.jpg", 200); }, "pt4.jpg"},
-        {"missing model", [](BrokenAssets& a) { fs::remove(a.Dir / "objects/warp.w3d"); }, "warp.w3d\" not found"},
-        {"malformed model", [](BrokenAssets& a) { a.Write("objects/arrow.w3d", "W3D arrow\n1\n1\nObject arrow\n9 9 9\n"); },
+        {"missing model", [](BrokenAssets& a) { fs::remove(a.Dir / "objects/warp.w3d"); },
+         "warp.w3d\" not found"},
+        {"malformed model",
+         [](BrokenAssets& a) { a.Write("objects/arrow.w3d", "W3D arrow\n1\n1\nObject arrow\n9 9 9\n"); },
          "arrow.w3d"},
-        {"missing ship skin", [](BrokenAssets& a) { fs::remove(a.Dir / "textures/skin1.png"); }, "skin1.png\" not found"},
-        {"missing star names", [](BrokenAssets& a) { fs::remove(a.Dir / "data/StarNames.txt"); }, "StarNames.txt"},
-        {"garbage music", [](BrokenAssets& a) { a.Write("sounds/vorlune.s3m", "not a module"); }, "vorlune.s3m"},
+        {"missing ship skin", [](BrokenAssets& a) { fs::remove(a.Dir / "textures/skin1.png"); },
+         "skin1.png\" not found"},
+        {"missing star names", [](BrokenAssets& a) { fs::remove(a.Dir / "data/StarNames.txt"); },
+         "StarNames.txt"},
+        {"garbage music", [](BrokenAssets& a) { a.Write("sounds/vorlune.s3m", "not a module"); },
+         "vorlune.s3m"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);

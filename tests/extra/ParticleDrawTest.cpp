@@ -27,7 +27,7 @@ int32_t AddNamedSlot(const std::string& name) {
 }
 
 class RecordedDraw : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetErrorForTesting();
         ResetGLModuleForTesting();
@@ -47,7 +47,8 @@ protected:
     }
     std::vector<double> Binds() const {
         std::vector<double> names;
-        for (const TGLCall& c : Rec->Only("glBindTexture")) names.push_back(c.Args[1]);
+        for (const TGLCall& c : Rec->Only("glBindTexture"))
+            names.push_back(c.Args[1]);
         return names;
     }
     std::vector<TVector3f> Vertices() const {
@@ -65,12 +66,14 @@ protected:
     }
     std::vector<std::pair<double, double>> QuadTexCoords() const {
         std::vector<std::pair<double, double>> v;
-        for (const TGLArrayVertex& a : Rec->ArrayVertices) v.emplace_back(a.TexCoord[0], a.TexCoord[1]);
+        for (const TGLArrayVertex& a : Rec->ArrayVertices)
+            v.emplace_back(a.TexCoord[0], a.TexCoord[1]);
         return v;
     }
     std::vector<std::pair<double, double>> TexCoords() const {
         std::vector<std::pair<double, double>> v;
-        for (const TGLCall& c : Rec->Only("glTexCoord2f")) v.emplace_back(c.Args[0], c.Args[1]);
+        for (const TGLCall& c : Rec->Only("glTexCoord2f"))
+            v.emplace_back(c.Args[0], c.Args[1]);
         return v;
     }
 
@@ -92,7 +95,8 @@ TEST_F(RecordedDraw, EmptyEngineDrawsAndBindsNothing) {
 TEST_F(RecordedDraw, OneQuadRunPerTextureInArrayOrder) {
     const uint16_t kinds[] = {KindA, KindA, KindB, KindB, KindA};
     float red = 0.1f;
-    for (uint16_t k : kinds) E.AddParticle(k, red += 0.1f, 0.5f, 0.25f, 1, 0, 0, 0);
+    for (uint16_t k : kinds)
+        E.AddParticle(k, red += 0.1f, 0.5f, 0.25f, 1, 0, 0, 0);
     E.UpdateBillboard();
     Rec->Clear();
     E.DrawParticles(-1);
@@ -146,7 +150,8 @@ TEST_F(RecordedDraw, QuadsFaceTheCamera) {
     const double R[3][3] = {{cy, 0, sy}, {sx * sy, cx, -sx * cy}, {-cx * sy, sx, cx * cy}};
     std::vector<double> m(16, 0);
     for (int col = 0; col < 3; ++col)
-        for (int row = 0; row < 3; ++row) m[size_t(col * 4 + row)] = R[row][col];
+        for (int row = 0; row < 3; ++row)
+            m[size_t(col * 4 + row)] = R[row][col];
     m[12] = 4, m[13] = -5, m[14] = -20, m[15] = 1;
     Rec->Values[GL_MODELVIEW_MATRIX] = m;
     E.Draw();
@@ -157,7 +162,8 @@ TEST_F(RecordedDraw, QuadsFaceTheCamera) {
     for (int k = 0; k < 4; ++k) {
         const double d[3] = {v[size_t(k)].x - 1.0, v[size_t(k)].y - 2.0, v[size_t(k)].z - 3.0};
         double eye[3];
-        for (int row = 0; row < 3; ++row) eye[row] = R[row][0] * d[0] + R[row][1] * d[1] + R[row][2] * d[2];
+        for (int row = 0; row < 3; ++row)
+            eye[row] = R[row][0] * d[0] + R[row][1] * d[1] + R[row][2] * d[2];
         EXPECT_NEAR(eye[0], expected[k][0], 1e-5) << k;
         EXPECT_NEAR(eye[1], expected[k][1], 1e-5) << k;
         EXPECT_NEAR(eye[2], 0, 1e-5) << k;
@@ -193,8 +199,8 @@ TEST_F(RecordedDraw, DrawBracketsItsStateChanges) {
     EXPECT_LT(cullOff, firstStrip);
     EXPECT_LT(firstStrip, lightOn);
     EXPECT_LT(lightOn, maskOn);
-    EXPECT_EQ(Rec->Count("glDrawArrays"), 1);  // one run of quads
-    EXPECT_EQ(Rec->Count("glBegin"), 3);       // three ribbons
+    EXPECT_EQ(Rec->Count("glDrawArrays"), 1); // one run of quads
+    EXPECT_EQ(Rec->Count("glBegin"), 3);      // three ribbons
     EXPECT_EQ(rs.Level, 0);
     EXPECT_TRUE(rs.Lighting());
     EXPECT_TRUE(rs.CullBack());
@@ -221,7 +227,8 @@ TEST_F(RecordedDraw, TrailRibbonsRampAtBothEnds) {
     EXPECT_EQ(Rec->Count("glBegin"), 3);
     const auto tc = TexCoords();
     ASSERT_EQ(tc.size(), 15u);
-    const std::vector<std::pair<double, double>> strip = {{1, 0.5}, {0.75, 1}, {0.75, 0}, {0.15, 1}, {0.15, 0}};
+    const std::vector<std::pair<double, double>> strip = {
+        {1, 0.5}, {0.75, 1}, {0.75, 0}, {0.15, 1}, {0.15, 0}};
     for (int r = 0; r < 3; ++r)
         for (size_t k = 0; k < strip.size(); ++k) {
             EXPECT_NEAR(tc[size_t(r) * 5 + k].first, strip[k].first, 1e-6);
@@ -229,10 +236,10 @@ TEST_F(RecordedDraw, TrailRibbonsRampAtBothEnds) {
         }
     const std::vector<TVector3f> v = Vertices();
     ASSERT_EQ(v.size(), 15u);
-    EXPECT_FLOAT_EQ(v[1].x, -0.5f);  // x ribbon: point 1 - (Width, 0, 0)
+    EXPECT_FLOAT_EQ(v[1].x, -0.5f); // x ribbon: point 1 - (Width, 0, 0)
     EXPECT_FLOAT_EQ(v[2].x, 1.5f);
-    EXPECT_FLOAT_EQ(v[6].y, -1);     // y ribbon
-    EXPECT_FLOAT_EQ(v[12].z, 1);     // z ribbon
+    EXPECT_FLOAT_EQ(v[6].y, -1); // y ribbon
+    EXPECT_FLOAT_EQ(v[12].z, 1); // z ribbon
 
     // Fading: transparent head, then alpha 1 - d / Length at every point.
     t.FadeOut = true;
@@ -249,9 +256,9 @@ TEST_F(RecordedDraw, TrailRibbonsRampAtBothEnds) {
 
 TEST_F(RecordedDraw, TrailsWithoutTwoPointsOrLengthAreSkipped) {
     E.AddTrail(TVector3f{}, TColor4f{1, 1, 1, 1}, 1, 4, TexA, false);
-    E.Update(1);  // one point
+    E.Update(1); // one point
     E.AddTrail(TVector3f{}, TColor4f{1, 1, 1, 1}, 1, 4, TexA, false);
-    E.Trails[1].PointCount = 3;  // points, but no length
+    E.Trails[1].PointCount = 3; // points, but no length
     E.AddTrail(TVector3f{}, TColor4f{1, 1, 1, 1}, 1, 4, TexA, false);
     Rec->Clear();
     E.DrawTrails(0, 3);
@@ -260,7 +267,7 @@ TEST_F(RecordedDraw, TrailsWithoutTwoPointsOrLengthAreSkipped) {
     E.Update(1);
     E.Update(1);
     Rec->Clear();
-    E.DrawTrails(1, 100);  // a range past the end is cut to the trails in use
+    E.DrawTrails(1, 100); // a range past the end is cut to the trails in use
     EXPECT_EQ(Rec->Count("glBegin"), 3);
 }
 
@@ -283,7 +290,8 @@ std::vector<uint8_t> ReadScreen() {
     GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GL.glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, up.data());
     for (int y = 0; y < H; ++y)
-        std::copy_n(up.begin() + std::ptrdiff_t(H - 1 - y) * W * 3, W * 3, out.begin() + std::ptrdiff_t(y) * W * 3);
+        std::copy_n(up.begin() + std::ptrdiff_t(H - 1 - y) * W * 3, W * 3,
+                    out.begin() + std::ptrdiff_t(y) * W * 3);
     return out;
 }
 
@@ -335,7 +343,8 @@ TEST(ParticleRender, ExplosionOnAnOffscreenContext) {
         e.Trails[0].Position = TVector3f{-6 + 5 * t, 0, 3 - 2 * t * t};
         e.Update(0);
     }
-    for (int f = 0; f < 4; ++f) e.Update(1);
+    for (int f = 0; f < 4; ++f)
+        e.Update(1);
     ASSERT_EQ(e.ParticleCount, 100);
 
     Engine->Clear(true, true);
@@ -362,7 +371,8 @@ TEST(ParticleRender, ExplosionOnAnOffscreenContext) {
     EXPECT_GT(centre[0], centre[2]);
     EXPECT_GT(centre[1], centre[2]);
     for (int y : {2, H - 3})
-        for (int x : {2, W - 3}) EXPECT_EQ(rgb[(size_t(y) * W + x) * 3], 0) << x << "," << y;
+        for (int x : {2, W - 3})
+            EXPECT_EQ(rgb[(size_t(y) * W + x) * 3], 0) << x << "," << y;
 }
 
 } // namespace

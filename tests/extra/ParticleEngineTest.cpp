@@ -9,7 +9,9 @@
 
 namespace {
 
-TParticle& Add(TParticleEngine& e, uint16_t kind = 0, float x = 0) { return e.AddParticle(kind, 1, 1, 1, 1, x, 0, 0); }
+TParticle& Add(TParticleEngine& e, uint16_t kind = 0, float x = 0) {
+    return e.AddParticle(kind, 1, 1, 1, 1, x, 0, 0);
+}
 
 double AngleBetween(const TVector3f& a, const TVector3f& b) {
     const double dot = double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
@@ -18,7 +20,9 @@ double AngleBetween(const TVector3f& a, const TVector3f& b) {
     return std::acos(std::clamp(dot / (la * lb), -1.0, 1.0)) * 180.0 / M_PI;
 }
 
-double Length(const TVector3f& v) { return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z); }
+double Length(const TVector3f& v) {
+    return std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
+}
 
 TParticleLauncher Launcher(float rate, float spread, int32_t life = -1) {
     TParticleLauncher l;
@@ -63,7 +67,7 @@ TEST(ParticleEngine, AddParticleTakesTheTypesAlphaAndAZeroVelocity) {
     EXPECT_EQ(&p, &e.Particles[0]);
     p.Velocity = TVector3f{1, 1, 1};
     e.RemoveParticle(0);
-    EXPECT_FLOAT_EQ(Add(e).Velocity.x, 0);  // a reused slot does not keep the old velocity
+    EXPECT_FLOAT_EQ(Add(e).Velocity.x, 0); // a reused slot does not keep the old velocity
     e.SetParticleColor(e.Particles[0], 0.4f, 0.5f, 0.6f);
     EXPECT_FLOAT_EQ(e.Particles[0].Color.g, 0.5f);
     EXPECT_FLOAT_EQ(e.Particles[0].Color.a, 0.75f);
@@ -75,7 +79,8 @@ TEST(ParticleEngine, CapacityGrowsInStepsOf1000KeepingContents) {
     Add(e, 0, 42);
     EXPECT_EQ(e.ParticleCapacity, 1000);
     EXPECT_EQ(e.Particles.size(), 1000u);
-    for (int i = 1; i < 1000; ++i) Add(e, 0, float(i));
+    for (int i = 1; i < 1000; ++i)
+        Add(e, 0, float(i));
     EXPECT_EQ(e.ParticleCapacity, 1000);
     Add(e);
     EXPECT_EQ(e.ParticleCount, 1001);
@@ -88,18 +93,21 @@ TEST(ParticleEngine, CapacityGrowsInStepsOf1000KeepingContents) {
 TEST(ParticleEngine, CapacityShrinksWith2000SpareAndNeverBelow2000) {
     TParticleEngine e;
     e.AddParticleType(0, 1, 0, 0);
-    for (int i = 0; i < 3000; ++i) Add(e, 0, float(i));
+    for (int i = 0; i < 3000; ++i)
+        Add(e, 0, float(i));
     ASSERT_EQ(e.ParticleCapacity, 3000);
-    while (e.ParticleCount > 1000) e.RemoveParticle(e.ParticleCount - 1);
+    while (e.ParticleCount > 1000)
+        e.RemoveParticle(e.ParticleCount - 1);
     EXPECT_EQ(e.ParticleCapacity, 3000);
-    e.RemoveParticle(0);  // leaves 999: one step back
+    e.RemoveParticle(0); // leaves 999: one step back
     EXPECT_EQ(e.ParticleCount, 999);
     EXPECT_EQ(e.ParticleCapacity, 2000);
     EXPECT_EQ(e.Particles.size(), 2000u);
-    EXPECT_FLOAT_EQ(e.Particles[0].Position.x, 999);  // the last one moved into the gap
-    while (e.ParticleCount > 0) e.RemoveParticle(0);
+    EXPECT_FLOAT_EQ(e.Particles[0].Position.x, 999); // the last one moved into the gap
+    while (e.ParticleCount > 0)
+        e.RemoveParticle(0);
     EXPECT_EQ(e.ParticleCapacity, 2000);
-    e.RemoveParticle(0);  // nothing left: ignored
+    e.RemoveParticle(0); // nothing left: ignored
     EXPECT_EQ(e.ParticleCount, 0);
     e.ClearParticles();
     EXPECT_EQ(e.ParticleCapacity, 0);
@@ -120,14 +128,15 @@ TEST(ParticleEngine, UpdateMovesFadesAndShrinks) {
     EXPECT_FLOAT_EQ(q.Size, 0.5f);
     e.Update(2);
     EXPECT_EQ(e.ParticleCount, 1);
-    EXPECT_FLOAT_EQ(e.Particles[0].Size, -0.5f);  // a negative size is kept
+    EXPECT_FLOAT_EQ(e.Particles[0].Size, -0.5f); // a negative size is kept
 }
 
 TEST(ParticleEngine, GameParticleLivesSeventeenUpdates) {
     TParticleEngine e;
     e.AddParticleType(0, 0.5f, -0.03f, -0.001f);
     e.AddParticle(0, 1, 1, 1, 0.3f, 0, 0, 0);
-    for (int i = 0; i < 16; ++i) e.Update(1);
+    for (int i = 0; i < 16; ++i)
+        e.Update(1);
     ASSERT_EQ(e.ParticleCount, 1);
     EXPECT_NEAR(e.Particles[0].Color.a, 0.02f, 1e-5);
     EXPECT_NEAR(e.Particles[0].Size, 0.3f - 0.016f, 1e-6);
@@ -157,7 +166,7 @@ TEST(ParticleEngine, RemovalDuringUpdateAdvancesEveryParticleOnce) {
         std::vector<float> xs;
         for (int i = 0; i < e.ParticleCount; ++i) {
             EXPECT_EQ(e.Particles[i].Kind, 1);
-            EXPECT_FLOAT_EQ(e.Particles[i].Color.a, 0.9f);  // faded once, not twice
+            EXPECT_FLOAT_EQ(e.Particles[i].Color.a, 0.9f); // faded once, not twice
             xs.push_back(e.Particles[i].Position.x);
         }
         for (size_t i = 0; i < c.kinds.size(); ++i) {
@@ -171,7 +180,7 @@ TEST(ParticleEngine, NotANumberAlphaAndUnknownKindAreRemoved) {
     TParticleEngine e;
     e.AddParticleType(0, std::numeric_limits<float>::quiet_NaN(), 0, 0);
     e.AddParticle(0, 1, 1, 1, 1, 0, 0, 0);
-    e.AddParticle(5, 1, 1, 1, 1, 0, 0, 0);  // no such type: alpha 0
+    e.AddParticle(5, 1, 1, 1, 1, 0, 0, 0); // no such type: alpha 0
     EXPECT_EQ(e.ParticleCount, 2);
     EXPECT_FLOAT_EQ(e.Particles[1].Color.a, 0);
     e.Update(1);
@@ -199,24 +208,25 @@ TEST(ParticleLauncher, FractionalRateCarriesOver) {
 TEST(ParticleLauncher, LifeCountsDownAndTheLastLauncherFillsTheGap) {
     TParticleEngine e;
     e.AddParticleType(0, 1, 0, 0);
-    e.AddLauncher(Launcher(1, 0, 0));   // emits once, gone at the first update
-    e.AddLauncher(Launcher(1, 0, 2));   // two updates
-    e.AddLauncher(Launcher(1, 0, -1));  // endless
+    e.AddLauncher(Launcher(1, 0, 0));  // emits once, gone at the first update
+    e.AddLauncher(Launcher(1, 0, 2));  // two updates
+    e.AddLauncher(Launcher(1, 0, -1)); // endless
     e.Launchers[2].Kind = 0;
     e.Launchers[2].Position = TVector3f{9, 9, 9};
     e.Update(1);
     EXPECT_EQ(e.ParticleCount, 3);
     ASSERT_EQ(e.LauncherCount, 2);
-    EXPECT_FLOAT_EQ(e.Launchers[0].Position.x, 9);  // the endless one moved into slot 0
+    EXPECT_FLOAT_EQ(e.Launchers[0].Position.x, 9); // the endless one moved into slot 0
     EXPECT_EQ(e.Launchers[1].Life, 1);
     e.Update(1);
     EXPECT_EQ(e.ParticleCount, 5);
     EXPECT_EQ(e.LauncherCount, 1);
-    for (int i = 0; i < 10; ++i) e.Update(1);
+    for (int i = 0; i < 10; ++i)
+        e.Update(1);
     EXPECT_EQ(e.ParticleCount, 15);
     EXPECT_EQ(e.LauncherCount, 1);
     EXPECT_EQ(e.Launchers[0].Life, -1);
-    const int32_t slot = e.AddLauncher(Launcher(1, 0, 0));  // reuses the freed slot
+    const int32_t slot = e.AddLauncher(Launcher(1, 0, 0)); // reuses the freed slot
     EXPECT_EQ(slot, 1);
     EXPECT_EQ(e.Launchers.size(), 3u);
 }
@@ -233,8 +243,9 @@ TEST(ParticleLauncher, SevenRandomDrawsPerParticleInOrder) {
     const double next = RandomReal();
     RandSeed(1234);
     double r[7];
-    for (double& x : r) x = RandomReal();
-    EXPECT_EQ(RandomReal(), next);  // exactly seven draws
+    for (double& x : r)
+        x = RandomReal();
+    EXPECT_EQ(RandomReal(), next); // exactly seven draws
     const TParticle& p = e.Particles[0];
     EXPECT_FLOAT_EQ(p.Color.r, float(0.1f + (0.2f - 0.1f) * r[0]));
     EXPECT_FLOAT_EQ(p.Color.g, float(0.3f + (0.5f - 0.3f) * r[1]));
@@ -290,7 +301,7 @@ TEST(ParticleTrail, RecordsThePathNewestFirstAndDropsTheOldest) {
     EXPECT_EQ(t, 0);
     EXPECT_EQ(e.TrailCount, 1);
     TTrail& tr = e.Trails[0];
-    e.Update(1);  // first point: measured against the filled start position
+    e.Update(1); // first point: measured against the filled start position
     EXPECT_EQ(tr.PointCount, 1);
     EXPECT_FLOAT_EQ(tr.Length, 0);
     const float xs[] = {3, 7, 8, 10};
@@ -319,7 +330,7 @@ TEST(ParticleTrail, ShortArraysAreSkippedAndTinyMaxPointsRaised) {
     e.AddTrail(TVector3f{}, TColor4f{}, 1, 1, 0, false);
     EXPECT_EQ(e.Trails[0].MaxPoints, 2);
     EXPECT_EQ(e.Trails[0].Points.size(), 2u);
-    TTrail bad;  // hand-made entry whose arrays are too small for its MaxPoints
+    TTrail bad; // hand-made entry whose arrays are too small for its MaxPoints
     bad.MaxPoints = 10;
     bad.Points.resize(1);
     bad.Segments.resize(1);

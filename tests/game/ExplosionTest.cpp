@@ -15,7 +15,7 @@
 namespace {
 
 class Explosion : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetErrorForTesting();
         const std::string names = ::testing::TempDir() + "explosion_star_names.txt";
@@ -33,7 +33,7 @@ protected:
         target = Game->AddShip(2, Vector2f(50010, 50000), sector);
         shooter->Cooldown = 0;
         shooter->Target = target;
-        target->Hull = 1;  // any hit (3 to 5) destroys it
+        target->Hull = 1; // any hit (3 to 5) destroys it
     }
 
     TParticleEngine Particles;
@@ -68,7 +68,7 @@ TEST_F(Explosion, HundredParticlesWithFiveDrawsEachInOrder) {
         EXPECT_NEAR(p.Velocity.y, up, 1e-6) << i;
         EXPECT_NEAR(p.Velocity.z, v * std::sin(a) - 0.25, 1e-6) << i;
     }
-    EXPECT_EQ(RandomReal(), next);  // 500 draws, no more
+    EXPECT_EQ(RandomReal(), next); // 500 draws, no more
 }
 
 TEST_F(Explosion, OnlyAKillInTheViewedSectorWithAnEngineMakesOne) {
@@ -78,7 +78,8 @@ TEST_F(Explosion, OnlyAKillInTheViewedSectorWithAnEngineMakesOne) {
         bool engine;
         int particles;
     };
-    const Case cases[] = {{"viewed", true, true, 100}, {"elsewhere", false, true, 0}, {"no engine", true, false, 0}};
+    const Case cases[] = {
+        {"viewed", true, true, 100}, {"elsewhere", false, true, 0}, {"no engine", true, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Particles.ClearParticles();
@@ -90,7 +91,7 @@ TEST_F(Explosion, OnlyAKillInTheViewedSectorWithAnEngineMakesOne) {
         Duel(sector, shooter, target);
         const int32_t before = Game->Players[2].ShipCount;
         Game->CombatStep(*shooter);
-        EXPECT_EQ(Game->Players[2].ShipCount, before - 1);  // destroyed whether seen or not
+        EXPECT_EQ(Game->Players[2].ShipCount, before - 1); // destroyed whether seen or not
         EXPECT_EQ(shooter->Target, nullptr);
         EXPECT_EQ(Particles.ParticleCount, c.particles);
         Game->DestroyShip(shooter);

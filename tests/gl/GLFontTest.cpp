@@ -6,7 +6,7 @@ namespace {
 // Made through the engine on the recording GL, then given fixed metrics so the geometry is
 // known: every glyph 7 pixels wide, cells of 16 x 18 on a 256 texture, lines 14 high.
 class GLFont : public RecordedGLTest {
-protected:
+  protected:
     void SetUp() override {
         RecordedGLTest::SetUp();
         OpenWindow();
@@ -14,7 +14,8 @@ protected:
         ASSERT_EQ(Engine->FontCount, 1) << LastErrorText();
         F = static_cast<TGLFont*>(Engine->Fonts[0].get());
         F->CharWidth.fill(0);
-        for (int c = 32; c < 256; ++c) F->CharWidth[c] = 7;
+        for (int c = 32; c < 256; ++c)
+            F->CharWidth[c] = 7;
         F->CellWidth = 16;
         F->CellHeight = 18;
         F->TextureSize = 256;
@@ -26,7 +27,8 @@ protected:
     std::vector<std::pair<int, int>> Corners() const {
         std::vector<std::pair<int, int>> out;
         auto v = Rec->Only("glVertex2i");
-        for (size_t i = 0; i < v.size(); i += 4) out.emplace_back(int(v[i].Args[0]), int(v[i].Args[1]));
+        for (size_t i = 0; i < v.size(); i += 4)
+            out.emplace_back(int(v[i].Args[0]), int(v[i].Args[1]));
         return out;
     }
     TGLFont* F = nullptr;
@@ -34,7 +36,7 @@ protected:
 
 using P = std::vector<std::pair<int, int>>;
 
-}  // namespace
+} // namespace
 
 TEST_F(GLFont, FontTextureIsUploadedAndOptionsRestored) {
     ResetGLModuleForTesting();
@@ -42,7 +44,7 @@ TEST_F(GLFont, FontTextureIsUploadedAndOptionsRestored) {
     Textures->Options = toMipMaps | toKeepData;
     Textures->TransparentColor = {1, 2, 3};
     Engine->CreateFont("Arial", 9, 256);
-    EXPECT_EQ(Rec->Count("glTexImage2D"), 1);  // with the options of the font builder only
+    EXPECT_EQ(Rec->Count("glTexImage2D"), 1); // with the options of the font builder only
     EXPECT_EQ(Rec->Count("gluBuild2DMipmaps"), 0);
     EXPECT_EQ(Textures->Options, toMipMaps | toKeepData);
     EXPECT_EQ(Textures->TransparentColor.B, 3);
@@ -52,7 +54,7 @@ TEST_F(GLFont, FontTextureIsUploadedAndOptionsRestored) {
 }
 
 TEST_F(GLFont, GlyphQuadSitsInItsCell) {
-    F->Draw("A", 0, 0, 0);  // code 65: column 1, row 2
+    F->Draw("A", 0, 0, 0); // code 65: column 1, row 2
     const float texel = 1 / 256.0f;
     auto tc = Rec->Only("glTexCoord2f");
     ASSERT_EQ(tc.size(), 4u);
@@ -71,9 +73,9 @@ TEST_F(GLFont, DrawAdvancesRoundsAndCuts) {
         P Expect;
     };
     const Case cases[] = {
-        {"abc", 20, 0, 0, {{0, 0}, {7, 0}}},           // the third would make 21
-        {"ab", 0, 10.5f, 3.5f, {{10, 4}, {17, 4}}},    // half to even
-        {"a b\tc", 0, 0, 0, {{0, 0}, {14, 0}, {21, 0}}},  // space advances, tab does not
+        {"abc", 20, 0, 0, {{0, 0}, {7, 0}}},             // the third would make 21
+        {"ab", 0, 10.5f, 3.5f, {{10, 4}, {17, 4}}},      // half to even
+        {"a b\tc", 0, 0, 0, {{0, 0}, {14, 0}, {21, 0}}}, // space advances, tab does not
         {"", 0, 0, 0, {}},
     };
     for (const Case& c : cases) {
@@ -87,7 +89,7 @@ TEST_F(GLFont, DrawAdvancesRoundsAndCuts) {
 
 TEST_F(GLFont, CentredTextShiftsByAtMostHalfTheCut) {
     F->CharWidth['x'] = 10;
-    F->DrawC("xxxxxxxxxx", 40, 50, 50);  // measured 100, cut at 40: shifted by 20
+    F->DrawC("xxxxxxxxxx", 40, 50, 50); // measured 100, cut at 40: shifted by 20
     EXPECT_EQ(Corners().front(), std::make_pair(30, 43));
     Rec->Clear();
     F->DrawCRotate("xx", 0, 5, 6, 2, 3, 45);
@@ -130,7 +132,8 @@ TEST_F(GLFont, WrapBreaksPerCharacter) {
     TTextBounds b{10, 0, 40, 42};
     F->DrawWrap(b, {"abcdefghij"}, 0);
     P expect;
-    for (int k = 0; k < 10; ++k) expect.emplace_back(10 + 7 * (k % 5), 14 * (k / 5));
+    for (int k = 0; k < 10; ++k)
+        expect.emplace_back(10 + 7 * (k % 5), 14 * (k / 5));
     EXPECT_EQ(Corners(), expect);
     Rec->Clear();
     TTextBounds low{10, 0, 40, 21};

@@ -9,7 +9,7 @@ namespace {
 constexpr int W = 320, H = 240;
 
 class GLPixels : public GLModuleTest {
-protected:
+  protected:
     void SetUp() override {
         GLModuleTest::SetUp();
         OpenWindow(W, H);
@@ -19,7 +19,8 @@ protected:
         int best = 0;
         for (int y = std::max(y0, 0); y < std::min(y1, H); ++y)
             for (int x = std::max(x0, 0); x < std::min(x1, W); ++x)
-                for (int k = 0; k < 3; ++k) best = std::max<int>(best, rgb[(size_t(y) * W + x) * 3 + k]);
+                for (int k = 0; k < 3; ++k)
+                    best = std::max<int>(best, rgb[(size_t(y) * W + x) * 3 + k]);
         return best;
     }
     static std::array<int, 3> At(const std::vector<uint8_t>& rgb, int x, int y) {
@@ -37,7 +38,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GLPixels, DefaultFontTextLandsWhereDrawn) {
     Engine->CreateDefaultFont();
@@ -141,7 +142,8 @@ TEST_F(GLPixels, RenderOfTextQuadAndSpriteIsWrittenToAPicture) {
     EXPECT_EQ(centre[0], 255);
     EXPECT_GT(centre[1], 200);
     // The red tip turned 30 degrees clockwise on screen (y down): right of and below the pivot.
-    float tipX = 220 + 33 * std::cos(30 * 3.14159265f / 180), tipY = 140 + 33 * std::sin(30 * 3.14159265f / 180);
+    float tipX = 220 + 33 * std::cos(30 * 3.14159265f / 180),
+          tipY = 140 + 33 * std::sin(30 * 3.14159265f / 180);
     auto tip = At(rgb, int(tipX), int(tipY));
     EXPECT_EQ(tip[0], 255);
     EXPECT_LT(tip[1], 40);

@@ -29,8 +29,8 @@ TEST(GLRecorder, RecordsCallsWithArgumentsAndRestoresTheTable) {
         GL.glGenTextures(2, names);
         EXPECT_EQ(names[0], 1u);
         EXPECT_EQ(names[1], 2u);
-        EXPECT_EQ(rec.Names(), (std::vector<std::string>{"glBegin", "glColor4fv", "glLightfv",
-                                                          "glEnd", "glGenTextures"}));
+        EXPECT_EQ(rec.Names(),
+                  (std::vector<std::string>{"glBegin", "glColor4fv", "glLightfv", "glEnd", "glGenTextures"}));
         EXPECT_TRUE(rec.Has("glBegin", {GL_QUADS}));
         EXPECT_TRUE(rec.Has("glColor4fv", {0.25, 0.5, 0.75, 1}));
         EXPECT_TRUE(rec.Has("glLightfv", {GL_LIGHT1, GL_SPOT_DIRECTION, 0.25, 0.5, 0.75}));

@@ -14,29 +14,28 @@
 
 // A host window that calls itself a form, as the main form will.
 class TTestForm : public THostWindow {
-public:
+  public:
     using THostWindow::THostWindow;
     bool IsForm() const override { return true; }
 };
 
 // Fresh error text, engine and texture set; optionally the recording GL.
 class GLModuleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     // Makes an offscreen window of that client size and creates the engine's GL window on
     // it (with the recording GL when Rec is live, otherwise the real one).
     THostWindow* OpenWindow(int w = 320, int h = 240, bool form = true);
     // A slot with pixels w x h (RGBA when bpp is 4), with a GL name, not uploaded.
-    int32_t AddPixelSlot(const std::string& name, int w, int h, int bpp,
-                         const std::vector<uint8_t>& pixels);
+    int32_t AddPixelSlot(const std::string& name, int w, int h, int bpp, const std::vector<uint8_t>& pixels);
 
     std::unique_ptr<TGLRecorder> Rec;
     std::unique_ptr<THostWindow> Window;
 };
 
 class RecordedGLTest : public GLModuleTest {
-protected:
+  protected:
     void SetUp() override;
 };
 

@@ -17,11 +17,12 @@ std::string WriteBMP(const std::string& name) {
 
 std::vector<uint8_t> Pixels(int w, int h, int bpp) {
     std::vector<uint8_t> p(size_t(w) * h * bpp);
-    for (size_t i = 0; i < p.size(); ++i) p[i] = uint8_t(i);
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] = uint8_t(i);
     return p;
 }
 
-}  // namespace
+} // namespace
 
 using GLTextureSet = RecordedGLTest;
 
@@ -61,7 +62,7 @@ TEST_F(GLTextureSet, AddingTwiceCountsTwoReferencesAndUploadsTwice) {
     EXPECT_EQ(Textures->Items[i].RefCount, 2);
     EXPECT_EQ(Rec->Count("glTexImage2D"), 2);
     EXPECT_EQ(Rec->Count("glGenTextures"), 1);
-    EXPECT_EQ(Textures->Items[i].Data, nullptr);  // freed after the upload
+    EXPECT_EQ(Textures->Items[i].Data, nullptr); // freed after the upload
     Textures->ReleaseTexture(i, false);
     EXPECT_EQ(Rec->Count("glDeleteTextures"), 0);
     Textures->ReleaseTexture(i, false);
@@ -87,8 +88,8 @@ TEST_F(GLTextureSet, MipmapsAlwaysMinifyLinearMipmapNearest) {
     Textures->Filter = GL_NEAREST;
     Textures->Options = toMipMaps;
     Textures->Upload2D(Textures->Items[i]);
-    EXPECT_TRUE(Rec->Has("glTexParameteri",
-                         {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST}));
+    EXPECT_TRUE(
+        Rec->Has("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST}));
     EXPECT_TRUE(Rec->Has("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST}));
     EXPECT_EQ(Rec->Count("gluBuild2DMipmaps"), 1);
     EXPECT_EQ(Rec->Count("glTexImage2D"), 0);
@@ -101,8 +102,8 @@ TEST_F(GLTextureSet, Upload3DCutsTheGridIntoSlices) {
     // Frame (row r, column c) of 64 x 64 pixels is filled with 10 * r + c.
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x)
-            for (int k = 0; k < 4; ++k) t.Data[(size_t(y) * 256 + x) * 4 + k] =
-                uint8_t(10 * (y / 64) + x / 64);
+            for (int k = 0; k < 4; ++k)
+                t.Data[(size_t(y) * 256 + x) * 4 + k] = uint8_t(10 * (y / 64) + x / 64);
     t.Is3D = true;
     Textures->Tiles3DX = 4;
     Textures->Tiles3DY = 2;
@@ -113,7 +114,7 @@ TEST_F(GLTextureSet, Upload3DCutsTheGridIntoSlices) {
     EXPECT_EQ(t.Depth, 8);
     ASSERT_TRUE(t.Data);
     const size_t slice = 64 * 64 * 4;
-    EXPECT_EQ(t.Data[5 * slice], 11);  // slice 5: grid row 1, column 1
+    EXPECT_EQ(t.Data[5 * slice], 11); // slice 5: grid row 1, column 1
     EXPECT_EQ(t.Data[5 * slice + slice - 1], 11);
     EXPECT_EQ(t.Data[3 * slice + 100], 3);
     EXPECT_TRUE(Rec->Has("glTexParameteri", {GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_REPEAT}));
@@ -151,13 +152,14 @@ TEST_F(GLTextureSet, Set3DSwitchesTheEnabledTarget) {
 using DisplayList = RecordedGLTest;
 
 TEST_F(DisplayList, HoldsEachTextureOnceAndDropsWithoutDeleting) {
-    for (const char* name : {"t0", "t1", "t2", "t3"}) AddPixelSlot(name, 2, 2, 3, Pixels(2, 2, 3));
+    for (const char* name : {"t0", "t1", "t2", "t3"})
+        AddPixelSlot(name, 2, 2, 3, Pixels(2, 2, 3));
     auto list = std::make_unique<TDisplayList>(true);
     EXPECT_EQ(Textures->CurrentTexture, ctListRecording);
     EXPECT_TRUE(Rec->Has("glNewList", {double(list->ListId), GL_COMPILE}));
     list->AddTexture(3, true);
     list->AddTexture(3, true);
-    list->AddTexture(9, true);   // outside the set
+    list->AddTexture(9, true); // outside the set
     list->AddTexture(-1, true);
     EXPECT_EQ(list->ListTextureCount, 1);
     EXPECT_EQ(Textures->Items[3].RefCount, 1);
@@ -169,11 +171,11 @@ TEST_F(DisplayList, HoldsEachTextureOnceAndDropsWithoutDeleting) {
     list->AddTexture(1, true);
     list->AddTexture(2, true);
     list->EndList();
-    list->BeginList(true);  // recording again starts with nothing held
+    list->BeginList(true); // recording again starts with nothing held
     EXPECT_EQ(list->ListTextureCount, 0);
     EXPECT_EQ(Textures->Items[1].RefCount, 0);
     list->AddTexture(2, true);
-    Textures->Items[1].RefCount = 1;  // the game's own reference
+    Textures->Items[1].RefCount = 1; // the game's own reference
     list->AddTexture(1, true);
     list->EndList();
     Rec->Clear();

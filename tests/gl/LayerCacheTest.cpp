@@ -4,13 +4,12 @@
 
 #include "tests/gl/GLTestSupport.h"
 
-
 namespace {
 
 constexpr int W = 160, H = 120;
 
 class LayerCacheTest : public GLModuleTest {
-protected:
+  protected:
     void SetUp() override {
         GLModuleTest::SetUp();
         OpenWindow(W, H);
@@ -18,7 +17,8 @@ protected:
         if (!TLayerCache::Available()) GTEST_SKIP() << "no framebuffer objects on this GL";
         std::vector<uint8_t> px;
         for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x) px.insert(px.end(), {uint8_t(30 * x), uint8_t(30 * y), uint8_t(200 - 20 * x)});
+            for (int x = 0; x < 8; ++x)
+                px.insert(px.end(), {uint8_t(30 * x), uint8_t(30 * y), uint8_t(200 - 20 * x)});
         Texture = AddPixelSlot("gradient", 8, 8, 3, px);
         Textures->Upload2D(Textures->Items[Texture]);
     }
@@ -83,4 +83,4 @@ TEST(LayerCacheRecorded, TheRecordingGLOffersNoFramebuffers) {
     EXPECT_TRUE(rec.Calls.empty());
 }
 
-}  // namespace
+} // namespace

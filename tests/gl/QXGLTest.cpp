@@ -24,7 +24,7 @@ TEST_F(Engine2D, NullWindowAndFailedContextBothReturnFalse) {
 
     ResetErrorForTesting();
     Window = std::make_unique<TTestForm>("bad", 64, 64);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 9);  // no such GL
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 9); // no such GL
     EXPECT_FALSE(Engine->CreateGLWindow(Window.get()));
     SDL_GL_ResetAttributes();
     EXPECT_EQ(Engine->Window, nullptr);
@@ -87,7 +87,7 @@ TEST_F(Engine2D, ZeroHeightViewKeepsAUsableProjection) {
     OpenWindow();
     AspectRatio = 1.5f;
     Engine->SetView(0, 0, 100, 0);
-    EXPECT_FLOAT_EQ(AspectRatio, 1.5f);  // kept, not infinite
+    EXPECT_FLOAT_EQ(AspectRatio, 1.5f); // kept, not infinite
     Rec->Clear();
     Engine->Perspective(true);
     auto p = Rec->Only("gluPerspective");
@@ -111,14 +111,16 @@ TEST_F(Engine2D, ResizingTheWindowResizesViewAndProjection) {
 
 namespace {
 uint32_t FakeNow = 0;
-uint32_t FakeTick() { return FakeNow; }
-}  // namespace
+uint32_t FakeTick() {
+    return FakeNow;
+}
+} // namespace
 
 TEST_F(Engine2D, FlipCountsFramesPerSecondAndResynchronisesAfterAStall) {
     auto saved = SystemTick;
     SystemTick = FakeTick;
     FakeNow = 5000;
-    ResetGLModuleForTesting();  // picks up the fake clock
+    ResetGLModuleForTesting(); // picks up the fake clock
     // 60 frames a second for two seconds: the first second also counts the start, which
     // presented nothing.
     for (int f = 1; f <= 120; ++f) {
@@ -130,7 +132,7 @@ TEST_F(Engine2D, FlipCountsFramesPerSecondAndResynchronisesAfterAStall) {
     }
     EXPECT_EQ(Engine->FPS, 60);
     EXPECT_EQ(Engine->NextSecond, 8000u);
-    FakeNow = 13000;  // a five-second stall
+    FakeNow = 13000; // a five-second stall
     Engine->Flip();
     EXPECT_EQ(Engine->NextSecond, 14000u);
     EXPECT_EQ(Engine->FrameCount, 1);
@@ -187,7 +189,7 @@ TEST_F(Engine2D, DrawTextureUsesTheBoundSpriteFrame) {
     t.PatternHeight = 16;
     Textures->SetTex(i, false);
     Rec->Clear();
-    Engine->DrawTexture(5, 100, 50, 32, 32);  // frame 5: row 1, column 1
+    Engine->DrawTexture(5, 100, 50, 32, 32); // frame 5: row 1, column 1
     EXPECT_TRUE(Rec->Has("glTranslatef", {100, 50, 0}));
     auto tc = Rec->Only("glTexCoord2f");
     ASSERT_EQ(tc.size(), 4u);
@@ -197,8 +199,8 @@ TEST_F(Engine2D, DrawTextureUsesTheBoundSpriteFrame) {
 
 TEST_F(Engine2D, MouseRayPointsTowardsTheViewer) {
     TVector3f p, d;
-    Engine->GetMouseRay(320, 240, 0, &p, &d);  // identity matrices, 640 x 480 viewport
-    EXPECT_NEAR(d.z, -1, 1e-6);  // from z = +1 (far) towards z = -1 (near)
+    Engine->GetMouseRay(320, 240, 0, &p, &d); // identity matrices, 640 x 480 viewport
+    EXPECT_NEAR(d.z, -1, 1e-6);               // from z = +1 (far) towards z = -1 (near)
     EXPECT_NEAR(p.x, 0, 1e-6);
     EXPECT_NEAR(p.z, -1, 1e-6);
     TVector3f hit{9, 9, 9};
@@ -206,13 +208,13 @@ TEST_F(Engine2D, MouseRayPointsTowardsTheViewer) {
     EXPECT_NEAR(hit.x, 0.5, 1e-5);
     EXPECT_NEAR(hit.z, 0.5, 1e-5);
     TVector3f untouched{9, 9, 9};
-    Engine->RayPlaneHit({0, 0, 0}, {1, 0, 0}, 320, 240, untouched);  // parallel
+    Engine->RayPlaneHit({0, 0, 0}, {1, 0, 0}, 320, 240, untouched); // parallel
     EXPECT_EQ(untouched.x, 9);
 }
 
 namespace {
 class TNamedFont : public TQXFont {
-public:
+  public:
     explicit TNamedFont(const std::string& n) { Name = n; }
     void Draw(const std::string&, int32_t, float, float) override {}
     void DrawC(const std::string&, int32_t, float, float) override {}
@@ -223,7 +225,7 @@ public:
     void DrawWrap(TTextBounds&, const std::vector<std::string>&, int32_t) override {}
     void SetTexture() override {}
 };
-}  // namespace
+} // namespace
 
 TEST_F(Engine2D, UniqueFontNamesCountUp) {
     EXPECT_EQ(Engine->UniqueFontName("Arial"), "Arial1");

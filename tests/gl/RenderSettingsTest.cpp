@@ -2,7 +2,7 @@
 #include "tests/gl/GLTestSupport.h"
 
 class RenderSettings : public ::testing::Test {
-protected:
+  protected:
     TGLRecorder Rec;
     TRenderSettings RS{nullptr};
 };
@@ -67,10 +67,12 @@ TEST_F(RenderSettings, CullFlagsPickTheFace) {
 }
 
 TEST_F(RenderSettings, StackHoldsEightLevels) {
-    for (int i = 1; i < 8; ++i) EXPECT_TRUE(RS.Push());
+    for (int i = 1; i < 8; ++i)
+        EXPECT_TRUE(RS.Push());
     EXPECT_FALSE(RS.Push());
     EXPECT_EQ(RS.Level, 7);
-    for (int i = 1; i < 8; ++i) EXPECT_TRUE(RS.Pop());
+    for (int i = 1; i < 8; ++i)
+        EXPECT_TRUE(RS.Pop());
     EXPECT_FALSE(RS.Pop());
     EXPECT_EQ(RS.Level, 0);
 }

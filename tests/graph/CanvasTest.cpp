@@ -20,7 +20,7 @@ TEST(Canvas, ArialResolvesToAMetricCompatibleFace) {
     EXPECT_GE(bmp.TextHeight("\xC3\x85jq@"), 13);
     EXPECT_LE(bmp.TextHeight("\xC3\x85jq@"), 15);
     bmp.Font.Size = 18;
-    EXPECT_EQ(bmp.TextWidth("0123456789"), 130);  // 24 px: hinted advances of 13
+    EXPECT_EQ(bmp.TextWidth("0123456789"), 130); // 24 px: hinted advances of 13
 }
 
 TEST(Canvas, UnknownNameFallsBackToTheDefaultSans) {
@@ -33,8 +33,8 @@ TEST(Canvas, UnknownNameFallsBackToTheDefaultSans) {
 
 TEST(Canvas, NoFontsAtAllIsAnErrorNotACrash) {
     const std::string dir = ScratchDir();
-    std::ofstream(dir + "empty.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir
-                                      << "</cachedir></fontconfig>\n";
+    std::ofstream(dir + "empty.conf")
+        << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir << "</cachedir></fontconfig>\n";
     CanvasUseFontConfigFile(dir + "empty.conf");
     TBitmap bmp(16, 16);
     bmp.Brush.Color = clBlack;
@@ -47,8 +47,9 @@ TEST(Canvas, NoFontsAtAllIsAnErrorNotACrash) {
     bmp.TextRect({0, 0, 16, 16}, 0, 0, "abc");
     CanvasUseFontConfigFile("");
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) ASSERT_EQ(bmp.GetPixel(x, y), clBlack);
-    bmp.Font.Name = "Arial ";  // a new lookup with the system's fonts again
+        for (int x = 0; x < 16; ++x)
+            ASSERT_EQ(bmp.GetPixel(x, y), clBlack);
+    bmp.Font.Name = "Arial "; // a new lookup with the system's fonts again
     EXPECT_EQ(bmp.FontError(), "");
 }
 
@@ -88,10 +89,10 @@ TEST(Canvas, PixelsRectanglesAndBounds) {
     EXPECT_EQ(bmp.GetPixel(0, 0), clWhite);
     EXPECT_EQ(bmp.GetPixel(-1, 0), clBlack);
     EXPECT_EQ(bmp.GetPixel(4, 0), clBlack);
-    bmp.SetPixel(10, 10, clBlack);  // ignored
+    bmp.SetPixel(10, 10, clBlack); // ignored
     bmp.Pen.Color = RGBToColor(1, 2, 3);
     bmp.Brush.Color = RGBToColor(9, 9, 9);
-    bmp.Rectangle({-5, -5, 50, 50});  // drawn partly outside: clipped
+    bmp.Rectangle({-5, -5, 50, 50}); // drawn partly outside: clipped
     EXPECT_EQ(bmp.GetPixel(2, 1), RGBToColor(9, 9, 9));
     bmp.Rectangle({0, 0, 4, 3});
     EXPECT_EQ(bmp.GetPixel(0, 0), RGBToColor(1, 2, 3));
@@ -103,7 +104,7 @@ TEST(Canvas, PixelsRectanglesAndBounds) {
 
 TEST(Canvas, SavesAWindowsBitmap) {
     const std::string dir = ScratchDir();
-    TBitmap bmp(3, 2);  // 9 bytes a row: padded to 12
+    TBitmap bmp(3, 2); // 9 bytes a row: padded to 12
     bmp.SetPixel(0, 0, RGBToColor(10, 20, 30));
     bmp.SetPixel(2, 1, RGBToColor(40, 50, 60));
     ASSERT_TRUE(bmp.SaveToFile(dir + "x.bmp"));

@@ -14,7 +14,7 @@ namespace {
 
 // The drawing operations belong to the GL font; these tests need only the base.
 class TTestFont : public TQXFont {
-public:
+  public:
     void Draw(const std::string&, int32_t, float, float) override {}
     void DrawC(const std::string&, int32_t, float, float) override {}
     void DrawCScale(const std::string&, int32_t, float, float, float, float) override {}
@@ -26,7 +26,7 @@ public:
 };
 
 class Font : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetErrorForTesting();
         GraphTextures = &set;
@@ -36,12 +36,14 @@ protected:
         CanvasUseFontConfigFile("");
     }
     const TTexture& Texture(const TQXFont& f) const { return set.Items[f.TextureIndex]; }
-    static uint8_t Alpha(const TTexture& t, int x, int y) { return t.Data[(static_cast<size_t>(y) * t.Width + x) * 4 + 3]; }
+    static uint8_t Alpha(const TTexture& t, int x, int y) {
+        return t.Data[(static_cast<size_t>(y) * t.Width + x) * 4 + 3];
+    }
 
     TTextureSet set;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(Font, DefaultFontBitmapLayout) {
     TTestFont font;
@@ -56,7 +58,8 @@ TEST_F(Font, DefaultFontBitmapLayout) {
     EXPECT_EQ(set.IndexOf("*F Arial"), font.TextureIndex);
 
     const TTexture& t = Texture(font);
-    EXPECT_EQ(std::make_tuple(t.Width, t.Height, t.ImageWidth, t.ImageHeight), std::make_tuple(256, 256, 256, 256));
+    EXPECT_EQ(std::make_tuple(t.Width, t.Height, t.ImageWidth, t.ImageHeight),
+              std::make_tuple(256, 256, 256, 256));
     ASSERT_EQ(t.BytesPerPixel, 4);
     // Alpha is the brightness; glyphs are white (grey where antialiased).
     for (size_t i = 0; i < size_t(256) * 256 * 4; i += 4) {
@@ -65,14 +68,16 @@ TEST_F(Font, DefaultFontBitmapLayout) {
     }
     // Rows below the 14 rows of cells stay transparent.
     for (int y = 252; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) ASSERT_EQ(Alpha(t, x, y), 0) << x << "," << y;
+        for (int x = 0; x < 256; ++x)
+            ASSERT_EQ(Alpha(t, x, y), 0) << x << "," << y;
 
     // Each printable glyph has ink inside its own cell; the space has none.
     auto inkInCell = [&](int code) {
         const int cx = ((code - 32) % 16) * 16, cy = ((code - 32) / 16) * 18;
         int ink = 0;
         for (int y = cy; y < cy + 18; ++y)
-            for (int x = cx; x < cx + 16; ++x) ink += Alpha(t, x, y) > 0;
+            for (int x = cx; x < cx + 16; ++x)
+                ink += Alpha(t, x, y) > 0;
         return ink;
     };
     EXPECT_EQ(inkInCell(32), 0);
@@ -109,14 +114,15 @@ TEST_F(Font, WidthsAreMeasuredAndClampedToTheCell) {
 
 TEST_F(Font, TextWidthSumsCharacterWidths) {
     TTestFont font;
-    for (int c = 0; c < 256; ++c) font.CharWidth[c] = static_cast<int8_t>(c % 13 + 1);
+    for (int c = 0; c < 256; ++c)
+        font.CharWidth[c] = static_cast<int8_t>(c % 13 + 1);
     EXPECT_EQ(font.TextWidth(""), 0);
     EXPECT_EQ(font.TextWidth("AB"), font.CharWidth['A'] + font.CharWidth['B']);
     EXPECT_EQ(font.TextWidth("A\tB\n"), font.CharWidth['A'] + font.CharWidth['B']);
-    EXPECT_EQ(font.TextWidth("\xC2\xA3"), font.CharWidth[128]);      // £
-    EXPECT_EQ(font.TextWidth("\xE2\x82\xAC"), font.CharWidth[255]);  // €
+    EXPECT_EQ(font.TextWidth("\xC2\xA3"), font.CharWidth[128]);     // £
+    EXPECT_EQ(font.TextWidth("\xE2\x82\xAC"), font.CharWidth[255]); // €
     EXPECT_EQ(font.TextWidth("\xC3\x85x"), font.CharWidth[UTF8ToFontChar("\xC3\x85")] + font.CharWidth['x']);
-    EXPECT_EQ(font.TextWidth("A\xE2\x82"), font.CharWidth['A']);  // a cut-off character adds nothing
+    EXPECT_EQ(font.TextWidth("A\xE2\x82"), font.CharWidth['A']); // a cut-off character adds nothing
 }
 
 TEST_F(Font, FontsOfOneNameShareTheirSlot) {
@@ -140,16 +146,18 @@ TEST_F(Font, UnknownFaceFallsBackToTheDefaultSans) {
 
 TEST_F(Font, NoUsableFontGivesAnErrorAndDefaultWidths) {
     const std::string dir = ScratchDir();
-    std::ofstream(dir + "empty.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir
-                                      << "</cachedir></fontconfig>\n";
+    std::ofstream(dir + "empty.conf")
+        << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir << "</cachedir></fontconfig>\n";
     CanvasUseFontConfigFile(dir + "empty.conf");
     TTestFont font;
     EXPECT_FALSE(font.CreateFontBitmap("Arial", 9, 256));
     EXPECT_EQ(LastErrorText(), "[Canvas] No usable system font for \"Arial\"");
-    for (int c = 32; c <= 255; ++c) ASSERT_EQ(font.CharWidth[c], 7);
+    for (int c = 32; c <= 255; ++c)
+        ASSERT_EQ(font.CharWidth[c], 7);
     const TTexture& t = Texture(font);
     ASSERT_EQ(t.Width, 256);
-    for (size_t i = 0; i < size_t(256) * 256 * 4; ++i) ASSERT_EQ(t.Data[i], 0);
+    for (size_t i = 0; i < size_t(256) * 256 * 4; ++i)
+        ASSERT_EQ(t.Data[i], 0);
 }
 
 TEST_F(Font, NeedsATextureSet) {
@@ -176,7 +184,8 @@ TEST_F(Font, SaveSwitchWritesTheBitmap) {
     ASSERT_TRUE(set.LoadTextureData(again, "FontBitmap.bmp"));
     std::filesystem::current_path(cwd);
     const TTexture& t = Texture(font);
-    for (int i = 0; i < 64 * 64; ++i) ASSERT_EQ(again.Data[i * 3], t.Data[i * 4]);
+    for (int i = 0; i < 64 * 64; ++i)
+        ASSERT_EQ(again.Data[i * 3], t.Data[i * 4]);
 }
 
 TEST_F(Font, SetColorStoresTheColour) {

@@ -15,7 +15,7 @@
 namespace {
 
 class ImageLoaders : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ResetErrorForTesting();
         dir = ScratchDir();
@@ -52,11 +52,12 @@ std::vector<uint8_t> CoordinatePicture(int w, int h) {
 
 std::vector<uint8_t> Solid(int w, int h, std::vector<uint8_t> pixel) {
     std::vector<uint8_t> out;
-    for (int i = 0; i < w * h; ++i) out.insert(out.end(), pixel.begin(), pixel.end());
+    for (int i = 0; i < w * h; ++i)
+        out.insert(out.end(), pixel.begin(), pixel.end());
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ImageLoaders, SizeRules) {
     struct Case {
@@ -65,9 +66,8 @@ TEST_F(ImageLoaders, SizeRules) {
         uint16_t w2, h2;
         bool changed;
     } cases[] = {
-        {300, 200, false, 256, 256, true}, {300, 200, true, 512, 256, true},
-        {96, 95, false, 128, 64, true},    {256, 1, false, 256, 1, false},
-        {5000, 2, false, 4096, 2, true},   {9000, 3, false, 4096, 4, true},
+        {300, 200, false, 256, 256, true}, {300, 200, true, 512, 256, true}, {96, 95, false, 128, 64, true},
+        {256, 1, false, 256, 1, false},    {5000, 2, false, 4096, 2, true},  {9000, 3, false, 4096, 4, true},
         {5000, 2, true, 4096, 2, true},    {1, 1, true, 1, 1, false},
     };
     for (const Case& c : cases) {
@@ -118,9 +118,11 @@ TEST_F(ImageLoaders, JpegSizesWithAndWithoutPadding) {
     EXPECT_EQ(b.PatternWidth, 300);
     // The padding repeats the right column and the bottom row; the corner repeats the corner.
     for (int y : {0, 50, 199})
-        for (int x : {300, 400, 511}) EXPECT_EQ(std::memcmp(Px(b, x, y), Px(b, 299, y), 3), 0);
+        for (int x : {300, 400, 511})
+            EXPECT_EQ(std::memcmp(Px(b, x, y), Px(b, 299, y), 3), 0);
     for (int x : {0, 150, 299})
-        for (int y : {200, 255}) EXPECT_EQ(std::memcmp(Px(b, x, y), Px(b, x, 199), 3), 0);
+        for (int y : {200, 255})
+            EXPECT_EQ(std::memcmp(Px(b, x, y), Px(b, x, 199), 3), 0);
     EXPECT_EQ(std::memcmp(Px(b, 511, 255), Px(b, 299, 199), 3), 0);
 }
 
@@ -141,7 +143,8 @@ TEST_F(ImageLoaders, AlphaPerFormatAndOption) {
     // Pixels: transparent red, half-transparent grey, opaque black, opaque (30, 60, 90).
     const std::vector<uint8_t> rgba = {255, 0, 0, 0, 100, 100, 100, 128, 0, 0, 0, 255, 30, 60, 90, 255};
     std::vector<uint8_t> rgb;
-    for (size_t i = 0; i < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
     ASSERT_TRUE(WritePNG(dir + "a.png", 2, 2, 4, rgba));
     ASSERT_TRUE(WritePNG(dir + "b.png", 2, 2, 3, rgb));
     ASSERT_TRUE(WriteBMP(dir + "c.bmp", 2, 2, rgb));
@@ -152,7 +155,7 @@ TEST_F(ImageLoaders, AlphaPerFormatAndOption) {
         const char* file;
         uint32_t options;
         TColor3b key;
-        std::vector<int> expected;  // RGBA of the four pixels; -1 = any
+        std::vector<int> expected; // RGBA of the four pixels; -1 = any
     } cases[] = {
         {"a.png", 0, {}, {0, 0, 0, 0, 100, 100, 100, 128, 0, 0, 0, 255, 30, 60, 90, 255}},
         {"a.png", toAlphaFromColor, {}, {255, 0, 0, 85, 100, 100, 100, 100, 0, 0, 0, 0, 30, 60, 90, 60}},
@@ -308,14 +311,15 @@ TEST_F(ImageLoaders, RawImageDescriptionIsHonoured) {
     const uint8_t expected[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 132, 130, 132, 255};
     EXPECT_EQ(std::memcmp(t.Data.get(), expected, 16), 0);
 
-    raw.Data.resize(10);  // shorter than described
+    raw.Data.resize(10); // shorter than described
     EXPECT_FALSE(set.RawImageToTexture(t, raw));
 }
 
 TEST_F(ImageLoaders, BrokenFilesFailWithTheirReadersMessage) {
     // Noise, so that every format needs a few kilobytes.
     std::vector<uint8_t> rgb(64 * 64 * 3);
-    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
     ASSERT_TRUE(WritePNG(dir + "ok.png", 64, 64, 3, rgb));
     ASSERT_TRUE(WriteJPEG(dir + "ok.jpg", 64, 64, rgb));
     ASSERT_TRUE(WriteBMP(dir + "ok.bmp", 64, 64, rgb));
@@ -323,18 +327,20 @@ TEST_F(ImageLoaders, BrokenFilesFailWithTheirReadersMessage) {
         const char* source;
         const char* ext;
         const char* reader;
-    } kinds[] = {{"ok.png", ".png", "LoadPNGData"}, {"ok.jpg", ".jpg", "LoadJPGData"},
+    } kinds[] = {{"ok.png", ".png", "LoadPNGData"},
+                 {"ok.jpg", ".jpg", "LoadJPGData"},
                  {"ok.bmp", ".bmp", "LoadBMPDataFile"}};
     for (const Case& k : kinds) {
         const auto bytes = ReadFileBytes(dir + k.source);
         ASSERT_GT(bytes.size(), 200u);
         std::vector<uint8_t> garbage = bytes;
-        for (size_t i = 20; i < garbage.size(); ++i) garbage[i] = static_cast<uint8_t>(i * 37);
+        for (size_t i = 20; i < garbage.size(); ++i)
+            garbage[i] = static_cast<uint8_t>(i * 37);
         const std::vector<std::vector<uint8_t>> broken = {
-            std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2),  // truncated
-            std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10),                // header cut
-            garbage,                                                                // corrupt
-            {},                                                                     // empty
+            std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2), // truncated
+            std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10),               // header cut
+            garbage,                                                               // corrupt
+            {},                                                                    // empty
         };
         for (size_t i = 0; i < broken.size(); ++i) {
             ResetErrorForTesting();
@@ -350,7 +356,8 @@ TEST_F(ImageLoaders, BrokenFilesFailWithTheirReadersMessage) {
 namespace {
 
 void Put32BE(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int k = 0; k < 4; ++k) b[at + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
+    for (int k = 0; k < 4; ++k)
+        b[at + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
 }
 
 // A PNG with a real IHDR (valid CRC) claiming w x h, and no image data.
@@ -359,18 +366,18 @@ std::vector<uint8_t> PngHeaderClaiming(uint32_t w, uint32_t h) {
     b.resize(b.size() + 13 + 4);
     Put32BE(b, 16, w);
     Put32BE(b, 20, h);
-    b[24] = 8;  // bit depth
-    b[25] = 6;  // RGBA
+    b[24] = 8; // bit depth
+    b[25] = 6; // RGBA
     Put32BE(b, 29, static_cast<uint32_t>(crc32(0, b.data() + 12, 17)));
     return b;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(ImageLoaders, OversizedPicturesAreRefused) {
     struct Claim {
         uint32_t w, h;
-    } claims[] = {{16385, 1}, {1, 20000}, {10000, 10000}};  // the last: 400 MB decoded
+    } claims[] = {{16385, 1}, {1, 20000}, {10000, 10000}}; // the last: 400 MB decoded
     for (const Claim& c : claims) {
         ResetErrorForTesting();
         ASSERT_TRUE(WriteFileBytes(dir + "big.png", PngHeaderClaiming(c.w, c.h)));
@@ -417,5 +424,5 @@ TEST_F(ImageLoaders, BitmapConverterNeedsBothObjects) {
     EXPECT_FALSE(set.BitmapToTexture(nullptr, &bmp));
     EXPECT_FALSE(set.BitmapToTexture(&t, nullptr));
     EXPECT_TRUE(set.BitmapToTexture(&t, &bmp));
-    EXPECT_EQ(t.Data[0], 255);  // a new bitmap is white
+    EXPECT_EQ(t.Data[0], 255); // a new bitmap is white
 }

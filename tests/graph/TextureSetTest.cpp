@@ -8,12 +8,12 @@
 namespace {
 
 class TextureSet : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetErrorForTesting(); }
     TTextureSet set;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TextureSet, NewSetIsEmpty) {
     EXPECT_EQ(set.Count, 0);
@@ -43,7 +43,7 @@ TEST_F(TextureSet, SameNameSharesTheSlotAndKeepsItsFormat) {
     EXPECT_FALSE(t.Is3D);
     EXPECT_EQ(set.AddTexture2("ship", "", false), a);
     EXPECT_EQ(set.Items[0].BytesPerPixel, 4);
-    EXPECT_EQ(set.AddTexture2("Ship", "", false), 1);  // names are case-sensitive
+    EXPECT_EQ(set.AddTexture2("Ship", "", false), 1); // names are case-sensitive
 }
 
 TEST_F(TextureSet, EmptyNameComesFromTheFileName) {
@@ -77,13 +77,14 @@ TEST_F(TextureSet, CapacityIsTheNextPowerOfTwo) {
 }
 
 TEST_F(TextureSet, ReleasedSlotsAreReusedAndTrailingOnesCutOff) {
-    for (const char* n : {"a", "b", "c", "d"}) set.AddTexture2(n, "", false);
+    for (const char* n : {"a", "b", "c", "d"})
+        set.AddTexture2(n, "", false);
     set.ReleaseSlot(1);
     EXPECT_EQ(set.Count, 4);
-    EXPECT_EQ(set.IndexOf("b"), 1);  // a released slot keeps its name
+    EXPECT_EQ(set.IndexOf("b"), 1); // a released slot keeps its name
     EXPECT_EQ(set.AddTexture2("e", "", false), 1);
 
-    set.ReleaseSlot(3);  // slot 3 alone
+    set.ReleaseSlot(3); // slot 3 alone
     EXPECT_EQ(set.Count, 3);
     EXPECT_EQ(set.Capacity, 4);
     set.ReleaseSlot(2);
@@ -92,7 +93,8 @@ TEST_F(TextureSet, ReleasedSlotsAreReusedAndTrailingOnesCutOff) {
 }
 
 TEST_F(TextureSet, ReleasingInEitherOrderShrinksTheSame) {
-    for (const char* n : {"a", "b", "c", "d"}) set.AddTexture2(n, "", false);
+    for (const char* n : {"a", "b", "c", "d"})
+        set.AddTexture2(n, "", false);
     set.ReleaseSlot(2);
     EXPECT_EQ(set.Count, 4);
     set.ReleaseSlot(3);
@@ -111,7 +113,8 @@ TEST_F(TextureSet, ReleasingTheOnlySlotEmptiesTheTable) {
 }
 
 TEST_F(TextureSet, ReleasedNameIsNotSharedButItsSlotIsReused) {
-    for (const char* n : {"a", "b", "c"}) set.AddTexture2(n, "", false);
+    for (const char* n : {"a", "b", "c"})
+        set.AddTexture2(n, "", false);
     set.ReleaseSlot(0);
     EXPECT_EQ(set.IndexOf("a"), 0);
     set.ReleaseSlot(1);
@@ -147,7 +150,7 @@ TEST_F(TextureSet, PatternRectOfSpriteFrames) {
     EXPECT_FLOAT_EQ(v, 0.5f);
     EXPECT_FLOAT_EQ(us, 0.125f);
     EXPECT_FLOAT_EQ(vs, 0.5f);
-    set.GetPatternRect(16, u, v, us, vs);  // 16 frames: wraps to frame 0
+    set.GetPatternRect(16, u, v, us, vs); // 16 frames: wraps to frame 0
     EXPECT_EQ(u, 0.f);
     EXPECT_EQ(v, 0.f);
 
@@ -169,18 +172,18 @@ TEST_F(TextureSet, PatternRectWithGaps) {
     TTexture& t = set.Items[0];
     t.Width = 128;
     t.Height = 64;
-    t.ImageWidth = 100;  // 3 columns of 30 with gaps of 5
+    t.ImageWidth = 100; // 3 columns of 30 with gaps of 5
     t.ImageHeight = 64;
     t.PatternWidth = 30;
     t.PatternHeight = 30;
     t.SkipWidth = 5;
-    t.SkipHeight = 4;  // 2 rows
+    t.SkipHeight = 4; // 2 rows
     set.CurrentTexture = 0;
     float u, v, us, vs;
-    set.GetPatternRect(4, u, v, us, vs);  // column 1, row 1
+    set.GetPatternRect(4, u, v, us, vs); // column 1, row 1
     EXPECT_FLOAT_EQ(u, 35.f / 128.f);
     EXPECT_FLOAT_EQ(v, 34.f / 64.f);
-    set.GetPatternRect(7, u, v, us, vs);  // 6 frames: 7 -> 1
+    set.GetPatternRect(7, u, v, us, vs); // 6 frames: 7 -> 1
     EXPECT_FLOAT_EQ(u, 35.f / 128.f);
     EXPECT_EQ(v, 0.f);
 }

@@ -33,19 +33,20 @@ TEST(FrustumTest, SpheresInsideOutsideAndOnTheEdge) {
         float x, y, z, r;
         bool in;
     } cases[] = {
-        {0, 0, 0, 1, true},            // straight ahead, 10 in front
-        {25, 0, 0, 1, false},          // beyond the right edge (20 at that distance) by 5
-        {21.5f, 0, 0, 1.5f, true},     // its side still crosses the right edge
-        {0, 12, 0, 1, false},          // above the top edge (10)
-        {0, 10.8f, 0, 1, true},        // grazes the top edge
-        {0, 0, 12, 1, false},          // behind the eye
-        {0, 0, 9.5f, 1, true},         // reaches past the near plane
-        {0, 0, -2000, 1, false},       // beyond the far plane
-        {-1e6f, 0, 0, 1e7f, true},     // huge and far off, still overlapping
+        {0, 0, 0, 1, true},        // straight ahead, 10 in front
+        {25, 0, 0, 1, false},      // beyond the right edge (20 at that distance) by 5
+        {21.5f, 0, 0, 1.5f, true}, // its side still crosses the right edge
+        {0, 12, 0, 1, false},      // above the top edge (10)
+        {0, 10.8f, 0, 1, true},    // grazes the top edge
+        {0, 0, 12, 1, false},      // behind the eye
+        {0, 0, 9.5f, 1, true},     // reaches past the near plane
+        {0, 0, -2000, 1, false},   // beyond the far plane
+        {-1e6f, 0, 0, 1e7f, true}, // huge and far off, still overlapping
     };
     for (const Case& c : cases) {
         float depth = -1;
-        EXPECT_EQ(f.Holds(c.x, c.y, c.z, c.r, depth), c.in) << c.x << " " << c.y << " " << c.z << " r " << c.r;
+        EXPECT_EQ(f.Holds(c.x, c.y, c.z, c.r, depth), c.in)
+            << c.x << " " << c.y << " " << c.z << " r " << c.r;
     }
     float near = 0, far = 0;
     ASSERT_TRUE(f.Holds(0, 0, 5, 0, near));

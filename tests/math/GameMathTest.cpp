@@ -36,10 +36,12 @@ TEST(GameMath, SmoothStepAndLerp) {
 }
 
 TEST(GameMath, PowerOfTwoTable) {
-    struct Case { int32_t n, next, nearest; };
-    const Case cases[] = {{0, 0, 0},     {1, 1, 1},       {2, 2, 2},      {3, 4, 4},       {4, 4, 4},
-                          {5, 8, 4},     {6, 8, 8},       {11, 16, 8},    {12, 16, 16},    {95, 128, 64},
-                          {96, 128, 128}, {256, 256, 256}, {257, 512, 256}, {-5, -8, -4},   {-3, -4, -4},
+    struct Case {
+        int32_t n, next, nearest;
+    };
+    const Case cases[] = {{0, 0, 0},       {1, 1, 1},       {2, 2, 2},       {3, 4, 4},    {4, 4, 4},
+                          {5, 8, 4},       {6, 8, 8},       {11, 16, 8},     {12, 16, 16}, {95, 128, 64},
+                          {96, 128, 128},  {256, 256, 256}, {257, 512, 256}, {-5, -8, -4}, {-3, -4, -4},
                           {300, 512, 256}, {200, 256, 256}};
     for (const Case& c : cases) {
         EXPECT_EQ(NextPowerOfTwo(c.n), c.next) << c.n;

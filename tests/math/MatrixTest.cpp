@@ -41,20 +41,26 @@ TEST(Matrix, InvertSingularAndRotation) {
     TMatrix4f s{};
     InvertMatrix(s);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_EQ(s.m[i][j], i == j ? 1 : 0);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(s.m[i][j], i == j ? 1 : 0);
     TMatrix4f rot = IdentityMatrix;
     const float c = std::cos(0.7f), sn = std::sin(0.7f);
-    rot.m[0][0] = c; rot.m[0][1] = sn; rot.m[1][0] = -sn; rot.m[1][1] = c;
+    rot.m[0][0] = c;
+    rot.m[0][1] = sn;
+    rot.m[1][0] = -sn;
+    rot.m[1][1] = c;
     TMatrix4f inv = rot;
     InvertMatrix(inv);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(inv.m[i][j], rot.m[j][i], 1e-6);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_NEAR(inv.m[i][j], rot.m[j][i], 1e-6);
 }
 
 TEST(Matrix, RotationPartAndNearness) {
     TMatrix4f m;
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) m.m[i][j] = float(i * 4 + j + 1);
+        for (int j = 0; j < 4; ++j)
+            m.m[i][j] = float(i * 4 + j + 1);
     TMatrix4f r;
     RotationPart(m, r);
     EXPECT_EQ(r.m[3][0], 0);

@@ -34,13 +34,16 @@ std::string CubeW3D() {
     const char* normals[6] = {"0 0 1", "0 0 -1", "1 0 0", "-1 0 0", "0 1 0", "0 -1 0"};
     std::string t = "cube\n1\n2\nObject\n24 6 6\n0 0 0\n";
     for (auto& face : corners)
-        for (const char* c : face) t += std::string(c) + "\n";
-    for (const char* n : normals) t += std::string(n) + "\n";
+        for (const char* c : face)
+            t += std::string(c) + "\n";
+    for (const char* n : normals)
+        t += std::string(n) + "\n";
     for (int f = 0; f < 6; ++f) {
         const int v = f * 4;
-        t += std::string(f < 4 ? "0" : "1") + " 4 0 " + std::to_string(v) + " " + std::to_string(v + 1) + " " +
-             std::to_string(v + 2) + " " + std::to_string(v + 3) + "\n";
-        t += std::to_string(f) + " " + std::to_string(f) + " " + std::to_string(f) + " " + std::to_string(f) + "\n";
+        t += std::string(f < 4 ? "0" : "1") + " 4 0 " + std::to_string(v) + " " + std::to_string(v + 1) +
+             " " + std::to_string(v + 2) + " " + std::to_string(v + 3) + "\n";
+        t += std::to_string(f) + " " + std::to_string(f) + " " + std::to_string(f) + " " + std::to_string(f) +
+             "\n";
         t += "0 1 1 1 1 0 0 0\n";
     }
     t += "sides\ncrate.png\n1 10\n\n1 1 1\n0 0 0\n";

@@ -75,7 +75,8 @@ TEST_F(GLModelTest, ModelsNamingOneFileShareItsTexture) {
 }
 
 TEST_F(GLModelTest, PathWithOrWithoutSeparatorNamesTheSameFile) {
-    for (const std::string& path : {std::string("textures"), std::string("textures/"), std::string("textures\\")}) {
+    for (const std::string& path :
+         {std::string("textures"), std::string("textures/"), std::string("textures\\")}) {
         ResetErrorForTesting();
         TGLModel m;
         FillModel(m, "none.png");
@@ -137,7 +138,7 @@ TEST_F(GLModelTest, DisplayListDrawsEachGroupWithItsMaterial) {
 TEST_F(GLModelTest, GroupsOutsideTheModelAreNotDrawn) {
     TGLModel m;
     FillModel(m, "");
-    m.Faces[2] = {3, 4, 6}; // vertex 6 does not exist
+    m.Faces[2] = {3, 4, 6};                   // vertex 6 does not exist
     m.Groups.push_back(TFaceGroup{3, 1, -1}); // past the last face
     m.GroupCount = 3;
     m.Groups[0].Material = 5; // no such material: drawn without one

@@ -53,14 +53,17 @@ std::string MS3D(int vertices, int triangles, const std::vector<TGroupSpec>& gro
     w.U16(triangles);
     for (int t = 0; t < triangles; ++t) {
         w.U16(0);
-        for (int c = 0; c < 3; ++c) w.U16(t + c);
+        for (int c = 0; c < 3; ++c)
+            w.U16(t + c);
         for (int c = 0; c < 3; ++c) {
             w.F32(static_cast<float>(t));
             w.F32(0);
             w.F32(0);
         }
-        for (int c = 0; c < 3; ++c) w.F32(t + c / 10.0f);
-        for (int c = 0; c < 3; ++c) w.F32(0.5f);
+        for (int c = 0; c < 3; ++c)
+            w.F32(t + c / 10.0f);
+        for (int c = 0; c < 3; ++c)
+            w.F32(0.5f);
         w.U8(1);
         w.U8(0);
     }
@@ -69,13 +72,15 @@ std::string MS3D(int vertices, int triangles, const std::vector<TGroupSpec>& gro
         w.U8(0);
         w.Text("group", 32);
         w.U16(static_cast<int>(g.Triangles.size()));
-        for (int t : g.Triangles) w.U16(t);
+        for (int t : g.Triangles)
+            w.U16(t);
         w.U8(g.Material);
     }
     w.U16(static_cast<int>(textures.size()));
     for (const std::string& tex : textures) {
         w.Text("material", 32);
-        for (int i = 0; i < 16; ++i) w.F32(0.5f);
+        for (int i = 0; i < 16; ++i)
+            w.F32(0.5f);
         w.F32(8);
         w.F32(1);
         w.U8(0);
@@ -91,16 +96,18 @@ std::string MS3D(int vertices, int triangles, const std::vector<TGroupSpec>& gro
         w.U8(0);
         w.Text("root", 32);
         w.Text("", 32);
-        for (int i = 0; i < 6; ++i) w.F32(0);
+        for (int i = 0; i < 6; ++i)
+            w.F32(0);
         w.U16(1);
         w.U16(0);
-        for (int i = 0; i < 4; ++i) w.F32(1);
+        for (int i = 0; i < 4; ++i)
+            w.F32(1);
     }
     return w.Bytes;
 }
 
 class MS3DTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetErrorForTesting(); }
 };
 
@@ -177,14 +184,18 @@ TEST_F(MS3DTest, MalformedFilesAreRejectedAndTheModelKept) {
     const TBadMS3D cases[] = {
         {"header", full.substr(0, 10), " ends early: the header and vertex count: 16 bytes needed, 10 left."},
         {"vertices", hugeVertices, " ends early: the vertices: 983025 bytes needed, 730 left."},
-        {"triangles", full.substr(0, 16 + 60 + 2 + 69), " ends early: the triangles: 140 bytes needed, 69 left."},
-        {"materials", full.substr(0, materialsEnd - 1), " ends early: the materials: 361 bytes needed, 360 left."},
-        {"joint", full.substr(0, full.size() - 16), " ends early: a joint's key frames: 16 bytes needed, 0 left."},
+        {"triangles", full.substr(0, 16 + 60 + 2 + 69),
+         " ends early: the triangles: 140 bytes needed, 69 left."},
+        {"materials", full.substr(0, materialsEnd - 1),
+         " ends early: the materials: 361 bytes needed, 360 left."},
+        {"joint", full.substr(0, full.size() - 16),
+         " ends early: a joint's key frames: 16 bytes needed, 0 left."},
         {"keys", hugeKeys, " ends early: a joint's key frames: 4096 bytes needed, 16 left."},
         {"vertexIndex", MS3D(3, 2, {{{0, 1}, 0}}, {"a.png"}), ": triangle 1 names vertex 3 of 3."},
         {"triangleIndex", MS3D(4, 2, {{{0, 2}, 0}}, {"a.png"}), ": group 0 names triangle 2 of 2."},
         {"material", MS3D(4, 2, {{{0, 1}, 1}}, {"a.png"}), ": group 0 names material 1 of 1."},
-        {"listed", MS3D(4, 2, {{{0, 1}, 0}, {{1}, 0}}, {"a.png"}), ": its groups list 3 triangles, the file has 2."},
+        {"listed", MS3D(4, 2, {{{0, 1}, 0}, {{1}, 0}}, {"a.png"}),
+         ": its groups list 3 triangles, the file has 2."},
         {"corners", MS3D(21848, 21846, {}, {}), " has more than 65535 triangle corners."},
     };
     const std::string good = WriteFixture("good.ms3d", full);

@@ -6,7 +6,7 @@
 namespace {
 
 class OBJTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetErrorForTesting(); }
 };
 
@@ -31,13 +31,12 @@ TEST_F(OBJTest, PositionsOnlyGiveOneEmptyGroup) {
 
 TEST_F(OBJTest, CornerFormsReadWhatTheyName) {
     TPolyModel p;
-    ASSERT_TRUE(p.LoadOBJ(WriteFixture("corners.obj", std::string(Corners) +
-                                                          "f 1/2/3 2/3/1 3/1/2\n"
-                                                          "f 1//2 2//3 3//1\n"
-                                                          "f 1/3 2/1 3/2\n"
-                                                          "f 1 2 3\n"
-                                                          "F 1 2 3\n"
-                                                          "f 1 2 9\n")));
+    ASSERT_TRUE(p.LoadOBJ(WriteFixture("corners.obj", std::string(Corners) + "f 1/2/3 2/3/1 3/1/2\n"
+                                                                             "f 1//2 2//3 3//1\n"
+                                                                             "f 1/3 2/1 3/2\n"
+                                                                             "f 1 2 3\n"
+                                                                             "F 1 2 3\n"
+                                                                             "f 1 2 9\n")));
     ASSERT_EQ(p.FaceCount, 5); // the capital F is not a face
     // position/texture/normal
     EXPECT_TRUE(Near(p.Vertices[0], 1, 2, 3));
@@ -74,7 +73,7 @@ TEST_F(OBJTest, WeldingNeedsEqualCornerCountsAndPositions) {
 TEST_F(OBJTest, GroupAndMaterialLinesStartGroupsOnlyAfterFaces) {
     TPolyModel p;
     ASSERT_TRUE(p.LoadOBJ(WriteFixture("groups.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\ng b\nf 1 2 3\n"
-                                                       "usemtl red\nf 1 3 2\ns 1\nusemtl\n")));
+                                                     "usemtl red\nf 1 3 2\ns 1\nusemtl\n")));
     ASSERT_EQ(p.GroupCount, 2);
     EXPECT_EQ(p.Groups[0].First, 0);
     EXPECT_EQ(p.Groups[0].Count, 1);
@@ -102,7 +101,8 @@ TEST_F(OBJTest, FansSplitAndAppendedTrianglesAreSortedIntoTheirGroup) {
     ASSERT_EQ(pentagon.FaceCount, 3);
     const float expected[3][3] = {{1, 2, 3}, {1, 3, 4}, {1, 4, 5}};
     for (int f = 0; f < 3; ++f)
-        for (int c = 0; c < 3; ++c) EXPECT_FLOAT_EQ(pentagon.Vertices[pentagon.Faces[f][c]].x, expected[f][c]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_FLOAT_EQ(pentagon.Vertices[pentagon.Faces[f][c]].x, expected[f][c]);
 }
 
 TEST_F(OBJTest, LineEndsAndBlanksAroundLinesAreIgnored) {
@@ -114,10 +114,12 @@ TEST_F(OBJTest, LineEndsAndBlanksAroundLinesAreIgnored) {
 
 std::string ManyCornerFaces(int faces, bool distinct) {
     std::string t;
-    for (int i = 1; i <= faces; ++i) t += "v " + std::to_string(i * 100) + " 0 0\n";
+    for (int i = 1; i <= faces; ++i)
+        t += "v " + std::to_string(i * 100) + " 0 0\n";
     for (int i = 1; i <= faces; ++i) {
         t += "f";
-        for (int c = 0; c < 127; ++c) t.append(" ").append(std::to_string(distinct ? i : 1));
+        for (int c = 0; c < 127; ++c)
+            t.append(" ").append(std::to_string(distinct ? i : 1));
         t += "\n";
     }
     return t;
@@ -131,7 +133,8 @@ struct TBadOBJ {
 
 TEST_F(OBJTest, MalformedFilesAreRejectedAndTheModelKept) {
     std::string manyFaces = "v 0 0 0\n";
-    for (int i = 0; i < 65536; ++i) manyFaces += "f 1 1 1\n";
+    for (int i = 0; i < 65536; ++i)
+        manyFaces += "f 1 1 1\n";
     const TBadOBJ cases[] = {
         {"position", "v 1 x 3\n", ", line 1: \"x\" is not a number."},
         {"texture", "vt 0,5 1\n", ", line 1: \"0,5\" is not a number."},

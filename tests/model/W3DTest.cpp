@@ -30,15 +30,20 @@ std::string Face(int m, int k, const std::vector<int>& v) {
 const char* const PlainMaterial = "Material\nskin.png\n1 20\n\n1 1 1\n0 0 0";
 
 std::string W3D(const std::vector<TObj>& objects, const std::vector<std::string>& materials = {}) {
-    std::string t = "W3D model\n" + std::to_string(objects.size()) + "\n" + std::to_string(materials.size()) + "\n";
+    std::string t =
+        "W3D model\n" + std::to_string(objects.size()) + "\n" + std::to_string(materials.size()) + "\n";
     for (const TObj& o : objects) {
         t += "Object\n" + std::to_string(o.Vertices.size()) + " " + std::to_string(o.Faces.size()) + " " +
              std::to_string(o.Normals.size()) + "\n" + o.Position + "\n";
-        for (const auto& v : o.Vertices) t += v + "\n";
-        for (const auto& n : o.Normals) t += n + "\n";
-        for (const auto& f : o.Faces) t += f + "\n";
+        for (const auto& v : o.Vertices)
+            t += v + "\n";
+        for (const auto& n : o.Normals)
+            t += n + "\n";
+        for (const auto& f : o.Faces)
+            t += f + "\n";
     }
-    for (const auto& m : materials) t += m + "\n";
+    for (const auto& m : materials)
+        t += m + "\n";
     return t;
 }
 
@@ -50,7 +55,7 @@ TObj Square(int m = 0, int k = 0) {
 }
 
 class W3DTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetErrorForTesting(); }
 };
 
@@ -97,14 +102,16 @@ TEST_F(W3DTest, SecondObjectIndicesAreOffsetAndItsFacesFollow) {
 
 TEST_F(W3DTest, GroupsFollowFirstOccurrenceAndTheExchangeSortOrdersFaces) {
     TObj o;
-    for (int i = 0; i < 12; ++i) o.Vertices.push_back(std::to_string(i) + " 0 0");
+    for (int i = 0; i < 12; ++i)
+        o.Vertices.push_back(std::to_string(i) + " 0 0");
     // Pairs (0,1), (1,1), (0,1), (0,2); each face has its own vertices so none is split.
     o.Faces = {Face(0, 1, {0, 1, 2}), Face(1, 1, {3, 4, 5}), Face(0, 1, {6, 7, 8}), Face(0, 2, {9, 10, 11})};
     TModelW3D m;
     ASSERT_TRUE(m.LoadFromFile(WriteFixture("groups.w3d", W3D({o}, {PlainMaterial, PlainMaterial})), -1));
     ASSERT_EQ(m.GroupCount, 3);
     const int order[] = {0, 2, 1, 3};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(m.Faces[i].Indices[0], order[i] * 3) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m.Faces[i].Indices[0], order[i] * 3) << i;
     EXPECT_EQ(m.Groups[0].First, 0);
     EXPECT_EQ(m.Groups[0].Count, 2);
     EXPECT_EQ(m.Groups[0].Material, 0);
@@ -156,11 +163,13 @@ TEST_F(W3DTest, GroupingSortAndSplitMatchTheLiteralDefinition) {
         };
         std::vector<TRaw> faces;
         TObj o;
-        for (int i = 0; i < V; ++i) o.Vertices.push_back(std::to_string(i * 100) + " 0 0");
+        for (int i = 0; i < V; ++i)
+            o.Vertices.push_back(std::to_string(i * 100) + " 0 0");
         for (int f = 0; f < F; ++f) {
             TRaw r{static_cast<int>(rng() % 2), static_cast<int>(rng() % 3), {}};
             const int n = 3 + static_cast<int>(rng() % 3);
-            for (int c = 0; c < n; ++c) r.v.push_back(static_cast<int>(rng() % V));
+            for (int c = 0; c < n; ++c)
+                r.v.push_back(static_cast<int>(rng() % V));
             faces.push_back(r);
             o.Faces.push_back(Face(r.m, r.k, r.v));
         }
@@ -169,7 +178,8 @@ TEST_F(W3DTest, GroupingSortAndSplitMatchTheLiteralDefinition) {
         std::vector<std::pair<int, int>> groups = {{faces[0].m, faces[0].k}};
         for (int i = 1; i < F; ++i) {
             int j = 0;
-            while (j < static_cast<int>(groups.size()) && groups[j] != std::make_pair(faces[i].m, faces[i].k)) ++j;
+            while (j < static_cast<int>(groups.size()) && groups[j] != std::make_pair(faces[i].m, faces[i].k))
+                ++j;
             if (j == static_cast<int>(groups.size())) groups.push_back({faces[i].m, faces[i].k});
             g[i] = j;
         }
@@ -180,7 +190,8 @@ TEST_F(W3DTest, GroupingSortAndSplitMatchTheLiteralDefinition) {
                     std::swap(faces[i], faces[j]);
                 }
         std::vector<float> xs;
-        for (int i = 0; i < V; ++i) xs.push_back(static_cast<float>(i));
+        for (int i = 0; i < V; ++i)
+            xs.push_back(static_cast<float>(i));
         for (int i = 0; i + 1 < F; ++i)
             for (int j = i + 1; j < F; ++j)
                 if (g[i] != g[j])
@@ -197,13 +208,15 @@ TEST_F(W3DTest, GroupingSortAndSplitMatchTheLiteralDefinition) {
         for (int f = 0; f < F; ++f)
             for (size_t c = 0; c < faces[f].v.size(); ++c)
                 EXPECT_EQ(m.Faces[f].Indices[c], faces[f].v[c]) << round << " face " << f;
-        for (int i = 0; i < m.VertexCount; ++i) EXPECT_TRUE(Near(m.Vertices[i], xs[i], 0, 0)) << round;
+        for (int i = 0; i < m.VertexCount; ++i)
+            EXPECT_TRUE(Near(m.Vertices[i], xs[i], 0, 0)) << round;
     }
 }
 
 TEST_F(W3DTest, MaterialLinesAreReadLeniently) {
-    const std::string extraLine = "Shiny\n  metal.png\n0.5 12 7\nskipped because of the third value\nskipped\n"
-                                  "1 0.5 x\n0.25 0.75 0.5";
+    const std::string extraLine =
+        "Shiny\n  metal.png\n0.5 12 7\nskipped because of the third value\nskipped\n"
+        "1 0.5 x\n0.25 0.75 0.5";
     const std::string plain = "Plain\n\n1 3\nskipped\n0 0 0.2\n0 0 0";
     TModelW3D m;
     ASSERT_TRUE(m.LoadFromFile(WriteFixture("materials.w3d", W3D({}, {extraLine, plain})), -1));
@@ -326,7 +339,8 @@ std::vector<TBadW3D> BadW3DFiles() {
     TObj bigFace = good;
     bigFace.Vertices.resize(65, "0 0 0");
     std::vector<int> corners(65);
-    for (int i = 0; i < 65; ++i) corners[i] = i;
+    for (int i = 0; i < 65; ++i)
+        corners[i] = i;
     bigFace.Faces = {Face(0, 0, corners)};
     return {
         {"count", "W3D\nx1\n0\n", ", line 2: \"x1\" is not a whole number."},
@@ -334,14 +348,16 @@ std::vector<TBadW3D> BadW3DFiles() {
         {"coordinate", replace("100 100 0", "100 1OO 0"), ", line 9: \"1OO\" is not a number."},
         {"position", replace("0 0 0\n0 0 0", "0 zero 0\n0 0 0"), ", line 6: \"zero\" is not a number."},
         {"positionShort", replace("0 0 0\n0 0 0", "0 0\n0 0 0"), ", line 6: value 3 is missing."},
-        {"texcoords", replace("0 0.5 1 0.5 2 0.5 3 0.5", "0 0.5 1 0.5 2 0.5 3"), ", line 14: value 8 is missing."},
+        {"texcoords", replace("0 0.5 1 0.5 2 0.5 3 0.5", "0 0.5 1 0.5 2 0.5 3"),
+         ", line 14: value 8 is missing."},
         {"faceIndex", replace("0 4 0 0 1 2 3", "0 4 0 0 1 2 x"), ", line 12: \"x\" is not a whole number."},
         {"vertexIndex", replace("0 4 0 0 1 2 3", "0 4 0 0 1 2 4"),
          ", line 12: vertex index 4 is outside the object's 4 vertices."},
         {"normalIndex", replace("0 0 0 0 \n", "0 0 1 0 \n"),
          ", line 13: normal index 1 is outside the object's 1 normals."},
         {"corners", W3D({bigFace}), ", line 73: a face has 65 corners (at most 64)."},
-        {"endInVertices", base.substr(0, base.find("100 100 0")), " ends early: a number is missing at the end."},
+        {"endInVertices", base.substr(0, base.find("100 100 0")),
+         " ends early: a number is missing at the end."},
         {"endInFaces", base.substr(0, base.find("0 0.5 1")), " ends early: line 14 is missing."},
         {"endInMaterial", base.substr(0, base.rfind("0 0 0")), " ends early: line 20 is missing."},
         {"tooManyVertices", "W3D\n1\n0\nObject\n70000 0 0\n0 0 0\n", " has more than 65535 vertices."},

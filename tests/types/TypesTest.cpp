@@ -21,10 +21,14 @@ TEST(FixPath, BackslashesBecomeSlashes) {
 }
 
 TEST(FontChar, Utf8ToCode) {
-    struct Case { const char* utf8; uint8_t code; };
-    const Case cases[] = {{"\xC2\xA3", 0x80}, {"\xC2\xBF", 0x9C}, {"\xC3\x82", 0xA0}, {"\xC3\xBF", 0xDD},
-                          {"\xE2\x82\xAC", 0xFF}, {"A", 0x41}, {"\xC2\xA0", 0x7D}, {"\xC3\x80", 0x9E}};
-    for (const Case& c : cases) EXPECT_EQ(UTF8ToFontChar(c.utf8), c.code) << c.utf8;
+    struct Case {
+        const char* utf8;
+        uint8_t code;
+    };
+    const Case cases[] = {{"\xC2\xA3", 0x80},     {"\xC2\xBF", 0x9C}, {"\xC3\x82", 0xA0}, {"\xC3\xBF", 0xDD},
+                          {"\xE2\x82\xAC", 0xFF}, {"A", 0x41},        {"\xC2\xA0", 0x7D}, {"\xC3\x80", 0x9E}};
+    for (const Case& c : cases)
+        EXPECT_EQ(UTF8ToFontChar(c.utf8), c.code) << c.utf8;
     EXPECT_EQ(UTF8ToFontChar(nullptr), 0);
 }
 
@@ -50,9 +54,11 @@ TEST(SwapMem, ExchangesBlocks) {
 TEST(Random, SeedReproducesSequenceAndStaysInRange) {
     RandSeed(42);
     std::vector<int> first;
-    for (int i = 0; i < 100; ++i) first.push_back(Random(30));
+    for (int i = 0; i < 100; ++i)
+        first.push_back(Random(30));
     RandSeed(42);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(Random(30), first[i]);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(Random(30), first[i]);
     for (int i = 0; i < 10000; ++i) {
         int r = Random(7);
         ASSERT_GE(r, 0);

@@ -26,7 +26,7 @@ constexpr double Pi = 3.14159265358979323846;
 // ---- Text labels ------------------------------------------------------------------
 
 class TLabeler {
-public:
+  public:
     TLabeler() {
         FcConfig* config = FcInitLoadConfigAndFonts();
         FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
@@ -35,8 +35,8 @@ public:
         FcResult res;
         FcPattern* match = FcFontMatch(config, pat, &res);
         FcChar8* file = nullptr;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && FT_Init_FreeType(&Lib) == 0 &&
-            FT_New_Face(Lib, reinterpret_cast<char*>(file), 0, &Face) == 0)
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            FT_Init_FreeType(&Lib) == 0 && FT_New_Face(Lib, reinterpret_cast<char*>(file), 0, &Face) == 0)
             FT_Set_Pixel_Sizes(Face, 0, 14);
         if (match) FcPatternDestroy(match);
         FcPatternDestroy(pat);
@@ -56,13 +56,14 @@ public:
             FT_GlyphSlot g = Face->glyph;
             for (unsigned r = 0; r < g->bitmap.rows; ++r)
                 for (unsigned c = 0; c < g->bitmap.width; ++c)
-                    img.BlendAt(x + g->bitmap_left + static_cast<int>(c), y - g->bitmap_top + static_cast<int>(r),
-                                Rgb(0.9, 0.95, 1), g->bitmap.buffer[r * g->bitmap.pitch + c] / 255.0);
+                    img.BlendAt(x + g->bitmap_left + static_cast<int>(c),
+                                y - g->bitmap_top + static_cast<int>(r), Rgb(0.9, 0.95, 1),
+                                g->bitmap.buffer[r * g->bitmap.pitch + c] / 255.0);
             x += static_cast<int>(g->advance.x >> 6);
         }
     }
 
-private:
+  private:
     FT_Library Lib = nullptr;
     FT_Face Face = nullptr;
 };
@@ -77,12 +78,14 @@ bool ContactSheet(const std::string& dir, const std::string& out) {
         std::string File;
         bool Alpha;
     };
-    std::vector<TEntry> list = {{"glow0.png", false}, {"star.png", false},    {"sun.png", true},
+    std::vector<TEntry> list = {{"glow0.png", false},  {"star.png", false},   {"sun.png", true},
                                 {"button.png", false}, {"button0.png", true}, {"button1.png", true},
                                 {"button2.png", true}, {"button3.png", true}, {"button4.png", true},
                                 {"back0.png", false},  {"back1.png", false},  {"back2.png", false}};
-    for (int i = 0; i < 10; ++i) list.push_back({"pt" + std::to_string(i) + ".jpg", false});
-    for (const char* f : {"focus.png", "focus2.png"}) list.push_back({f, true});
+    for (int i = 0; i < 10; ++i)
+        list.push_back({"pt" + std::to_string(i) + ".jpg", false});
+    for (const char* f : {"focus.png", "focus2.png"})
+        list.push_back({f, true});
     for (const char* f : {"warp.png", "warptarget.png", "logo.png", "skin0.png", "skin1.png", "engine.png"})
         list.push_back({f, false});
     const int tile = 256, label = 22, cols = 6;
@@ -98,7 +101,8 @@ bool ContactSheet(const std::string& dir, const std::string& out) {
             continue;
         }
         text.append(" ").append(std::to_string(img.Width())).append("x").append(std::to_string(img.Height()));
-        double s = std::min(static_cast<double>(tile - 8) / img.Width(), static_cast<double>(tile - 8) / img.Height());
+        double s = std::min(static_cast<double>(tile - 8) / img.Width(),
+                            static_cast<double>(tile - 8) / img.Height());
         int w = static_cast<int>(img.Width() * s), h = static_cast<int>(img.Height() * s);
         int x0 = ox + (tile - w) / 2, y0 = oy + (tile - h) / 2;
         for (int y = 0; y < h; ++y)
@@ -151,7 +155,8 @@ TModel Tessellate(const TModel& m, int n) {
     auto at = [](const TTriangle& t, double a, double b) {
         double c = 1 - a - b;
         return TVertex{t.C[0].P * c + t.C[1].P * a + t.C[2].P * b, t.C[0].N * c + t.C[1].N * a + t.C[2].N * b,
-                       t.C[0].U * c + t.C[1].U * a + t.C[2].U * b, t.C[0].V * c + t.C[1].V * a + t.C[2].V * b};
+                       t.C[0].U * c + t.C[1].U * a + t.C[2].U * b,
+                       t.C[0].V * c + t.C[1].V * a + t.C[2].V * b};
     };
     for (const TTriangle& t : m.Triangles)
         for (int i = 0; i < n; ++i)
@@ -159,7 +164,8 @@ TModel Tessellate(const TModel& m, int n) {
                 double a = static_cast<double>(i) / n, b = static_cast<double>(j) / n, d = 1.0 / n;
                 out.Triangles.push_back({{at(t, a, b), at(t, a + d, b), at(t, a, b + d)}, t.Material});
                 if (i + j + 1 < n)
-                    out.Triangles.push_back({{at(t, a + d, b), at(t, a + d, b + d), at(t, a, b + d)}, t.Material});
+                    out.Triangles.push_back(
+                        {{at(t, a + d, b), at(t, a + d, b + d), at(t, a, b + d)}, t.Material});
             }
     return out;
 }
@@ -184,15 +190,19 @@ TModel ReadW3D(const std::string& path) {
             in >> p.x >> p.y >> p.z;
             p = p * 0.01;
         }
-        for (auto& q : nor) in >> q.x >> q.y >> q.z;
+        for (auto& q : nor)
+            in >> q.x >> q.y >> q.z;
         for (int i = 0; i < f; ++i) {
             int mat, count, key;
             in >> mat >> count >> key;
             std::vector<int> vi(count), ni(count);
             std::vector<double> uv(2 * count);
-            for (int& x : vi) in >> x;
-            for (int& x : ni) in >> x;
-            for (double& x : uv) in >> x;
+            for (int& x : vi)
+                in >> x;
+            for (int& x : ni)
+                in >> x;
+            for (double& x : uv)
+                in >> x;
             for (int k = 1; k + 1 < count; ++k) {
                 TTriangle t;
                 t.Material = mat;
@@ -208,7 +218,8 @@ TModel ReadW3D(const std::string& path) {
         std::getline(in, line); // header
         std::getline(in, line);
         m.Textures.push_back(line);
-        for (int k = 0; k < 4; ++k) std::getline(in, line);
+        for (int k = 0; k < 4; ++k)
+            std::getline(in, line);
     }
     return m;
 }
@@ -220,13 +231,14 @@ struct TCamera {
 };
 
 class TRaster {
-public:
-    explicit TRaster(int size) : Img(size, size, Rgb(0.07, 0.08, 0.11)), Depth(static_cast<size_t>(size) * size, 1e30) {}
+  public:
+    explicit TRaster(int size)
+        : Img(size, size, Rgb(0.07, 0.08, 0.11)), Depth(static_cast<size_t>(size) * size, 1e30) {}
 
     // Draws triangles transformed by the given 3x3 rotation rows and offset; lit
     // shades with a key light from the upper front left, otherwise plain texture.
-    void Draw(const TModel& m, const std::vector<const TImage*>& tex, const TCamera& cam, bool lit, bool cullBack,
-              const double rot[9] = nullptr, TRgba tint = Rgb(1, 1, 1)) {
+    void Draw(const TModel& m, const std::vector<const TImage*>& tex, const TCamera& cam, bool lit,
+              bool cullBack, const double rot[9] = nullptr, TRgba tint = Rgb(1, 1, 1)) {
         TVec3 f = Normalize(cam.Target - cam.Eye);
         TVec3 r = Normalize(Cross(f, cam.Up));
         TVec3 u = Cross(r, f);
@@ -240,7 +252,8 @@ public:
                 v[c] = t.C[c];
                 if (rot) {
                     auto R = [rot](TVec3 p) {
-                        return TVec3{rot[0] * p.x + rot[1] * p.y + rot[2] * p.z, rot[3] * p.x + rot[4] * p.y + rot[5] * p.z,
+                        return TVec3{rot[0] * p.x + rot[1] * p.y + rot[2] * p.z,
+                                     rot[3] * p.x + rot[4] * p.y + rot[5] * p.z,
                                      rot[6] * p.x + rot[7] * p.y + rot[8] * p.z};
                     };
                     v[c].P = R(v[c].P);
@@ -264,7 +277,8 @@ public:
             // Screen y points down, so a counter-clockwise triangle has negative area.
             if (cullBack && area >= 0) continue;
             if (std::fabs(area) < 1e-12) continue;
-            const TImage* tx = t.Material >= 0 && t.Material < static_cast<int>(tex.size()) ? tex[t.Material] : nullptr;
+            const TImage* tx =
+                t.Material >= 0 && t.Material < static_cast<int>(tex.size()) ? tex[t.Material] : nullptr;
             int minX = std::max(0, static_cast<int>(std::floor(std::min({sx[0], sx[1], sx[2]}))));
             int maxX = std::min(S - 1, static_cast<int>(std::ceil(std::max({sx[0], sx[1], sx[2]}))));
             int minY = std::max(0, static_cast<int>(std::floor(std::min({sy[0], sy[1], sy[2]}))));
@@ -307,7 +321,7 @@ public:
 
     TImage Img;
 
-private:
+  private:
     std::vector<double> Depth;
 };
 
@@ -327,7 +341,8 @@ void RotX(double deg, double m[9]) {
 void Mul(const double a[9], const double b[9], double out[9]) {
     double r[9];
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
+        for (int j = 0; j < 3; ++j)
+            r[i * 3 + j] = a[i * 3] * b[j] + a[i * 3 + 1] * b[3 + j] + a[i * 3 + 2] * b[6 + j];
     std::copy(r, r + 9, out);
 }
 
@@ -371,7 +386,8 @@ bool Models(const std::string& dir, const std::string& outDir) {
             TRaster r(512);
             r.Draw(m, {&pics[k]}, {{2.2, 1.2, 2.2}, {0, 0, 0}}, true, true);
             for (int y = 0; y < 512; ++y)
-                for (int x = 0; x < 512; ++x) both.At(512 * k + x, y) = r.Img.At(x, y);
+                for (int x = 0; x < 512; ++x)
+                    both.At(512 * k + x, y) = r.Img.At(x, y);
         }
         ok = SavePNG(both, outDir + "/model-planet.png", false) && ok;
     }
@@ -397,7 +413,8 @@ bool Models(const std::string& dir, const std::string& outDir) {
             Mul(acc, step, acc);
             r.Draw(m, {&top}, cam, false, true, acc);
             for (int y = 0; y < 512; ++y)
-                for (int x = 0; x < 512; ++x) both.At(512 * k + x, y) = r.Img.At(x, y);
+                for (int x = 0; x < 512; ++x)
+                    both.At(512 * k + x, y) = r.Img.At(x, y);
         }
         ok = SavePNG(both, outDir + "/model-back.png", false) && ok;
     }
@@ -405,7 +422,8 @@ bool Models(const std::string& dir, const std::string& outDir) {
         TModel m = ReadW3D(dir + "/objects/warp.w3d");
         TImage pic = LoadAny(dir + "/textures/warp.png");
         TRaster r(512);
-        r.Draw(m, {&pic}, {{0.0, 0.25, 0.4}, {0.0, 0.0, -3}, {0, 1, 0}, 70}, false, true, nullptr, Rgb(0.5, 0.7, 1.0));
+        r.Draw(m, {&pic}, {{0.0, 0.25, 0.4}, {0.0, 0.0, -3}, {0, 1, 0}, 70}, false, true, nullptr,
+               Rgb(0.5, 0.7, 1.0));
         ok = SavePNG(r.Img, outDir + "/model-warp.png", false) && ok;
     }
     {

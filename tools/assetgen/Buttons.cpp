@@ -20,7 +20,9 @@ constexpr int IconSize = 128;
 // A symbol is its distance field: negative inside, positive outside (in [-1, 1] units).
 using TSymbol = std::function<double(double x, double y)>;
 
-double Stroke(double dist, double halfWidth) { return dist - halfWidth; }
+double Stroke(double dist, double halfWidth) {
+    return dist - halfWidth;
+}
 
 TImage Icon(const TSymbol& symbol) {
     return Supersample(IconSize, [&](double x, double y) {
@@ -81,8 +83,8 @@ double Planet(double x, double y) {
 
 double Map(double x, double y) {
     // A folded map of three panels with a marker on the middle one.
-    const double outline[] = {-0.6, -0.4, -0.2, -0.52, 0.2, -0.4, 0.6, -0.52,
-                              0.6, 0.42, 0.2, 0.54, -0.2, 0.42, -0.6, 0.54};
+    const double outline[] = {-0.6, -0.4, -0.2, -0.52, 0.2,  -0.4, 0.6,  -0.52,
+                              0.6,  0.42, 0.2,  0.54,  -0.2, 0.42, -0.6, 0.54};
     double d = Stroke(PolygonDistance(x, y, outline, 8), 0.05);
     d = std::min(d, Stroke(SegmentDistance(x, y, -0.2, -0.52, -0.2, 0.42), 0.04));
     d = std::min(d, Stroke(SegmentDistance(x, y, 0.2, -0.4, 0.2, 0.54), 0.04));

@@ -22,7 +22,9 @@ TRgba Scale(TRgba c, double s) {
     return {static_cast<float>(c.r * s), static_cast<float>(c.g * s), static_cast<float>(c.b * s), c.a};
 }
 
-TRgba Add(TRgba a, TRgba b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a}; }
+TRgba Add(TRgba a, TRgba b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a};
+}
 
 TRgba Ramp(const std::vector<TRgba>& stops, double t) {
     if (stops.empty()) return {};
@@ -46,7 +48,8 @@ TRgba TImage::Sample(double x, double y) const {
 void TImage::Fill(const std::function<TRgba(double, double)>& f) {
     ParallelRows(H, [&](int y) {
         double v = (y + 0.5) / H;
-        for (int x = 0; x < W; ++x) At(x, y) = f((x + 0.5) / W, v);
+        for (int x = 0; x < W; ++x)
+            At(x, y) = f((x + 0.5) / W, v);
     });
 }
 
@@ -77,13 +80,17 @@ void ParallelRows(int rows, const std::function<void(int)>& body) {
     std::vector<std::thread> pool;
     for (unsigned t = 0; t < n; ++t)
         pool.emplace_back([&, t] {
-            for (int y = static_cast<int>(t); y < rows; y += static_cast<int>(n)) body(y);
+            for (int y = static_cast<int>(t); y < rows; y += static_cast<int>(n))
+                body(y);
         });
-    for (auto& th : pool) th.join();
+    for (auto& th : pool)
+        th.join();
 }
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 struct TFileCloser {
     void operator()(FILE* f) const { std::fclose(f); }

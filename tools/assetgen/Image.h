@@ -23,7 +23,7 @@ TRgba Add(TRgba a, TRgba b);
 TRgba Ramp(const std::vector<TRgba>& stops, double t);
 
 class TImage {
-public:
+  public:
     TImage() = default;
     TImage(int w, int h, TRgba fill = Rgb(0, 0, 0, 1));
 
@@ -42,7 +42,7 @@ public:
     // "Over" compositing of c with coverage cover at pixel (x, y).
     void BlendAt(int x, int y, TRgba c, double cover);
 
-private:
+  private:
     int W = 0, H = 0;
     std::vector<TRgba> Pixels;
 };

@@ -27,7 +27,8 @@ std::string FindFontFile(const char* pattern) {
     FcResult result;
     FcPattern* match = FcFontMatch(config, pat, &result);
     FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) file = reinterpret_cast<char*>(path);
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<char*>(path);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pat);
     FcConfigDestroy(config);
@@ -39,13 +40,16 @@ std::vector<float> Blur(const std::vector<float>& src, int w, int h, double sigm
     int r = static_cast<int>(std::ceil(sigma * 3));
     std::vector<double> k(2 * r + 1);
     double sum = 0;
-    for (int i = -r; i <= r; ++i) sum += k[i + r] = std::exp(-i * i / (2 * sigma * sigma));
-    for (double& v : k) v /= sum;
+    for (int i = -r; i <= r; ++i)
+        sum += k[i + r] = std::exp(-i * i / (2 * sigma * sigma));
+    for (double& v : k)
+        v /= sum;
     std::vector<float> tmp(src.size()), out(src.size());
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             double a = 0;
-            for (int i = -r; i <= r; ++i) a += k[i + r] * src[y * w + std::clamp(x + i, 0, w - 1)];
+            for (int i = -r; i <= r; ++i)
+                a += k[i + r] * src[y * w + std::clamp(x + i, 0, w - 1)];
             tmp[y * w + x] = static_cast<float>(a);
         }
     for (int y = 0; y < h; ++y)
@@ -113,7 +117,8 @@ bool WriteLogo(const std::string& root) {
         for (int x = 0; x < W; ++x) {
             size_t i = static_cast<size_t>(y) * W + x;
             // The glow dies out before the border so the quad's edges never show.
-            double fade = std::min(1.0, std::min(x, W - 1 - x) / 24.0) * std::min(1.0, std::min(y, H - 1 - y) / 12.0);
+            double fade =
+                std::min(1.0, std::min(x, W - 1 - x) / 24.0) * std::min(1.0, std::min(y, H - 1 - y) / 12.0);
             double glow = (wide[i] * 1.3 + near[i] * 0.6) * fade;
             double shine = 0.85 + 0.15 * (1 - static_cast<double>(y) / H);
             TRgba c = Rgb(0.12 * glow, 0.45 * glow, 1.0 * glow);

@@ -14,7 +14,9 @@ TVec3 Normalize(TVec3 v) {
     return l > 1e-12 ? v * (1 / l) : TVec3{};
 }
 
-TVec3 Cross(TVec3 a, TVec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+TVec3 Cross(TVec3 a, TVec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 TVec3 PolygonNormal(const std::vector<TVec3>& p) {
     TVec3 n;
@@ -32,7 +34,8 @@ void TMesh::AddFlat(int material, std::vector<TVec3> points, TVec3 inside, const
     std::vector<double> tex = uv;
     TVec3 n = PolygonNormal(points);
     TVec3 centre;
-    for (const TVec3& p : points) centre = centre + p * (1.0 / static_cast<double>(points.size()));
+    for (const TVec3& p : points)
+        centre = centre + p * (1.0 / static_cast<double>(points.size()));
     if (Dot(n, centre - inside) < 0) {
         std::vector<TVec3> rp(points.rbegin(), points.rend());
         std::vector<double> rt;
@@ -45,11 +48,14 @@ void TMesh::AddFlat(int material, std::vector<TVec3> points, TVec3 inside, const
         n = n * -1;
     }
     std::vector<TCorner> corners;
-    for (size_t i = 0; i < points.size(); ++i) corners.push_back({points[i], n, tex[2 * i], tex[2 * i + 1]});
+    for (size_t i = 0; i < points.size(); ++i)
+        corners.push_back({points[i], n, tex[2 * i], tex[2 * i + 1]});
     Add(material, std::move(corners));
 }
 
-void TMesh::Add(int material, std::vector<TCorner> corners) { Polygons.push_back({material, std::move(corners)}); }
+void TMesh::Add(int material, std::vector<TCorner> corners) {
+    Polygons.push_back({material, std::move(corners)});
+}
 
 namespace {
 
@@ -103,8 +109,10 @@ bool TMesh::WriteW3D(const std::string& path, const std::string& title) const {
     out += std::to_string(vertexLines.size()) + " " + std::to_string(Polygons.size()) + " " +
            std::to_string(normalLines.size()) + "\n";
     out += "0 0 0\n";
-    for (const std::string& v : vertexLines) out += v + "\n";
-    for (const std::string& n : normalLines) out += n + "\n";
+    for (const std::string& v : vertexLines)
+        out += v + "\n";
+    for (const std::string& n : normalLines)
+        out += n + "\n";
     out += faceText;
     for (size_t i = 0; i < Materials.size(); ++i) {
         const TMeshMaterial& m = Materials[i];

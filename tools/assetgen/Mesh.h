@@ -28,7 +28,7 @@ struct TMeshMaterial {
 };
 
 class TMesh {
-public:
+  public:
     std::vector<TPolygon> Polygons;
     std::vector<TMeshMaterial> Materials;
 

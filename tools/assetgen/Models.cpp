@@ -48,15 +48,16 @@ void ShipUV(const TBounds& b, TVec3 p, TVec3 n, double& u, double& v) {
 }
 
 class TShipBuilder {
-public:
+  public:
     TShipBuilder(TMesh& mesh, TBounds bounds) : Mesh(mesh), Bounds(bounds) {}
 
     // A flat face; the nozzle faces map the round engine picture across them.
-    void Face(int material, const std::vector<TVec3>& pts, TVec3 inside, bool radialUV = false, TVec3 centre = {},
-              double radius = 1) {
+    void Face(int material, const std::vector<TVec3>& pts, TVec3 inside, bool radialUV = false,
+              TVec3 centre = {}, double radius = 1) {
         TVec3 n = PolygonNormal(pts);
         TVec3 mid;
-        for (const TVec3& p : pts) mid = mid + p * (1.0 / static_cast<double>(pts.size()));
+        for (const TVec3& p : pts)
+            mid = mid + p * (1.0 / static_cast<double>(pts.size()));
         if (Dot(n, mid - inside) < 0) n = n * -1;
         std::vector<double> uv;
         for (const TVec3& p : pts) {
@@ -91,19 +92,22 @@ public:
                     q = {point(st[i], k), point(st[i], (k + 1) % sides), point(st[i + 1], (k + 1) % sides),
                          point(st[i + 1], k)};
                 else
-                    q = {TVec3{xOff, st[i].Y, st[i].Z}, point(st[i + 1], (k + 1) % sides), point(st[i + 1], k)};
+                    q = {TVec3{xOff, st[i].Y, st[i].Z}, point(st[i + 1], (k + 1) % sides),
+                         point(st[i + 1], k)};
                 Face(material, q, inside);
             }
         }
         const TStation& last = st.back();
         std::vector<TVec3> cap;
-        for (int k = 0; k < sides; ++k) cap.push_back(point(last, k));
+        for (int k = 0; k < sides; ++k)
+            cap.push_back(point(last, k));
         double radius = std::max(last.W, last.H);
         Face(capMaterial, cap, TVec3{xOff, last.Y, last.Z - 0.05}, capMaterial != material,
              TVec3{xOff, last.Y, last.Z}, radius);
         if (st.front().W > 0) {
             std::vector<TVec3> front;
-            for (int k = 0; k < sides; ++k) front.push_back(point(st.front(), k));
+            for (int k = 0; k < sides; ++k)
+                front.push_back(point(st.front(), k));
             Face(material, front, TVec3{xOff, st.front().Y, st.front().Z + 0.05});
         }
     }
@@ -132,7 +136,7 @@ public:
         }
     }
 
-private:
+  private:
     TMesh& Mesh;
     TBounds Bounds;
 };
@@ -160,17 +164,28 @@ TMesh Flagship() {
     mesh.Materials = {Hull("skin0.png"), Engine()};
     TShipBuilder b(mesh, {0.62, -0.8, 0.8, -0.14, 0.22});
     b.Loft(0,
-           {{-0.80, 0, 0, 0}, {-0.62, 0.06, 0.035, 0.005}, {-0.36, 0.12, 0.065, 0.012}, {0.0, 0.17, 0.09, 0.02},
-            {0.38, 0.19, 0.1, 0.02}, {0.66, 0.17, 0.09, 0.02}, {0.78, 0.13, 0.07, 0.02}},
+           {{-0.80, 0, 0, 0},
+            {-0.62, 0.06, 0.035, 0.005},
+            {-0.36, 0.12, 0.065, 0.012},
+            {0.0, 0.17, 0.09, 0.02},
+            {0.38, 0.19, 0.1, 0.02},
+            {0.66, 0.17, 0.09, 0.02},
+            {0.78, 0.13, 0.07, 0.02}},
            8, 0, 1);
-    b.Loft(0, {{-0.14, 0, 0, 0.1}, {-0.04, 0.05, 0.035, 0.12}, {0.2, 0.065, 0.045, 0.13}, {0.36, 0.05, 0.035, 0.12}},
+    b.Loft(0,
+           {{-0.14, 0, 0, 0.1},
+            {-0.04, 0.05, 0.035, 0.12},
+            {0.2, 0.065, 0.045, 0.13},
+            {0.36, 0.05, 0.035, 0.12}},
            6, 0, 0);
     for (int side = -1; side <= 1; side += 2) {
         double s = side;
         b.Plate(0, {{s * 0.12, -0.3}, {s * 0.6, 0.48}, {s * 0.62, 0.64}, {s * 0.12, 0.6}}, 0.0, 0.028);
         b.Plate(0, {{0.02, 0.38}, {0.16, 0.6}, {0.16, 0.66}, {0.02, 0.62}}, s * 0.55, 0.02, true);
-        b.Loft(0, {{0.05, 0, 0, 0.0}, {0.16, 0.045, 0.045, 0.0}, {0.5, 0.06, 0.06, 0.0}, {0.76, 0.055, 0.055, 0.0}},
-               8, s * 0.3, 1);
+        b.Loft(
+            0,
+            {{0.05, 0, 0, 0.0}, {0.16, 0.045, 0.045, 0.0}, {0.5, 0.06, 0.06, 0.0}, {0.76, 0.055, 0.055, 0.0}},
+            8, s * 0.3, 1);
     }
     return mesh;
 }
@@ -184,12 +199,19 @@ TMesh Escort() {
     for (int side = -1; side <= 1; side += 2) {
         double s = side;
         b.Loft(0,
-               {{-0.45, 0, 0, 0}, {-0.36, 0.03, 0.025, 0}, {-0.1, 0.05, 0.04, 0}, {0.3, 0.055, 0.045, 0},
+               {{-0.45, 0, 0, 0},
+                {-0.36, 0.03, 0.025, 0},
+                {-0.1, 0.05, 0.04, 0},
+                {0.3, 0.055, 0.045, 0},
                 {0.44, 0.045, 0.038, 0}},
                6, s * 0.2, 1);
         b.Plate(0, {{s * 0.24, 0.05}, {s * 0.38, 0.25}, {s * 0.38, 0.36}, {s * 0.24, 0.32}}, 0.0, 0.02);
     }
-    b.Loft(0, {{-0.22, 0, 0, 0.02}, {-0.14, 0.045, 0.04, 0.025}, {0.08, 0.065, 0.055, 0.03}, {0.22, 0.05, 0.045, 0.03}},
+    b.Loft(0,
+           {{-0.22, 0, 0, 0.02},
+            {-0.14, 0.045, 0.04, 0.025},
+            {0.08, 0.065, 0.055, 0.03},
+            {0.22, 0.05, 0.045, 0.03}},
            8, 0, 0);
     b.Plate(0, {{-0.2, 0.0}, {0.2, 0.0}, {0.2, 0.16}, {-0.2, 0.16}}, 0.0, 0.035);
     return mesh;
@@ -216,9 +238,11 @@ TMesh Planet() {
             else
                 q = {corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j)};
             std::vector<TVec3> pts;
-            for (const TCorner& c : q) pts.push_back(c.Position);
+            for (const TCorner& c : q)
+                pts.push_back(c.Position);
             TVec3 mid;
-            for (const TVec3& p : pts) mid = mid + p;
+            for (const TVec3& p : pts)
+                mid = mid + p;
             if (Dot(PolygonNormal(pts), mid) < 0) std::reverse(q.begin(), q.end());
             mesh.Add(0, q);
         }
@@ -230,7 +254,8 @@ TMesh Back() {
     TMesh mesh;
     mesh.Materials = {TMeshMaterial{}};
     TVec3 n{0, 0, 1};
-    mesh.Add(0, {{{-1, -1, -1}, n, 0, 1}, {{1, -1, -1}, n, 1, 1}, {{1, 1, -1}, n, 1, 0}, {{-1, 1, -1}, n, 0, 0}});
+    mesh.Add(
+        0, {{{-1, -1, -1}, n, 0, 1}, {{1, -1, -1}, n, 1, 1}, {{1, 1, -1}, n, 1, 0}, {{-1, 1, -1}, n, 0, 0}});
     return mesh;
 }
 
@@ -249,18 +274,23 @@ TMesh Warp() {
         double a = 2 * Pi * ki / around, r = std::max(0.0, radius(zs[si]));
         if (r < 1e-9) r = 0;
         TVec3 p{r * std::cos(a), r * std::sin(a), zs[si]};
-        return TCorner{p, TVec3{-std::cos(a), -std::sin(a), 0}, 2.0 * ki / around, (zs[si] + 4.0) / 8.0 * 4.0};
+        return TCorner{p, TVec3{-std::cos(a), -std::sin(a), 0}, 2.0 * ki / around,
+                       (zs[si] + 4.0) / 8.0 * 4.0};
     };
     for (size_t s = 0; s + 1 < zs.size(); ++s)
         for (int k = 0; k < around; ++k) {
             std::vector<TCorner> q = {corner(s, k), corner(s + 1, k), corner(s + 1, k + 1), corner(s, k + 1)};
             // At the closed ends two corners meet in one point: keep a triangle.
-            if (s == 0) q.erase(q.begin() + 3);
-            else if (s + 2 == zs.size()) q.erase(q.begin() + 2);
+            if (s == 0)
+                q.erase(q.begin() + 3);
+            else if (s + 2 == zs.size())
+                q.erase(q.begin() + 2);
             std::vector<TVec3> pts;
-            for (const TCorner& c : q) pts.push_back(c.Position);
+            for (const TCorner& c : q)
+                pts.push_back(c.Position);
             TVec3 mid;
-            for (const TVec3& p : pts) mid = mid + p;
+            for (const TVec3& p : pts)
+                mid = mid + p;
             if (Dot(PolygonNormal(pts), TVec3{mid.x, mid.y, 0}) > 0) std::reverse(q.begin(), q.end());
             mesh.Add(0, q);
         }
@@ -282,10 +312,13 @@ TMesh Arrow() {
     std::vector<TVec3> cap;
     for (int k = 0; k < sides; ++k) {
         int n = (k + 1) % sides;
-        mesh.AddFlat(0, {ring(shaft, top, k), ring(shaft, top, n), ring(shaft, neck, n), ring(shaft, neck, k)},
+        mesh.AddFlat(0,
+                     {ring(shaft, top, k), ring(shaft, top, n), ring(shaft, neck, n), ring(shaft, neck, k)},
                      {0, (top + neck) / 2, 0}, uv4);
-        mesh.AddFlat(0, {ring(head, neck, k), ring(head, neck, n), TVec3{0, tip, 0}}, {0, neck - 0.05, 0}, uv3);
-        mesh.AddFlat(0, {ring(head, neck, k), ring(head, neck, n), ring(shaft, neck, n), ring(shaft, neck, k)},
+        mesh.AddFlat(0, {ring(head, neck, k), ring(head, neck, n), TVec3{0, tip, 0}}, {0, neck - 0.05, 0},
+                     uv3);
+        mesh.AddFlat(0,
+                     {ring(head, neck, k), ring(head, neck, n), ring(shaft, neck, n), ring(shaft, neck, k)},
                      {0, neck - 0.05, 0}, uv4);
         cap.push_back(ring(shaft, top, k));
     }

@@ -22,7 +22,19 @@ namespace assetgen {
 namespace {
 
 enum EInstrument : uint8_t { IPad = 1, IGlass, IBass, IKick, IShaker, IRim, ILead, IBell };
-enum EChannel { CPadA = 0, CPadB = 4, CBass = 8, CKick, CShaker, CRim, CLead, CEcho, CBell, CGlass, ChannelCount };
+enum EChannel {
+    CPadA = 0,
+    CPadB = 4,
+    CBass = 8,
+    CKick,
+    CShaker,
+    CRim,
+    CLead,
+    CEcho,
+    CBell,
+    CGlass,
+    ChannelCount
+};
 
 constexpr uint8_t CmdJump = 2;        // B: jump to order
 constexpr uint8_t CmdVolumeSlide = 4; // D
@@ -50,18 +62,16 @@ struct TNote {
 
 // The melody, per chord: rows from the chord's start, 32 rows per chord.
 const std::vector<TNote> Melody[8] = {
-    {{0, 76, 12}, {12, 74, 4}, {16, 69, 12}, {28, 72, 4}},
-    {{0, 74, 16}, {16, 77, 8}, {24, 76, 8}},
-    {{0, 72, 12}, {12, 69, 4}, {16, 72, 8}, {24, 76, 8}},
-    {{0, 74, 24}, {24, 67, 8}},
-    {{0, 70, 12}, {12, 74, 4}, {16, 77, 12}, {28, 76, 4}},
-    {{0, 76, 16}, {16, 72, 8}, {24, 74, 8}},
-    {{0, 77, 8}, {8, 76, 8}, {16, 74, 8}, {24, 69, 8}},
-    {{0, 69, 16}, {16, 71, 8}, {24, 74, 8}},
+    {{0, 76, 12}, {12, 74, 4}, {16, 69, 12}, {28, 72, 4}}, {{0, 74, 16}, {16, 77, 8}, {24, 76, 8}},
+    {{0, 72, 12}, {12, 69, 4}, {16, 72, 8}, {24, 76, 8}},  {{0, 74, 24}, {24, 67, 8}},
+    {{0, 70, 12}, {12, 74, 4}, {16, 77, 12}, {28, 76, 4}}, {{0, 76, 16}, {16, 72, 8}, {24, 74, 8}},
+    {{0, 77, 8}, {8, 76, 8}, {16, 74, 8}, {24, 69, 8}},    {{0, 69, 16}, {16, 71, 8}, {24, 74, 8}},
 };
 
 // Tracker note of a MIDI note for a sample whose C-5 sounds at MIDI base.
-uint8_t Note(int midi, int base) { return S3MNote(60 + midi - base); }
+uint8_t Note(int midi, int base) {
+    return S3MNote(60 + midi - base);
+}
 
 void Play(TS3MPattern& p, int row, int ch, uint8_t note, uint8_t ins, int vol) {
     if (row < 0 || row >= S3MRows) return;
@@ -146,7 +156,8 @@ TS3MPattern MakePattern(int index) {
             if (cycle == 2 || (cycle == 1 && index % 2 == 1)) Play(p, b + 8, CRim, Note(60, 60), IRim, 20);
         }
         if (drums || shakerOnly)
-            for (int r = 0; r < 16; r += 2) Play(p, b + r, CShaker, Note(60, 60), IShaker, (r % 4 == 2) ? 18 : 11);
+            for (int r = 0; r < 16; r += 2)
+                Play(p, b + r, CShaker, Note(60, 60), IShaker, (r % 4 == 2) ? 18 : 11);
     }
     if (index == 15) {
         p.At(63, CRim).Command = CmdJump;

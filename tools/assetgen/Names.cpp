@@ -12,17 +12,17 @@ namespace assetgen {
 
 namespace {
 
-const char* const Starts[] = {"Ka",  "Vel", "Tor", "Zy",  "Ash", "Or",  "Ny",  "Quel", "Mir", "Sar", "Thal",
-                              "Ev",  "Ul",  "Dra", "Ix",  "Pho", "Ser", "Lu",  "Cae",  "Bre", "Yl",  "Fen",
-                              "Gal", "Hes", "Jor", "Kyr", "Oph", "Rho", "Vos", "Zan",  "Tir", "Ael", "Mor",
-                              "Sil", "Cor", "Nim", "Pra", "Wen", "Ob",  "Esh"};
-const char* const Middles[] = {"a", "e", "i", "o", "u", "ae", "ei", "or", "an", "el", "yr", "is", "un", "ar", "", ""};
-const char* const Ends[] = {"ris", "don", "thys", "mar", "nos", "lia", "vex", "ra",  "tis",  "phor", "nyx",
-                            "dell", "quin", "sar", "mos", "reth", "vani", "cyon", "lune", "ka",  "th",  "rion",
-                            "dris", "mek", "os",  "ul",  "ion", "esh", "ante", "oris"};
+const char* const Starts[] = {"Ka",   "Vel", "Tor", "Zy",  "Ash", "Or",  "Ny",  "Quel", "Mir", "Sar",
+                              "Thal", "Ev",  "Ul",  "Dra", "Ix",  "Pho", "Ser", "Lu",   "Cae", "Bre",
+                              "Yl",   "Fen", "Gal", "Hes", "Jor", "Kyr", "Oph", "Rho",  "Vos", "Zan",
+                              "Tir",  "Ael", "Mor", "Sil", "Cor", "Nim", "Pra", "Wen",  "Ob",  "Esh"};
+const char* const Middles[] = {"a",  "e",  "i",  "o",  "u",  "ae", "ei", "or",
+                               "an", "el", "yr", "is", "un", "ar", "",   ""};
+const char* const Ends[] = {"ris", "don",  "thys", "mar", "nos", "lia",  "vex",  "ra",   "tis",  "phor",
+                            "nyx", "dell", "quin", "sar", "mos", "reth", "vani", "cyon", "lune", "ka",
+                            "th",  "rion", "dris", "mek", "os",  "ul",   "ion",  "esh",  "ante", "oris"};
 
-template <size_t N>
-const char* Pick(const char* const (&list)[N]) {
+template <size_t N> const char* Pick(const char* const (&list)[N]) {
     return list[Random(static_cast<int>(N))];
 }
 
@@ -48,7 +48,8 @@ bool WriteStarNames(const std::string& root) {
         return false;
     }
     bool ok = true;
-    for (const std::string& n : names) ok = std::fprintf(f, "%s\n", n.c_str()) > 0 && ok;
+    for (const std::string& n : names)
+        ok = std::fprintf(f, "%s\n", n.c_str()) > 0 && ok;
     ok = std::fclose(f) == 0 && ok;
     return ok;
 }

@@ -11,35 +11,56 @@ namespace assetgen {
 namespace {
 constexpr double Pi = 3.14159265358979323846;
 
-double Fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double Fade(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 double Grad(int h, double x, double y, double z) {
     switch (h & 15) {
-    case 0: return x + y;
-    case 1: return -x + y;
-    case 2: return x - y;
-    case 3: return -x - y;
-    case 4: return x + z;
-    case 5: return -x + z;
-    case 6: return x - z;
-    case 7: return -x - z;
-    case 8: return y + z;
-    case 9: return -y + z;
-    case 10: return y - z;
-    case 11: return -y - z;
-    case 12: return x + y;
-    case 13: return -y + z;
-    case 14: return -x + y;
-    default: return -y - z;
+    case 0:
+        return x + y;
+    case 1:
+        return -x + y;
+    case 2:
+        return x - y;
+    case 3:
+        return -x - y;
+    case 4:
+        return x + z;
+    case 5:
+        return -x + z;
+    case 6:
+        return x - z;
+    case 7:
+        return -x - z;
+    case 8:
+        return y + z;
+    case 9:
+        return -y + z;
+    case 10:
+        return y - z;
+    case 11:
+        return -y - z;
+    case 12:
+        return x + y;
+    case 13:
+        return -y + z;
+    case 14:
+        return -x + y;
+    default:
+        return -y - z;
     }
 }
 } // namespace
 
 TNoise3::TNoise3(uint64_t seed) {
     RandSeed(seed);
-    for (int i = 0; i < 256; ++i) Perm[i] = static_cast<uint8_t>(i);
-    for (int i = 255; i > 0; --i) std::swap(Perm[i], Perm[Random(i + 1)]);
-    for (int i = 0; i < 256; ++i) Perm[256 + i] = Perm[i];
+    for (int i = 0; i < 256; ++i)
+        Perm[i] = static_cast<uint8_t>(i);
+    for (int i = 255; i > 0; --i)
+        std::swap(Perm[i], Perm[Random(i + 1)]);
+    for (int i = 0; i < 256; ++i)
+        Perm[256 + i] = Perm[i];
 }
 
 int TNoise3::Hash(int x, int y, int z) const {
@@ -95,7 +116,8 @@ void TNoise3::Cells(TVec3 p, double& f1, double& f2) const {
             for (int dx = -1; dx <= 1; ++dx) {
                 int x = cx + dx, y = cy + dy, z = cz + dz;
                 int h = Hash(x, y, z);
-                TVec3 f{x + Perm[h] / 255.0, y + Perm[(h + 1) & 255] / 255.0, z + Perm[(h + 2) & 255] / 255.0};
+                TVec3 f{x + Perm[h] / 255.0, y + Perm[(h + 1) & 255] / 255.0,
+                        z + Perm[(h + 2) & 255] / 255.0};
                 TVec3 d = f - p;
                 double dist = std::sqrt(Dot(d, d));
                 if (dist < f1) {

@@ -12,13 +12,21 @@ struct TVec3 {
     double x = 0, y = 0, z = 0;
 };
 
-inline TVec3 operator+(TVec3 a, TVec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline TVec3 operator-(TVec3 a, TVec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline TVec3 operator*(TVec3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-inline double Dot(TVec3 a, TVec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline TVec3 operator+(TVec3 a, TVec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline TVec3 operator-(TVec3 a, TVec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline TVec3 operator*(TVec3 a, double s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+inline double Dot(TVec3 a, TVec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 class TNoise3 {
-public:
+  public:
     // The permutation is shuffled with the program-wide generator seeded with seed.
     explicit TNoise3(uint64_t seed);
 
@@ -31,17 +39,21 @@ public:
     // Distance to the nearest and second-nearest feature point of a unit jittered grid.
     void Cells(TVec3 p, double& f1, double& f2) const;
 
-private:
+  private:
     int Hash(int x, int y, int z) const;
     std::array<uint8_t, 512> Perm{};
 };
 
-inline double Clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline double Clamp01(double v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 inline double SmoothStep(double a, double b, double x) {
     double t = Clamp01((x - a) / (b - a));
     return t * t * (3 - 2 * t);
 }
-inline double Mix(double a, double b, double t) { return a + (b - a) * t; }
+inline double Mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 // Unit direction of the equirectangular map point (u, v) in [0, 1]: u runs east
 // along the longitude, v from the north pole (v = 0, +y) to the south pole.

@@ -20,7 +20,9 @@ TVec3 Unit(TVec3 v) {
     return l > 0 ? v * (1 / l) : v;
 }
 
-TVec3 CrossP(TVec3 a, TVec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+TVec3 CrossP(TVec3 a, TVec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 // Soft white cloud cover over c.
 TRgba Clouds(const TNoise3& n, TVec3 d, TRgba c, double amount, double scale) {
@@ -80,7 +82,8 @@ TRgba Radiated(const TNoise3& n, TVec3 d) {
     double veins = std::pow(n.Ridged(d * 3.2 + TVec3{2, 2, 2}, 5), 5.0);
     double pools = SmoothStep(0.18, 0.4, n.Fbm(d * 2.2 + TVec3{8, 1, 3}, 5));
     double glow = Clamp01(veins * 1.6 + pools);
-    TRgba hot = Ramp({Rgb(0.1, 0.25, 0.05), Rgb(0.35, 0.85, 0.1), Rgb(0.85, 1.0, 0.3), Rgb(1.0, 1.0, 0.85)}, glow);
+    TRgba hot =
+        Ramp({Rgb(0.1, 0.25, 0.05), Rgb(0.35, 0.85, 0.1), Rgb(0.85, 1.0, 0.3), Rgb(1.0, 1.0, 0.85)}, glow);
     return Lerp(rock, hot, SmoothStep(0.05, 0.5, glow));
 }
 
@@ -143,7 +146,8 @@ TRgba Tundra(const TNoise3& n, TVec3 d) {
 TRgba Ocean(const TNoise3& n, TVec3 d) {
     double h = n.Fbm(d * 2.6, 6);
     double land = SmoothStep(0.34, 0.36, h);
-    TRgba sea = Ramp({Rgb(0.02, 0.07, 0.25), Rgb(0.04, 0.2, 0.45), Rgb(0.1, 0.5, 0.62)}, SmoothStep(-0.2, 0.35, h));
+    TRgba sea =
+        Ramp({Rgb(0.02, 0.07, 0.25), Rgb(0.04, 0.2, 0.45), Rgb(0.1, 0.5, 0.62)}, SmoothStep(-0.2, 0.35, h));
     TRgba ground = Lerp(Rgb(0.86, 0.8, 0.55), Rgb(0.2, 0.5, 0.18), SmoothStep(0.36, 0.42, h));
     return Clouds(n, d, Lerp(sea, ground, land), 0.0, 3.5);
 }
@@ -201,16 +205,26 @@ bool WritePlanets(const std::string& root) {
         img.Fill([&](double u, double v) {
             TVec3 d = SphereDir(u, v);
             switch (type) {
-            case 0: return GasGiant(n, d);
-            case 1: return Radiated(n, d);
-            case 2: return Toxic(n, d);
-            case 3: return Barren(n, craters, d);
-            case 4: return Desert(n, d);
-            case 5: return Tundra(n, d);
-            case 6: return Ocean(n, d);
-            case 7: return Swamp(n, d);
-            case 8: return Terran(n, d);
-            default: return Gaia(n, d);
+            case 0:
+                return GasGiant(n, d);
+            case 1:
+                return Radiated(n, d);
+            case 2:
+                return Toxic(n, d);
+            case 3:
+                return Barren(n, craters, d);
+            case 4:
+                return Desert(n, d);
+            case 5:
+                return Tundra(n, d);
+            case 6:
+                return Ocean(n, d);
+            case 7:
+                return Swamp(n, d);
+            case 8:
+                return Terran(n, d);
+            default:
+                return Gaia(n, d);
             }
         });
         ok = SaveJPEG(img, root + "/textures/pt" + std::to_string(type) + ".jpg", 92) && ok;

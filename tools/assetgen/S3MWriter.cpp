@@ -24,7 +24,8 @@ void PutText(std::vector<uint8_t>& b, size_t at, const std::string& s, size_t ma
 }
 
 void Align16(std::vector<uint8_t>& b) {
-    while (b.size() % 16 != 0) b.push_back(0);
+    while (b.size() % 16 != 0)
+        b.push_back(0);
 }
 
 std::vector<uint8_t> PackPattern(const TS3MPattern& p) {
@@ -82,7 +83,7 @@ std::vector<uint8_t> BuildS3M(const TS3MSong& song) {
     b[0x31] = song.Speed;
     b[0x32] = song.Tempo;
     b[0x33] = static_cast<uint8_t>(0x80 | (song.MasterVolume & 0x7F)); // stereo
-    b[0x35] = 252;                                                       // channel pans follow the pointers
+    b[0x35] = 252;                                                     // channel pans follow the pointers
     const size_t channels = song.Pans.size();
     for (size_t c = 0; c < 32; ++c)
         b[0x40 + c] = c < channels ? static_cast<uint8_t>(c % 2 == 0 ? c / 2 : 8 + c / 2) : 255;
@@ -90,7 +91,8 @@ std::vector<uint8_t> BuildS3M(const TS3MSong& song) {
     const size_t insPtrAt = b.size();
     b.resize(b.size() + 2 * ins + 2 * pats, 0);
     const size_t patPtrAt = insPtrAt + 2 * ins;
-    for (size_t c = 0; c < 32; ++c) b.push_back(c < channels ? static_cast<uint8_t>(0x20 | (song.Pans[c] & 15)) : 0);
+    for (size_t c = 0; c < 32; ++c)
+        b.push_back(c < channels ? static_cast<uint8_t>(0x20 | (song.Pans[c] & 15)) : 0);
 
     std::vector<size_t> headerAt(ins);
     for (size_t i = 0; i < ins; ++i) {

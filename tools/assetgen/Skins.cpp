@@ -19,7 +19,8 @@ struct TSkinStyle {
 };
 
 uint32_t Hash(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return h ^ (h >> 16);
 }
@@ -86,8 +87,10 @@ TImage EngineGlow() {
 
 bool WriteShipSkins(const std::string& root) {
     std::string t = root + "/textures/";
-    TSkinStyle flagship{Rgb(0.78, 0.8, 0.84), Rgb(0.25, 0.27, 0.32), Rgb(0.1, 0.75, 0.85), Rgb(1.0, 0.95, 0.7), 41};
-    TSkinStyle escort{Rgb(0.55, 0.57, 0.6), Rgb(0.18, 0.18, 0.2), Rgb(0.95, 0.5, 0.1), Rgb(1.0, 0.9, 0.6), 42};
+    TSkinStyle flagship{Rgb(0.78, 0.8, 0.84), Rgb(0.25, 0.27, 0.32), Rgb(0.1, 0.75, 0.85),
+                        Rgb(1.0, 0.95, 0.7), 41};
+    TSkinStyle escort{Rgb(0.55, 0.57, 0.6), Rgb(0.18, 0.18, 0.2), Rgb(0.95, 0.5, 0.1), Rgb(1.0, 0.9, 0.6),
+                      42};
     bool ok = SavePNG(Skin(flagship), t + "skin0.png", false);
     ok = SavePNG(Skin(escort), t + "skin1.png", false) && ok;
     ok = SavePNG(EngineGlow(), t + "engine.png", false) && ok;

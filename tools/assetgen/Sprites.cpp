@@ -18,29 +18,37 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 
 // 1 inside r0, falling smoothly to exactly 0 at r1: keeps sprites from showing their square.
-double Window(double r, double r0, double r1) { return 1 - SmoothStep(r0, r1, r); }
+double Window(double r, double r0, double r1) {
+    return 1 - SmoothStep(r0, r1, r);
+}
 
 TImage Glow() {
-    return Supersample(256, [](double x, double y) {
-        double r = std::sqrt(x * x + y * y);
-        double v = (std::exp(-r * r * 4.5) * 0.8 + std::exp(-r * 3.2) * 0.35) * Window(r, 0.55, 1.0);
-        return Rgb(v * 0.97, v * 0.99, v, 1);
-    }, 2);
+    return Supersample(
+        256,
+        [](double x, double y) {
+            double r = std::sqrt(x * x + y * y);
+            double v = (std::exp(-r * r * 4.5) * 0.8 + std::exp(-r * 3.2) * 0.35) * Window(r, 0.55, 1.0);
+            return Rgb(v * 0.97, v * 0.99, v, 1);
+        },
+        2);
 }
 
 TImage Star() {
-    return Supersample(256, [](double x, double y) {
-        double r = std::sqrt(x * x + y * y);
-        double core = std::exp(-r * r / (2 * 0.035 * 0.035));
-        double halo = std::exp(-r * 7) * 0.6 + std::exp(-r * 2.8) * 0.18;
-        double spikes = std::exp(-std::fabs(x) / 0.012) * std::exp(-std::fabs(y) * 2.6) +
-                        std::exp(-std::fabs(y) / 0.012) * std::exp(-std::fabs(x) * 2.6);
-        double dx = (x + y) * 0.7071, dy = (x - y) * 0.7071;
-        double diag = std::exp(-std::fabs(dx) / 0.01) * std::exp(-std::fabs(dy) * 6) +
-                      std::exp(-std::fabs(dy) / 0.01) * std::exp(-std::fabs(dx) * 6);
-        double v = std::min(1.0, (core + halo + 0.7 * spikes + 0.3 * diag) * Window(r, 0.6, 1.0));
-        return Rgb(v * 0.95 + 0.05 * core, v * 0.97 + 0.03 * core, v, 1);
-    }, 2);
+    return Supersample(
+        256,
+        [](double x, double y) {
+            double r = std::sqrt(x * x + y * y);
+            double core = std::exp(-r * r / (2 * 0.035 * 0.035));
+            double halo = std::exp(-r * 7) * 0.6 + std::exp(-r * 2.8) * 0.18;
+            double spikes = std::exp(-std::fabs(x) / 0.012) * std::exp(-std::fabs(y) * 2.6) +
+                            std::exp(-std::fabs(y) / 0.012) * std::exp(-std::fabs(x) * 2.6);
+            double dx = (x + y) * 0.7071, dy = (x - y) * 0.7071;
+            double diag = std::exp(-std::fabs(dx) / 0.01) * std::exp(-std::fabs(dy) * 6) +
+                          std::exp(-std::fabs(dy) / 0.01) * std::exp(-std::fabs(dx) * 6);
+            double v = std::min(1.0, (core + halo + 0.7 * spikes + 0.3 * diag) * Window(r, 0.6, 1.0));
+            return Rgb(v * 0.95 + 0.05 * core, v * 0.97 + 0.03 * core, v, 1);
+        },
+        2);
 }
 
 TImage Sun() {
@@ -106,7 +114,8 @@ TImage WarpTarget() {
         double cross = 0;
         for (int k = 0; k < 4; ++k) {
             double ca = std::cos(k * Pi / 2 + Pi / 4), sa = std::sin(k * Pi / 2 + Pi / 4);
-            cross = std::max(cross, line(SegmentDistance(x, y, ca * 0.36, sa * 0.36, ca * 0.5, sa * 0.5), 0.025));
+            cross =
+                std::max(cross, line(SegmentDistance(x, y, ca * 0.36, sa * 0.36, ca * 0.5, sa * 0.5), 0.025));
         }
         double glow = 0.25 * std::exp(-std::pow((r - 0.58) / 0.25, 2)) + 0.2 * std::exp(-r * 4);
         double v = std::min(1.0, (outer + mid + inner + dot + cross + glow) * Window(r, 0.88, 1.0));
@@ -135,21 +144,24 @@ TImage WarpStreaks() {
         s.Sharp = 2 + RandomReal() * 8;
         streaks.push_back(s);
     }
-    return SupersampleRect(512, 512, [&](double u, double v) {
-        double sum = 0;
-        for (const TStreak& s : streaks) {
-            double du = std::fabs(u - s.U);
-            du = std::min(du, 1 - du);
-            if (du > s.Width * 4) continue;
-            double across = std::exp(-std::pow(du / s.Width, 2));
-            double along = std::pow(0.5 + 0.5 * std::cos(2 * Pi * (v * s.Repeats + s.Phase)), s.Sharp);
-            sum += across * along * s.Bright;
-        }
-        double haze = 0.08 + 0.04 * std::sin(2 * Pi * (u * 3 + 0.2)) * std::sin(2 * Pi * (v * 2 + 0.1)) +
-                      0.03 * std::sin(2 * Pi * u * 7);
-        double w = std::min(1.0, sum + haze);
-        return Rgb(w * 0.85, w * 0.92, w, 1);
-    }, 2);
+    return SupersampleRect(
+        512, 512,
+        [&](double u, double v) {
+            double sum = 0;
+            for (const TStreak& s : streaks) {
+                double du = std::fabs(u - s.U);
+                du = std::min(du, 1 - du);
+                if (du > s.Width * 4) continue;
+                double across = std::exp(-std::pow(du / s.Width, 2));
+                double along = std::pow(0.5 + 0.5 * std::cos(2 * Pi * (v * s.Repeats + s.Phase)), s.Sharp);
+                sum += across * along * s.Bright;
+            }
+            double haze = 0.08 + 0.04 * std::sin(2 * Pi * (u * 3 + 0.2)) * std::sin(2 * Pi * (v * 2 + 0.1)) +
+                          0.03 * std::sin(2 * Pi * u * 7);
+            double w = std::min(1.0, sum + haze);
+            return Rgb(w * 0.85, w * 0.92, w, 1);
+        },
+        2);
 }
 
 } // namespace

@@ -18,9 +18,11 @@ constexpr double LoopSeconds = 2.0;
 // Scales to a peak of peak * full scale and converts.
 std::vector<int16_t> ToPcm(const std::vector<double>& x, double peak) {
     double m = 1e-9;
-    for (double v : x) m = std::max(m, std::fabs(v));
+    for (double v : x)
+        m = std::max(m, std::fabs(v));
     std::vector<int16_t> out(x.size());
-    for (size_t i = 0; i < x.size(); ++i) out[i] = static_cast<int16_t>(std::lround(x[i] / m * peak * 32767));
+    for (size_t i = 0; i < x.size(); ++i)
+        out[i] = static_cast<int16_t>(std::lround(x[i] / m * peak * 32767));
     return out;
 }
 
@@ -52,10 +54,12 @@ TS3MSample OneShot(const char* name, double seconds, uint8_t volume, double peak
                    const std::function<double(double, int)>& f) {
     const int n = static_cast<int>(seconds * SynthRate);
     std::vector<double> x(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) x[i] = f(static_cast<double>(i) / SynthRate, i);
+    for (int i = 0; i < n; ++i)
+        x[i] = f(static_cast<double>(i) / SynthRate, i);
     // The last few milliseconds fade to silence so the sample ends without a step.
     const int tail = SynthRate / 100;
-    for (int i = std::max(0, n - tail); i < n; ++i) x[i] *= static_cast<double>(n - i) / tail;
+    for (int i = std::max(0, n - tail); i < n; ++i)
+        x[i] *= static_cast<double>(n - i) / tail;
     TS3MSample s;
     s.Name = name;
     s.Data = ToPcm(x, peak);
@@ -67,7 +71,8 @@ TS3MSample OneShot(const char* name, double seconds, uint8_t volume, double peak
 // Band-limited saw at f Hz with a gentle low-pass tilt.
 double SoftSaw(double f, double t, double tilt) {
     double sum = 0;
-    for (int h = 1; h * f < 9000; ++h) sum += std::sin(TwoPi * h * f * t) / h * std::exp(-h / tilt);
+    for (int h = 1; h * f < 9000; ++h)
+        sum += std::sin(TwoPi * h * f * t) / h * std::exp(-h / tilt);
     return sum;
 }
 
@@ -97,7 +102,8 @@ TS3MSample SynthBass() {
     return Looped(
         "Bass", 0.25, 56,
         [](double t) {
-            return std::sin(TwoPi * 65.5 * t) + 0.25 * std::sin(TwoPi * 131.0 * t) + 0.06 * std::sin(TwoPi * 196.5 * t);
+            return std::sin(TwoPi * 65.5 * t) + 0.25 * std::sin(TwoPi * 131.0 * t) +
+                   0.06 * std::sin(TwoPi * 196.5 * t);
         },
         [](double t) {
             return 0.35 * std::sin(TwoPi * 196.5 * t) * std::exp(-t * 40) * std::min(1.0, t * 400) *
@@ -115,7 +121,8 @@ TS3MSample SynthKick() {
 TS3MSample SynthShaker() {
     RandSeed(4242);
     std::vector<double> noise(static_cast<size_t>(SynthRate));
-    for (double& v : noise) v = RandomReal() * 2 - 1;
+    for (double& v : noise)
+        v = RandomReal() * 2 - 1;
     // A one-pole high-pass over the noise keeps the hiss and drops the rumble.
     double prev = 0, out = 0;
     std::vector<double> hp(noise.size());

@@ -20,17 +20,23 @@ struct TPictureFile {
 
 // The pictures the game's asset loading asks for, with their alpha flags, in its order.
 std::vector<TPictureFile> GamePictures() {
-    std::vector<TPictureFile> list = {{"glow0.png", false}, {"star.png", false}, {"sun.png", true},
-                                      {"button.png", false}};
-    for (int i = 0; i <= 4; ++i) list.push_back({"button" + std::to_string(i) + ".png", true});
-    for (int i = 0; i <= 2; ++i) list.push_back({"back" + std::to_string(i) + ".png", false});
-    for (int i = 0; i <= 9; ++i) list.push_back({"pt" + std::to_string(i) + ".jpg", false});
-    for (const char* name : {"focus.png", "focus2.png"}) list.push_back({name, true});
-    for (const char* name : {"warp.png", "warptarget.png", "logo.png"}) list.push_back({name, false});
+    std::vector<TPictureFile> list = {
+        {"glow0.png", false}, {"star.png", false}, {"sun.png", true}, {"button.png", false}};
+    for (int i = 0; i <= 4; ++i)
+        list.push_back({"button" + std::to_string(i) + ".png", true});
+    for (int i = 0; i <= 2; ++i)
+        list.push_back({"back" + std::to_string(i) + ".png", false});
+    for (int i = 0; i <= 9; ++i)
+        list.push_back({"pt" + std::to_string(i) + ".jpg", false});
+    for (const char* name : {"focus.png", "focus2.png"})
+        list.push_back({name, true});
+    for (const char* name : {"warp.png", "warptarget.png", "logo.png"})
+        list.push_back({name, false});
     return list;
 }
 
-const char* const GameModels[] = {"ship0.w3d", "ship1.w3d", "planet.w3d", "back.w3d", "warp.w3d", "arrow.w3d"};
+const char* const GameModels[] = {"ship0.w3d", "ship1.w3d", "planet.w3d",
+                                  "back.w3d",  "warp.w3d",  "arrow.w3d"};
 constexpr int SkinnedModels = 2; // the ships draw with their materials' textures
 
 int Fail(const std::string& fallback) {
@@ -64,7 +70,8 @@ int main(int argc, char** argv) {
 
     int pictures = 0;
     for (const TPictureFile& p : GamePictures()) {
-        if (!loadPicture(p.Name, p.Alpha)) return Fail("[CheckAssets] Texture \"" + p.Name + "\" cannot be loaded.");
+        if (!loadPicture(p.Name, p.Alpha))
+            return Fail("[CheckAssets] Texture \"" + p.Name + "\" cannot be loaded.");
         ++pictures;
     }
 
@@ -95,7 +102,8 @@ int main(int argc, char** argv) {
 
     const std::string musicPath = dir + "sounds/vorlune.s3m";
     if (!AudInit(0, 0, 0, nullptr, nullptr)) return Fail("[CheckAssets] The audio library cannot start.");
-    const TAudHandle music = AudMusicLoad(false, musicPath.c_str(), 0, 0, AUD_MUSIC_RAMP | AUD_MUSIC_PRESCAN, 0);
+    const TAudHandle music =
+        AudMusicLoad(false, musicPath.c_str(), 0, 0, AUD_MUSIC_RAMP | AUD_MUSIC_PRESCAN, 0);
     if (music != 0) AudMusicFree(music);
     AudFree();
     if (music == 0) return Fail("[CheckAssets] Music \"" + musicPath + "\" cannot be loaded.");

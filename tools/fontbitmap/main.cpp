@@ -15,7 +15,7 @@ namespace {
 
 // The builder lives in the font base; drawing is not needed here.
 class TBitmapOnlyFont : public TQXFont {
-public:
+  public:
     void Draw(const std::string&, int32_t, float, float) override {}
     void DrawC(const std::string&, int32_t, float, float) override {}
     void DrawCScale(const std::string&, int32_t, float, float, float, float) override {}
@@ -37,16 +37,17 @@ bool WriteRGB(const std::string& path, int w, int h, const std::vector<uint8_t>&
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < h; ++y) png_write_row(png, rgb.data() + static_cast<size_t>(y) * w * 3);
+    for (int y = 0; y < h; ++y)
+        png_write_row(png, rgb.data() + static_cast<size_t>(y) * w * 3);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
             q[1] = p[1];
             q[2] = p[2];
             // Enlarged pictures show the cell grid (dark red) where the glyph leaves it dark.
-            const bool gridLine = zoom > 1 && (x % (font.CellWidth * zoom) == 0 ||
-                                               y % (font.CellHeight * zoom) == 0);
+            const bool gridLine =
+                zoom > 1 && (x % (font.CellWidth * zoom) == 0 || y % (font.CellHeight * zoom) == 0);
             if (gridLine && p[0] < 64) {
                 q[0] = 110;
                 q[1] = 0;
@@ -92,7 +93,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("%s: %dx%d, cells %dx%d, line height %d\n", out.c_str(), t.Width, t.Height,
-                font.CellWidth, font.CellHeight, font.LineHeight);
+    std::printf("%s: %dx%d, cells %dx%d, line height %d\n", out.c_str(), t.Width, t.Height, font.CellWidth,
+                font.CellHeight, font.LineHeight);
     return 0;
 }
