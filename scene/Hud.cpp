@@ -3,6 +3,7 @@
 #include "scene/SceneForm.h"
 
 #include "engine/gl/qxGL.h"
+#include "engine/math/GameMath.h"
 #include "game/GameUnit.h"
 
 #include <cmath>
@@ -10,8 +11,6 @@
 #include <string>
 
 namespace {
-constexpr double Rad = 0.0174532925199433;
-
 std::string Format(const char* fmt, double a, double b = 0) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, a, b);
@@ -52,7 +51,7 @@ void TSceneForm::DrawButtons() {
     for (const THudButton& b : Buttons) {
         if (!b.Visible || !b.Enabled) continue;
         if (b.Highlight > 200)
-            Engine->SetColor(1.0f, 1.0f, 1.0f, 0.8f + 0.2f * static_cast<float>(std::sin(p * Rad)));
+            Engine->SetColor(1.0f, 1.0f, 1.0f, 0.8f + 0.2f * static_cast<float>(std::sin(p * DegToRad)));
         else
             Engine->SetColor(1.0f, 1.0f, 1.0f);
         Engine->DrawTexture(0, static_cast<float>(b.X - 2), static_cast<float>(b.Y - 2), size + 4, size + 4);
@@ -84,7 +83,7 @@ void TSceneForm::DrawOverlayText(const TPlanet* nearest) {
     }
     if (PlayerShip->Target) {
         const double c = Engine->GetCycle(360, 0.1f);
-        Engine->SetColor(1.0f, 0.0f, 0.0f, 0.7f + 0.3f * static_cast<float>(std::sin(c * Rad)));
+        Engine->SetColor(1.0f, 0.0f, 0.0f, 0.7f + 0.3f * static_cast<float>(std::sin(c * DegToRad)));
         font.DrawCScale("<TARGET LOCKED>", 0, W / 2, 20, 2, 2);
     }
     const int count = static_cast<int>(MessageLog.size());
