@@ -46,9 +46,9 @@ void TGame::ShipBehaviour(TShip& s, int p, int i) {
             const TPlanet* q = NearestPlanet(&s);
             if (q != nullptr) f = Around(q->Position, 20, FormationDir(p, i));
             if (RandomReal() < 0.001) s.Target = FindTarget(s);
-            // No planet to guard (none in the sector, or none within 100000): the engine stays
-            // off and the ship keeps its heading and velocity until it drifts where a planet is
-            // near or finds a target.
+            // No planet to guard (none in the sector, or none within the search distance): the
+            // engine stays off and the ship keeps its heading and velocity until it drifts where a
+            // planet is near or finds a target.
             if (q == nullptr) return;
         } else {
             f = s.Target->Position;
@@ -79,8 +79,8 @@ void TGame::ShipBehaviour(TShip& s, int p, int i) {
                 anyPlanets = anyPlanets || sector.PlanetCount > 0;
         if (!anyPlanets) return;
         do {
-            player.DestSector.X = static_cast<int16_t>(Random(30));
-            player.DestSector.Y = static_cast<int16_t>(Random(30));
+            player.DestSector.X = static_cast<int16_t>(Random(GalaxyGrid));
+            player.DestSector.Y = static_cast<int16_t>(Random(GalaxyGrid));
         } while (Sectors[player.DestSector.X][player.DestSector.Y].PlanetCount <= 0);
         const TSector& dest = Sectors[player.DestSector.X][player.DestSector.Y];
         const TPlanet& planet = dest.Planets[Random(dest.PlanetCount)];

@@ -92,8 +92,8 @@ bool TGame::NewGame() {
             Y = 6 + Random(11);
         } else {
             do {
-                X = Random(30);
-                Y = Random(30);
+                X = Random(GalaxyGrid);
+                Y = Random(GalaxyGrid);
             } while (Sectors[X][Y].Color);
         }
         TSector& sector = Sectors[X][Y];
@@ -142,9 +142,9 @@ bool TGame::NewGame() {
                     flagship->FleetMember = true;
                     AddShip(p, planet.Position, coord);
                 }
-                p = p + 1 > 7 ? -1 : p + 1;
+                p = p + 1 < PlayerCount ? p + 1 : -1;
             } else {
-                planet.PlanetType = static_cast<uint8_t>(Random(10));
+                planet.PlanetType = static_cast<uint8_t>(Random(PlanetTypeCount));
                 planet.Owner = -1;
                 planet.Population = 0;
             }

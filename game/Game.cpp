@@ -12,12 +12,12 @@ namespace {
 const char* const TypeNames[PlanetTypeCount] = {"Gas Giant", "Radiated", "Toxic", "Barren", "Desert",
                                                 "Tundra",    "Ocean",    "Swamp", "Terran", "Gaia"};
 
-// Squared plane distance, in double so that ties and the 100000 limit compare exactly.
+// Squared plane distance, in double so that ties and the search limit compare exactly.
 double DistSqr(TVector2f a, TVector2f b) {
     const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
     return dx * dx + dy * dy;
 }
-constexpr double SearchLimitSqr = 100000.0 * 100000.0;
+constexpr double SearchLimitSqr = SearchDistance * SearchDistance;
 
 bool OnGrid(TSectorCoord s) {
     return s.X >= 0 && s.X < GalaxyGrid && s.Y >= 0 && s.Y < GalaxyGrid;
@@ -78,8 +78,8 @@ TVector2f TGame::GalaxyPosition(TVector2f p, TSectorCoord s) {
 }
 
 TVector2f TGame::GalaxyDelta(TVector2f a, TVector2f b, TSectorCoord sa, TSectorCoord sb) {
-    const double dx = static_cast<double>(b.x) + (sb.X - sa.X) * 100000.0 - a.x;
-    const double dy = static_cast<double>(b.y) + (sb.Y - sa.Y) * 100000.0 - a.y;
+    const double dx = static_cast<double>(b.x) + (sb.X - sa.X) * SectorSizeD - a.x;
+    const double dy = static_cast<double>(b.y) + (sb.Y - sa.Y) * SectorSizeD - a.y;
     return Vector2f(static_cast<float>(dx), static_cast<float>(dy));
 }
 

@@ -17,6 +17,10 @@ constexpr int MaxPlanets = 5;   // per sector
 constexpr int StarCount = 2000; // background stars
 constexpr int MaxBeams = 2000;
 constexpr float SectorSize = 100000; // local coordinates span 0..SectorSize on both axes
+// SectorSize for the galaxy-coordinate arithmetic, which is done in double.
+constexpr double SectorSizeD = SectorSize;
+// The target and planet searches count only what lies nearer than this.
+constexpr double SearchDistance = SectorSizeD;
 
 // A sector of the galaxy grid; -1 means none where a field allows it.
 struct TSectorCoord {

@@ -154,7 +154,7 @@ TShip* TGame::FindTargetInSector(const TShip& ship) const {
     const auto ownFirst = static_cast<uint32_t>(NodeBase[ship.Owner]);
     const auto ownCount = static_cast<uint32_t>(NodeSpan[ship.Owner]);
     const double x = ship.Position.x, y = ship.Position.y;
-    double bestDist = 100000.0 * 100000.0;
+    double bestDist = SearchDistance * SearchDistance;
     int32_t best = -1;
     const auto consider = [&](const TShipEntry& e) {
         if (static_cast<uint32_t>(e.Node) - ownFirst < ownCount) return;

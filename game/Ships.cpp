@@ -8,9 +8,9 @@
 #include <cmath>
 
 namespace {
-// The column or row of a galaxy coordinate: truncated toward zero, limited to 0..29.
+// The column or row of a galaxy coordinate: truncated toward zero, limited to the grid.
 int SectorIndex(double galaxy) {
-    const double v = galaxy / 100000.0;
+    const double v = galaxy / SectorSizeD;
     if (!(v > 0)) return 0;
     if (v >= GalaxyGrid - 1) return GalaxyGrid - 1;
     return static_cast<int>(v);
@@ -18,7 +18,7 @@ int SectorIndex(double galaxy) {
 } // namespace
 
 TShip* TGame::AddShip(int p, TVector2f position, TSectorCoord sector) {
-    if (p < 0 || p > 7) {
+    if (p < 0 || p >= PlayerCount) {
         SetError("AddShip: plIndex out of bounds");
         return nullptr;
     }
@@ -81,8 +81,8 @@ void TGame::UpdateWarp(TShip& ship, int p) {
             ship.WarpStart = GalaxyPosition(ship.Position, ship.Sector);
             // |GalaxyPosition(Position, WarpSector) - WarpStart|, exactly.
             ship.WarpDistance =
-                static_cast<float>(std::hypot((ship.WarpSector.X - ship.Sector.X) * 100000.0,
-                                              (ship.WarpSector.Y - ship.Sector.Y) * 100000.0));
+                static_cast<float>(std::hypot((ship.WarpSector.X - ship.Sector.X) * SectorSizeD,
+                                              (ship.WarpSector.Y - ship.Sector.Y) * SectorSizeD));
         } else if (std::fabs(d) < 20) {
             ship.Velocity = Vector2f(Lerp(ship.Velocity.x, static_cast<float>(0.8 * std::cos(h)), 0.02f),
                                      Lerp(ship.Velocity.y, static_cast<float>(0.8 * std::sin(h)), 0.02f));
@@ -104,13 +104,13 @@ void TGame::UpdateWarp(TShip& ship, int p) {
     }
     // The eased point on the jump line, in double so that arrival lands on WarpTarget exactly.
     const double s = SmoothStep(ship.WarpProgress);
-    const double gx = ship.WarpTarget.x + ship.WarpSector.X * 100000.0;
-    const double gy = ship.WarpTarget.y + ship.WarpSector.Y * 100000.0;
+    const double gx = ship.WarpTarget.x + ship.WarpSector.X * SectorSizeD;
+    const double gy = ship.WarpTarget.y + ship.WarpSector.Y * SectorSizeD;
     const double qx = ship.WarpStart.x + (gx - ship.WarpStart.x) * s;
     const double qy = ship.WarpStart.y + (gy - ship.WarpStart.y) * s;
     ship.Sector = SectorCoord(SectorIndex(qx), SectorIndex(qy));
-    ship.Position = Vector2f(static_cast<float>(qx - ship.Sector.X * 100000.0),
-                             static_cast<float>(qy - ship.Sector.Y * 100000.0));
+    ship.Position = Vector2f(static_cast<float>(qx - ship.Sector.X * SectorSizeD),
+                             static_cast<float>(qy - ship.Sector.Y * SectorSizeD));
 }
 
 void TGame::CrossSectorBorder(TShip& ship) {

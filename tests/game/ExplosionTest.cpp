@@ -85,7 +85,7 @@ TEST_F(Explosion, OnlyAKillInTheViewedSectorWithAnEngineMakesOne) {
         Particles.ClearParticles();
         Game->ParticleEngine = c.engine ? &Particles : nullptr;
         TSectorCoord sector = Game->ViewSector;
-        if (!c.viewed) sector.X = int16_t((sector.X + 1) % 30);
+        if (!c.viewed) sector.X = int16_t((sector.X + 1) % GalaxyGrid);
         TShip* shooter = nullptr;
         TShip* target = nullptr;
         Duel(sector, shooter, target);

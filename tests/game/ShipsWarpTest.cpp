@@ -66,7 +66,7 @@ TEST_F(ShipsTest, AddShipDrawsOneRandomNumberForTheHeading) {
 
 TEST_F(ShipsTest, AddShipRejectsAPlayerOutsideTheTable) {
     TGame& g = Empty();
-    for (int p : {-1, 8, 100}) {
+    for (int p : {-1, PlayerCount, 100}) {
         ResetErrorForTesting();
         EXPECT_EQ(g.AddShip(p, {}, {}), nullptr);
         EXPECT_EQ(LastErrorText(), "AddShip: plIndex out of bounds");

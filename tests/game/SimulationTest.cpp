@@ -80,7 +80,7 @@ TEST_F(SimulationTest, ABusyGameKeepsItsInvariants) {
         if (t % 97 == 0) PressRandomKeys(g);
         if (t % 1500 == 0) g.Players[0].InCombat = true;
         if (t % 4000 == 2000 && PlayerShip != nullptr) {
-            const TSectorCoord dest = SectorCoord(Random(30), Random(30));
+            const TSectorCoord dest = SectorCoord(Random(GalaxyGrid), Random(GalaxyGrid));
             for (int i = 0; i < g.Players[0].ShipCount; ++i)
                 if (g.Players[0].Ships[i]->FleetMember)
                     g.WarpTo(*g.Players[0].Ships[i], Vector2f(50000, 50000), dest);
