@@ -5,12 +5,19 @@
 #include "game/Globals.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <utility>
 
 namespace {
-const char* const TypeNames[PlanetTypeCount] = {"Gas Giant", "Radiated", "Toxic", "Barren", "Desert",
-                                                "Tundra",    "Ocean",    "Swamp", "Terran", "Gaia"};
+// The model's name of a planet type: its display name with every word capitalised ("Gas Giant").
+std::string ModelTypeName(const char* displayName) {
+    std::string name = displayName;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (i == 0 || name[i - 1] == ' ')
+            name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+    return name;
+}
 
 // Squared plane distance, in double so that ties and the search limit compare exactly.
 double DistSqr(TVector2f a, TVector2f b) {
@@ -26,7 +33,7 @@ bool OnGrid(TSectorCoord s) {
 
 TGame::TGame(std::string namesFile) : NamesFile(std::move(namesFile)) {
     for (int i = 0; i < PlanetTypeCount; ++i)
-        PlanetTypes[i].Name = TypeNames[i];
+        PlanetTypes[i].Name = ModelTypeName(PlanetTypeNames[i]);
 }
 
 std::unique_ptr<TGame> TGame::Create(const std::string& namesFile) {

@@ -64,5 +64,6 @@ struct TBeam {
     TColor4b Color;
 };
 
-// Display names of the planet types, by index (the heads-up display's table).
+// Display names of the planet types, by index, as the heads-up display shows them. TGame stores
+// them in PlanetTypes with every word capitalised ("Gas giant" there is "Gas Giant").
 extern const std::array<const char*, PlanetTypeCount> PlanetTypeNames;
