@@ -25,10 +25,6 @@ double DistSqr(TVector2f a, TVector2f b) {
     return dx * dx + dy * dy;
 }
 constexpr double SearchLimitSqr = SearchDistance * SearchDistance;
-
-bool OnGrid(TSectorCoord s) {
-    return s.X >= 0 && s.X < GalaxyGrid && s.Y >= 0 && s.Y < GalaxyGrid;
-}
 } // namespace
 
 TGame::TGame(std::string namesFile) : NamesFile(std::move(namesFile)) {
@@ -110,8 +106,8 @@ TPlanet* TGame::NearestPlanet(const TShip* ship) {
 }
 
 TShip* TGame::FindTarget(const TShip& ship) {
-    if (Indexed && ship.Owner >= 0 && ship.Owner < PlayerCount && OnGrid(ship.Sector))
-        return FindTargetInSector(ship);
+    if (Index.Live() && ship.Owner >= 0 && ship.Owner < PlayerCount && OnGrid(ship.Sector))
+        return Index.FindTarget(ship);
     TShip* best = nullptr;
     double bestDist = SearchLimitSqr;
     for (int p = 0; p < PlayerCount; ++p) {
@@ -147,10 +143,7 @@ bool TGame::HasPlayerPlanet(TSectorCoord s) const {
 }
 
 bool TGame::HasEnemyShips(int p, TSectorCoord s) const {
-    if (Indexed && p >= 0 && p < PlayerCount && OnGrid(s)) {
-        const TSectorShips& sector = SectorShips[s.X][s.Y];
-        return sector.Total > sector.Count[p];
-    }
+    if (Index.Live() && p >= 0 && p < PlayerCount && OnGrid(s)) return Index.HasEnemyShips(p, s);
     for (int q = 0; q < PlayerCount; ++q) {
         if (q == p) continue;
         const TPlayer& player = Players[q];

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "game/GameTypes.h"
+#include "game/Player.h"
+#include "game/SectorIndex.h"
 #include "game/Ship.h"
 
 #include <array>
@@ -11,14 +13,6 @@
 #include <vector>
 
 class TParticleEngine;
-
-struct TPlayer {
-    std::vector<std::unique_ptr<TShip>> Ships; // owned; entry 0 is the fleet leader
-    int32_t ShipCount = 0;                     // == Ships.size()
-    TSectorCoord DestSector{-1, -1};           // X = -1: no fleet destination
-    TVector2f DestPos;
-    bool InCombat = false;
-};
 
 class TGame {
   public:
@@ -108,57 +102,6 @@ class TGame {
     std::array<TFormation, PlayerCount> Formations;
     const std::array<double, 2>& FormationDir(int p, int i);
 
-    // The sector index (ShipIndex.cpp). It lives only during the ship walk of a tick: built from
-    // the ship lists when the walk starts, kept up to date by RemoveShip and by refiling each
-    // ship after its step (the walk is the only place where ships move while the index lives),
-    // dropped when the walk ends. Outside the walk the queries scan, so ships edited directly
-    // between ticks never meet a stale index.
-    //
-    // Ship i of player p is node NodeBase[p] + i, so node order is the scan order (players 0..7,
-    // ships in list order) and FindTarget breaks distance ties by the lower node. Each node has
-    // one entry holding its ship's position as of the ship's last step: entries are grouped by
-    // sector when the walk starts; a ship that changes sector during the walk leaves a dead entry
-    // (NaN position, node -1) behind and gets a new one in Movers.
-    struct TShipNode {
-        TShip* Ship = nullptr;
-        int32_t Entry = 0;   // in Entries, or in Movers when Moved
-        TSectorCoord Sector; // the sector it is filed under
-        int8_t Player = 0;
-        bool Moved = false;
-    };
-    struct TShipEntry {
-        float X = 0, Y = 0;
-        int32_t Node = -1;
-        TSectorCoord Sector;
-    };
-    struct TSectorShips {
-        int32_t Start = 0, Length = 0; // its entries, as grouped when the walk started
-        int32_t Total = 0;             // ships in the sector now
-        std::array<int32_t, PlayerCount> Count{};
-        bool Listed = false; // in Occupied
-    };
-    std::vector<TShipNode> Nodes;
-    std::vector<TShipEntry> Entries, Movers, Staging;
-    // Aims[n]: node n's Target as of its ship's last step, null for a removed ship. Only the
-    // stepping ship sets a target during the walk, so a removal need only look at these and at
-    // Stepping.
-    std::vector<const TShip*> Aims;
-    TShip* Stepping = nullptr;
-    std::array<int32_t, PlayerCount> NodeBase{}, NodeSpan{};
-    std::array<std::array<TSectorShips, GalaxyGrid>, GalaxyGrid> SectorShips;
-    // The sectors that held a ship during the last walk: the next build clears only these.
-    std::array<TSectorCoord, GalaxyGrid * GalaxyGrid> Occupied;
-    int32_t OccupiedCount = 0;
-    bool Indexed = false;
-
-    void BuildSectorIndex();
-    TShipEntry& EntryOf(const TShipNode& node) {
-        return node.Moved ? Movers[node.Entry] : Entries[node.Entry];
-    }
-    TSectorShips& Occupy(TSectorCoord s);
-    void UnfileNode(const TShipNode& node);
-    void RefileShip(int p, int i);
-    void RemoveFromSectorIndex(int p, int i, int last);
-    void ClearTargetsInIndex(const TShip* s);
-    TShip* FindTargetInSector(const TShip& ship) const;
+    // The ships by sector while the tick walks them (UseSectorIndex).
+    TSectorIndex Index{Players};
 };

@@ -30,6 +30,11 @@ struct TSectorCoord {
 
 TSectorCoord SectorCoord(int x, int y);
 
+// Inside the galaxy grid.
+inline bool OnGrid(TSectorCoord s) {
+    return s.X >= 0 && s.X < GalaxyGrid && s.Y >= 0 && s.Y < GalaxyGrid;
+}
+
 struct TPlanetType {
     int32_t TextureIndex = 0; // filled in by asset loading
     std::string Name;

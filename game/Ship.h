@@ -29,3 +29,11 @@ class TShip {
     bool EngineOn = false;
     uint16_t Cooldown = 0;
 };
+
+// Asks for both cache lines of a ship ahead of its use (ForWrite 1 when it is to be changed): the
+// ships of a long list lie all over the heap.
+template <int ForWrite> inline void PrefetchShip(const TShip* ship) {
+    const char* p = reinterpret_cast<const char*>(ship);
+    __builtin_prefetch(p, ForWrite);
+    __builtin_prefetch(p + sizeof(TShip) - 1, ForWrite);
+}

@@ -24,7 +24,7 @@ TShip* TGame::AddShip(int p, TVector2f position, TSectorCoord sector) {
     }
     // Ships are built outside the tick's ship walk; one built inside it ends the sector index
     // for the rest of that walk rather than leave the ship out of it.
-    Indexed = false;
+    Index.Drop();
     TPlayer& player = Players[p];
     player.Ships.push_back(std::make_unique<TShip>());
     player.ShipCount = static_cast<int32_t>(player.Ships.size());
@@ -143,8 +143,8 @@ void TGame::DestroyShip(TShip* ship) {
 void TGame::RemoveShip(int p, int i) {
     TPlayer& player = Players[p];
     TShip* s = player.Ships[i].get();
-    if (Indexed) {
-        ClearTargetsInIndex(s);
+    if (Index.Live()) {
+        Index.ClearTargets(s);
     } else {
         for (TPlayer& other : Players)
             for (int k = 0; k < other.ShipCount; ++k)
@@ -153,7 +153,7 @@ void TGame::RemoveShip(int p, int i) {
     if (s == PlayerShip) PlayerShip = nullptr;
     if (s->ShipClass == 0) player.DestSector.X = -1;
     const int last = player.ShipCount - 1;
-    if (Indexed) RemoveFromSectorIndex(p, i, last);
+    if (Index.Live()) Index.Remove(p, i, last);
     if (i != last) player.Ships[i] = std::move(player.Ships[last]); // frees s
     player.Ships.pop_back();                                        // frees s when it was last
     player.ShipCount = last;

@@ -94,18 +94,13 @@ void TGame::Tick() {
     int32_t ships = 0;
     for (const TPlayer& player : Players)
         ships += player.ShipCount;
-    if (UseSectorIndex && ships >= SectorIndexMinShips) BuildSectorIndex();
+    if (UseSectorIndex && ships >= SectorIndexMinShips) Index.Build();
     for (int p = 0; p < PlayerCount; ++p) {
         TPlayer& player = Players[p];
         for (int i = player.ShipCount - 1; i >= 0; --i) {
-            // Ships lie all over the heap: ask for the next ones (both cache lines) ahead of time.
-            if (i >= PrefetchAhead) {
-                const char* next = reinterpret_cast<const char*>(player.Ships[i - PrefetchAhead].get());
-                __builtin_prefetch(next, 1);
-                __builtin_prefetch(next + sizeof(TShip) - 1, 1);
-            }
+            if (i >= PrefetchAhead) PrefetchShip<1>(player.Ships[i - PrefetchAhead].get());
             TShip& s = *player.Ships[i];
-            Stepping = &s;
+            Index.SetStepping(&s);
             if (s.Cooldown > 0) --s.Cooldown;
             if (s.WarpState > 0)
                 UpdateWarp(s, p);
@@ -121,11 +116,11 @@ void TGame::Tick() {
             } else if (s.Heading >= 360) {
                 s.Heading -= 360;
             }
-            if (Indexed) RefileShip(p, i);
+            if (Index.Live()) Index.Refile(p, i);
         }
     }
-    Indexed = false;
-    Stepping = nullptr;
+    Index.Drop();
+    Index.SetStepping(nullptr);
 
     CamYaw = NearYaw(CamYaw, CamYawTarget);
     CamYaw = Lerp(CamYaw, CamYawTarget, 0.1f);

@@ -1,16 +1,12 @@
-// The sector index of the tick's ship walk: every ship filed under its sector, with counts per
-// player, so that target searches look at one sector and enemy checks count instead of scan.
-#include "game/Game.h"
+// TSectorIndex: building the index at the start of the ship walk, keeping it current during the
+// walk, and the target search over one sector.
+#include "game/SectorIndex.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 constexpr int PrefetchAhead = 16;
-
-bool OnGrid(TSectorCoord s) {
-    return s.X >= 0 && s.X < GalaxyGrid && s.Y >= 0 && s.Y < GalaxyGrid;
-}
 
 // A dead entry: no distance to it compares below or equal to anything.
 void Kill(float& x, float& y, int32_t& node) {
@@ -19,7 +15,7 @@ void Kill(float& x, float& y, int32_t& node) {
 }
 } // namespace
 
-void TGame::BuildSectorIndex() {
+void TSectorIndex::Build() {
     Indexed = false;
     int32_t total = 0;
     for (int p = 0; p < PlayerCount; ++p) {
@@ -44,12 +40,7 @@ void TGame::BuildSectorIndex() {
     for (int p = 0; p < PlayerCount; ++p) {
         const TPlayer& player = Players[p];
         for (int i = 0; i < player.ShipCount; ++i) {
-            // Ships lie all over the heap; ask for them (both cache lines) ahead of time.
-            if (i + PrefetchAhead < player.ShipCount) {
-                const char* next = reinterpret_cast<const char*>(player.Ships[i + PrefetchAhead].get());
-                __builtin_prefetch(next);
-                __builtin_prefetch(next + sizeof(TShip) - 1);
-            }
+            if (i + PrefetchAhead < player.ShipCount) PrefetchShip<0>(player.Ships[i + PrefetchAhead].get());
             TShip* ship = player.Ships[i].get();
             // Only a ship edited by hand can be off the grid; then this walk scans.
             if (!OnGrid(ship->Sector)) return;
@@ -77,7 +68,7 @@ void TGame::BuildSectorIndex() {
     Indexed = true;
 }
 
-TGame::TSectorShips& TGame::Occupy(TSectorCoord s) {
+TSectorIndex::TSectorShips& TSectorIndex::Occupy(TSectorCoord s) {
     TSectorShips& sector = SectorShips[s.X][s.Y];
     if (!sector.Listed) {
         sector.Listed = true;
@@ -86,7 +77,7 @@ TGame::TSectorShips& TGame::Occupy(TSectorCoord s) {
     return sector;
 }
 
-void TGame::UnfileNode(const TShipNode& node) {
+void TSectorIndex::UnfileNode(const TShipNode& node) {
     TShipEntry& e = EntryOf(node);
     Kill(e.X, e.Y, e.Node);
     TSectorShips& sector = SectorShips[node.Sector.X][node.Sector.Y];
@@ -94,7 +85,7 @@ void TGame::UnfileNode(const TShipNode& node) {
     --sector.Count[node.Player];
 }
 
-void TGame::RefileShip(int p, int i) {
+void TSectorIndex::Refile(int p, int i) {
     const int32_t n = NodeBase[p] + i;
     TShipNode& node = Nodes[n];
     const TShip& ship = *node.Ship;
@@ -124,7 +115,7 @@ void TGame::RefileShip(int p, int i) {
     ++sector.Count[p];
 }
 
-void TGame::RemoveFromSectorIndex(int p, int i, int last) {
+void TSectorIndex::Remove(int p, int i, int last) {
     const int32_t gone = NodeBase[p] + i, moved = NodeBase[p] + last;
     UnfileNode(Nodes[gone]);
     if (gone != moved) {
@@ -137,7 +128,7 @@ void TGame::RemoveFromSectorIndex(int p, int i, int last) {
     Aims[moved] = nullptr;
 }
 
-void TGame::ClearTargetsInIndex(const TShip* s) {
+void TSectorIndex::ClearTargets(const TShip* s) {
     if (Stepping != nullptr && Stepping->Target == s) Stepping->Target = nullptr;
     const TShip* const* aims = Aims.data();
     for (int p = 0; p < PlayerCount; ++p)
@@ -148,7 +139,7 @@ void TGame::ClearTargetsInIndex(const TShip* s) {
 // The plain scan of FindTarget over the ships filed under one sector, in whatever order they are
 // filed: the least distance wins and, among equal distances, the lowest node, which is the ship
 // the scan meets first. Dead entries have NaN distances and never win.
-TShip* TGame::FindTargetInSector(const TShip& ship) const {
+TShip* TSectorIndex::FindTarget(const TShip& ship) const {
     const TSectorShips& sector = SectorShips[ship.Sector.X][ship.Sector.Y];
     if (sector.Total == sector.Count[ship.Owner]) return nullptr;
     const auto ownFirst = static_cast<uint32_t>(NodeBase[ship.Owner]);
