@@ -6,6 +6,7 @@
 #include "engine/gl/LayerCache.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
+#include "scene/AssetFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,61 +21,40 @@ void TSceneForm::LoadAssets() {
     // Textures loaded again may show other pixels under the same names.
     if (SkyCache) SkyCache->Invalidate();
     Textures->Options = 0;
-    Textures->AddTexture("glow", "textures\\glow0.png", false);
-    Textures->AddTexture("star", "textures\\star.png", false);
-    Textures->AddTexture("sun", "textures\\sun.png", true);
-    Textures->AddTexture("button", "textures\\button.png", false);
-    for (int i = 0; i <= 4; ++i)
-        Textures->AddTexture("button" + std::to_string(i), "textures\\button" + std::to_string(i) + ".png",
-                             true);
-    for (int i = 0; i <= 2; ++i)
-        Textures->AddTexture("back" + std::to_string(i), "textures\\back" + std::to_string(i) + ".png",
-                             false);
-    for (int i = 0; i <= 9; ++i) {
-        int32_t index = Textures->AddTexture("planet" + std::to_string(i),
-                                             "textures\\pt" + std::to_string(i) + ".jpg", false);
-        if (Game) Game->PlanetTypes[i].TextureIndex = index;
+    for (const TTextureFile& t : SceneTextures) {
+        const int32_t index = Textures->AddTexture(t.Name, t.File, t.Alpha);
+        if (t.PlanetType >= 0 && Game) Game->PlanetTypes[t.PlanetType].TextureIndex = index;
     }
-    Textures->AddTexture("focus", "textures\\focus.png", true);
-    Textures->AddTexture("focus2", "textures\\focus2.png", true);
-    Textures->AddTexture("warp", "textures\\warp.png", false);
-    Textures->AddTexture("warptarget", "textures\\warptarget.png", false);
 
     if (Game && Game->ParticleEngine)
         Game->ParticleEngine->AddParticleType(Textures->IndexOf("glow"), 0.5f, -0.03f, -0.001f);
 
     // One model object serves all six files; a file that fails to load leaves the previous
-    // model in place, so its list is compiled from that.
+    // model in place, so its list is compiled from that. The lists in TModelRole order:
+    std::unique_ptr<TDisplayList>* const lists[] = {&ShipLists[0], &ShipLists[1], &PlanetList,
+                                                    &BackList,     &WarpList,     &ArrowList};
     auto model = std::make_unique<TGLModel>();
-    for (int i = 0; i <= 1; ++i) {
-        model->LoadFromFile("objects\\ship" + std::to_string(i) + ".w3d");
-        float reach = 0;
-        for (int32_t v = 0; v < model->VertexCount && v < static_cast<int32_t>(model->Vertices.size()); ++v) {
-            const TVector3f& q = model->Vertices[static_cast<size_t>(v)];
-            reach = std::max(reach, std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z));
+    for (const TModelFile& m : SceneModels) {
+        model->LoadFromFile(m.File);
+        if (m.Skinned) {
+            float reach = 0;
+            for (int32_t v = 0; v < model->VertexCount && v < static_cast<int32_t>(model->Vertices.size());
+                 ++v) {
+                const TVector3f& q = model->Vertices[static_cast<size_t>(v)];
+                reach = std::max(reach, std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z));
+            }
+            ShipRadius[static_cast<size_t>(m.Role)] = reach;
+            model->UseColors = false;
+            model->LoadTextures(SkinFolder);
+        } else {
+            model->UseMaterials = false;
+            if (m.Scale != 1) model->Scale(m.Scale, m.Scale, m.Scale);
         }
-        ShipRadius[i] = reach;
-        model->UseColors = false;
-        model->LoadTextures("textures");
-        model->MakeDisplayList(ShipLists[i]);
+        model->MakeDisplayList(*lists[static_cast<size_t>(m.Role)]);
     }
-    model->LoadFromFile("objects\\planet.w3d");
-    model->UseMaterials = false;
-    model->MakeDisplayList(PlanetList);
-    model->LoadFromFile("objects\\back.w3d");
-    model->UseMaterials = false;
-    model->MakeDisplayList(BackList);
-    model->LoadFromFile("objects\\warp.w3d");
-    model->UseMaterials = false;
-    model->Scale(60, 60, 60);
-    model->MakeDisplayList(WarpList);
-    model->LoadFromFile("objects\\arrow.w3d");
-    model->UseMaterials = false;
-    model->Scale(100, 100, 100);
-    model->MakeDisplayList(ArrowList);
     model.reset();
 
-    Textures->AddTexture("logo", "textures\\logo.png", false);
+    Textures->AddTexture(LogoTexture.Name, LogoTexture.File, LogoTexture.Alpha);
 }
 
 void TSceneForm::SetupButtons() {

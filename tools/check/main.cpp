@@ -5,39 +5,20 @@
 #include "engine/model/qxModel.h"
 #include "game/GameUnit.h"
 #include "platform/audio/AudioLib.h"
+#include "scene/AssetFiles.h"
 
 #include <cstdio>
 #include <set>
 #include <string>
-#include <vector>
 
 namespace {
 
-struct TPictureFile {
-    std::string Name;
-    bool Alpha;
-};
-
-// The pictures the game's asset loading asks for, with their alpha flags, in its order.
-std::vector<TPictureFile> GamePictures() {
-    std::vector<TPictureFile> list = {
-        {"glow0.png", false}, {"star.png", false}, {"sun.png", true}, {"button.png", false}};
-    for (int i = 0; i <= 4; ++i)
-        list.push_back({"button" + std::to_string(i) + ".png", true});
-    for (int i = 0; i <= 2; ++i)
-        list.push_back({"back" + std::to_string(i) + ".png", false});
-    for (int i = 0; i <= 9; ++i)
-        list.push_back({"pt" + std::to_string(i) + ".jpg", false});
-    for (const char* name : {"focus.png", "focus2.png"})
-        list.push_back({name, true});
-    for (const char* name : {"warp.png", "warptarget.png", "logo.png"})
-        list.push_back({name, false});
-    return list;
+// An asset's path under dir, in the system's form.
+std::string AssetPath(const std::string& dir, const std::string& file) {
+    std::string path = dir + file;
+    FixPath(path);
+    return path;
 }
-
-const char* const GameModels[] = {"ship0.w3d", "ship1.w3d", "planet.w3d",
-                                  "back.w3d",  "warp.w3d",  "arrow.w3d"};
-constexpr int SkinnedModels = 2; // the ships draw with their materials' textures
 
 int Fail(const std::string& fallback) {
     // Loaders record their own message; the fallback covers a failure that recorded none.
@@ -58,49 +39,58 @@ int main(int argc, char** argv) {
     if (dir.empty() || dir.back() != '/') dir += '/';
 
     TTextureSet textures;
-    auto loadPicture = [&](const std::string& name, bool alpha) {
-        const std::string path = dir + "textures/" + name;
-        const int32_t index = textures.AddTexture2(name, path, alpha);
+    int pictures = 0;
+    // Loads a picture under its key as the texture set of the game would (a key loaded before,
+    // such as a skin both ships name, is loaded once).
+    auto loadPicture = [&](const std::string& key, const std::string& path, bool alpha) {
+        const int32_t index = textures.AddTexture2(key, path, alpha);
         if (index < 0) return false;
         TTexture& tex = textures.Items[index];
-        if (tex.Data) return true; // already loaded (a skin shared by both ships)
+        if (tex.Data) return true;
         tex.BytesPerPixel = alpha ? 4 : 3;
         return textures.LoadTextureData(tex, path);
     };
-
-    int pictures = 0;
-    for (const TPictureFile& p : GamePictures()) {
-        if (!loadPicture(p.Name, p.Alpha))
-            return Fail("[CheckAssets] Texture \"" + p.Name + "\" cannot be loaded.");
+    auto loadTexture = [&](const TTextureFile& t) {
+        const std::string path = AssetPath(dir, t.File);
+        if (!loadPicture(t.Name, path, t.Alpha)) return false;
         ++pictures;
-    }
+        return true;
+    };
+
+    for (const TTextureFile& t : SceneTextures)
+        if (!loadTexture(t))
+            return Fail("[CheckAssets] Texture \"" + AssetPath(dir, t.File) + "\" cannot be loaded.");
 
     std::set<std::string> skins;
     int models = 0;
-    for (int i = 0; i < static_cast<int>(std::size(GameModels)); ++i) {
-        const std::string path = dir + "objects/" + GameModels[i];
+    for (const TModelFile& m : SceneModels) {
+        const std::string path = AssetPath(dir, m.File);
         TTriModel model;
         if (!model.LoadFromFile(path)) return Fail("[CheckAssets] Model \"" + path + "\" cannot be loaded.");
         if (model.FaceCount <= 0 || model.VertexCount <= 0)
             return Fail("[CheckAssets] Model \"" + path + "\" holds no faces.");
         ++models;
-        if (i >= SkinnedModels) continue;
-        for (int m = 0; m < model.MaterialCount; ++m) {
-            const TMaterial& material = model.Materials[m];
+        if (!m.Skinned) continue;
+        for (int i = 0; i < model.MaterialCount; ++i) {
+            const TMaterial& material = model.Materials[i];
             if (material.TextureName.empty()) continue;
-            if (!loadPicture(material.TextureName, material.TextureAlpha))
+            const std::string skin = AssetPath(dir, std::string(SkinFolder) + "/" + material.TextureName);
+            if (!loadPicture(material.TextureName, skin, material.TextureAlpha))
                 return Fail("[CheckAssets] Skin \"" + material.TextureName + "\" of \"" + path +
                             "\" cannot be loaded.");
             skins.insert(material.TextureName);
         }
     }
 
+    if (!loadTexture(LogoTexture))
+        return Fail("[CheckAssets] Texture \"" + AssetPath(dir, LogoTexture.File) + "\" cannot be loaded.");
+
     RandSeed(1);
-    auto game = TGame::Create(dir + "data/StarNames.txt");
+    auto game = TGame::Create(AssetPath(dir, TGame::DefaultNamesFile));
     if (!game) return Fail("[CheckAssets] The star names cannot be loaded.");
     game.reset();
 
-    const std::string musicPath = dir + "sounds/vorlune.s3m";
+    const std::string musicPath = AssetPath(dir, MusicFile);
     if (!AudInit(0, 0, 0, nullptr, nullptr)) return Fail("[CheckAssets] The audio library cannot start.");
     const TAudHandle music =
         AudMusicLoad(false, musicPath.c_str(), 0, 0, AUD_MUSIC_RAMP | AUD_MUSIC_PRESCAN, 0);

@@ -1,0 +1,59 @@
+// AssetFiles.h -- the files the game loads at start-up, in its loading order: the one list that
+// asset loading and the asset checker (tools/check) both read. Plain data: no GL, nothing to link.
+#pragma once
+
+#include <cstdint>
+
+// Paths are relative to the working folder and "\" separated; the loaders' FixPath turns them
+// into the system's form.
+struct TTextureFile {
+    const char* Name; // the key in the texture set
+    const char* File;
+    bool Alpha;
+    int8_t PlanetType; // the planet type drawn with this picture, -1 none
+};
+
+// Every texture but the logo, in loading order.
+inline constexpr TTextureFile SceneTextures[] = {
+    {"glow", "textures\\glow0.png", false, -1},     {"star", "textures\\star.png", false, -1},
+    {"sun", "textures\\sun.png", true, -1},         {"button", "textures\\button.png", false, -1},
+    {"button0", "textures\\button0.png", true, -1}, {"button1", "textures\\button1.png", true, -1},
+    {"button2", "textures\\button2.png", true, -1}, {"button3", "textures\\button3.png", true, -1},
+    {"button4", "textures\\button4.png", true, -1}, {"back0", "textures\\back0.png", false, -1},
+    {"back1", "textures\\back1.png", false, -1},    {"back2", "textures\\back2.png", false, -1},
+    {"planet0", "textures\\pt0.jpg", false, 0},     {"planet1", "textures\\pt1.jpg", false, 1},
+    {"planet2", "textures\\pt2.jpg", false, 2},     {"planet3", "textures\\pt3.jpg", false, 3},
+    {"planet4", "textures\\pt4.jpg", false, 4},     {"planet5", "textures\\pt5.jpg", false, 5},
+    {"planet6", "textures\\pt6.jpg", false, 6},     {"planet7", "textures\\pt7.jpg", false, 7},
+    {"planet8", "textures\\pt8.jpg", false, 8},     {"planet9", "textures\\pt9.jpg", false, 9},
+    {"focus", "textures\\focus.png", true, -1},     {"focus2", "textures\\focus2.png", true, -1},
+    {"warp", "textures\\warp.png", false, -1},      {"warptarget", "textures\\warptarget.png", false, -1},
+};
+// Loaded last, after the models.
+inline constexpr TTextureFile LogoTexture = {"logo", "textures\\logo.png", false, -1};
+
+enum class TModelRole : uint8_t { Ship0, Ship1, Planet, Back, Warp, Arrow };
+
+struct TModelFile {
+    TModelRole Role;
+    const char* File;
+    // Drawn with its own materials and the skins they name (the ships); the others are drawn
+    // with the texture and colour the scene binds.
+    bool Skinned;
+    float Scale; // applied once loaded; 1 leaves the model as it is
+};
+
+// The models, one display list each, in loading order.
+inline constexpr TModelFile SceneModels[] = {
+    {TModelRole::Ship0, "objects\\ship0.w3d", true, 1},
+    {TModelRole::Ship1, "objects\\ship1.w3d", true, 1},
+    {TModelRole::Planet, "objects\\planet.w3d", false, 1},
+    {TModelRole::Back, "objects\\back.w3d", false, 1},
+    {TModelRole::Warp, "objects\\warp.w3d", false, 60},
+    {TModelRole::Arrow, "objects\\arrow.w3d", false, 100},
+};
+// Where the skins named by the skinned models' materials are.
+inline constexpr const char* SkinFolder = "textures";
+
+// The music module, played from start-up on (the star names file is TGame::DefaultNamesFile).
+inline constexpr const char* MusicFile = "sounds\\vorlune.s3m";
