@@ -5,6 +5,7 @@
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
+#include "scene/AssetFiles.h"
 
 #include <SDL.h>
 
@@ -69,7 +70,7 @@ void TForm1::FormCreate() {
     Game->ParticleEngine = ParticleEngine.get();
     LoadAssets();
     SetupButtons();
-    if (TBassSound* music = AudioEngine->AddSound("music", "sounds\\vorlune.s3m", 1)) music->Play();
+    if (TBassSound* music = AudioEngine->AddSound("music", MusicFile, 1)) music->Play();
     if (!Engine->GetErrorText().empty()) {
         ShowMessage(Engine->GetErrorText());
         return;
