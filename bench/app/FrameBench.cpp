@@ -12,9 +12,9 @@
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
+#include "tools/pngwriter/PNGWriter.h"
 
 #include <benchmark/benchmark.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdio>
@@ -192,13 +192,7 @@ bool WritePNG(const fs::path& file, int w, int h) {
     const size_t row = static_cast<size_t>(w) * 3;
     for (int y = 0; y < h; ++y)
         std::memcpy(&flipped[y * row], &rgb[(h - 1 - y) * row], row);
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = static_cast<png_uint_32>(w);
-    img.height = static_cast<png_uint_32>(h);
-    img.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&img, file.c_str(), 0, flipped.data(), static_cast<int>(row), nullptr) !=
-           0;
+    return ::WritePNG(file.string(), w, h, flipped);
 }
 
 // Renders n frames and keeps the last one unswapped for reading.

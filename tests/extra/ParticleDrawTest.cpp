@@ -3,7 +3,6 @@
 #include "engine/extra/ParticleEngine.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "engine/gl/GLRecorder.h"
 #include "engine/gl/qxGL.h"
 #include "platform/window/HostWindow.h"
+#include "tools/pngwriter/PNGWriter.h"
 
 namespace {
 
@@ -275,15 +275,6 @@ TEST_F(RecordedDraw, TrailsWithoutTwoPointsOrLengthAreSkipped) {
 
 constexpr int W = 480, H = 360;
 
-bool WritePNG(const std::string& file, const std::vector<uint8_t>& rgb) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = W;
-    img.height = H;
-    img.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&img, file.c_str(), 0, rgb.data(), W * 3, nullptr) != 0;
-}
-
 // Top row first.
 std::vector<uint8_t> ReadScreen() {
     std::vector<uint8_t> up(size_t(W) * H * 3), out(up.size());
@@ -363,7 +354,7 @@ TEST(ParticleRender, ExplosionOnAnOffscreenContext) {
 
     const std::string dir = std::string(VELMORA_SOURCE_DIR) + "/docs/dev";
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(WritePNG(dir + "/explosion.png", rgb));
+    EXPECT_TRUE(WritePNG(dir + "/explosion.png", W, H, rgb));
 
     // Bright warm centre (red and green above blue), black corners.
     const uint8_t* centre = &rgb[(size_t(H / 2) * W + W / 2) * 3];

@@ -1,8 +1,6 @@
 // GLTestSupport.cpp -- fixtures of the rendering engine tests.
 #include "tests/gl/GLTestSupport.h"
 
-#include <png.h>
-
 void GLModuleTest::SetUp() {
     ResetErrorForTesting();
     ResetGLModuleForTesting();
@@ -53,13 +51,4 @@ std::vector<uint8_t> ReadScreen(int w, int h) {
         std::copy_n(flipped.begin() + size_t(h - 1 - y) * w * 3, size_t(w) * 3,
                     out.begin() + size_t(y) * w * 3);
     return out;
-}
-
-bool WritePNG(const std::string& file, int w, int h, const std::vector<uint8_t>& rgb) {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    img.width = png_uint_32(w);
-    img.height = png_uint_32(h);
-    img.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&img, file.c_str(), 0, rgb.data(), w * 3, nullptr) != 0;
 }

@@ -5,6 +5,7 @@
 #include "engine/gl/GLRecorder.h"
 #include "engine/gl/qxGL.h"
 #include "platform/window/GLControl.h"
+#include "tools/pngwriter/PNGWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +42,3 @@ class RecordedGLTest : public GLModuleTest {
 
 // RGB rows of the current read buffer, top row first.
 std::vector<uint8_t> ReadScreen(int w, int h);
-bool WritePNG(const std::string& file, int w, int h, const std::vector<uint8_t>& rgb);

@@ -1,6 +1,8 @@
 // Small picture files made with the image libraries, and a scratch folder per test.
 #pragma once
 
+#include "tools/pngwriter/PNGWriter.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,8 +10,6 @@
 // A fresh empty folder named after the running test.
 std::string ScratchDir();
 
-// channels: 1 (grey), 2 (grey + alpha), 3 (RGB) or 4 (RGBA); pixels rows top to bottom.
-bool WritePNG(const std::string& path, int w, int h, int channels, const std::vector<uint8_t>& pixels);
 // RGB pixels, quality 0..100.
 bool WriteJPEG(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, int quality = 95);
 // A 24-bit BMP of RGB pixels.

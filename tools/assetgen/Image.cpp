@@ -1,9 +1,11 @@
-// Picture storage, compositing and the libpng / libjpeg writers and readers.
+// Picture storage and compositing, and the picture files: PNGs through the shared writer, JPEGs
+// and the readers over libjpeg / libpng.
 #include "tools/assetgen/Image.h"
+
+#include "tools/pngwriter/PNGWriter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -99,12 +101,7 @@ using TFilePtr = std::unique_ptr<FILE, TFileCloser>;
 } // namespace
 
 bool SavePNG(const TImage& img, const std::string& path, bool withAlpha) {
-    TFilePtr f(std::fopen(path.c_str(), "wb"));
-    if (!f) {
-        std::fprintf(stderr, "velmora-assetgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    int ch = withAlpha ? 4 : 3;
+    const int ch = withAlpha ? 4 : 3;
     std::vector<uint8_t> pixels(static_cast<size_t>(img.Width()) * img.Height() * ch);
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x) {
@@ -115,23 +112,11 @@ bool SavePNG(const TImage& img, const std::string& path, bool withAlpha) {
             o[2] = ToByte(p.b);
             if (withAlpha) o[3] = ToByte(p.a);
         }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fprintf(stderr, "velmora-assetgen: PNG error writing %s\n", path.c_str());
+    std::string error;
+    if (!WritePNG(path, img.Width(), img.Height(), ch, pixels.data(), &error)) {
+        std::fprintf(stderr, "velmora-assetgen: %s\n", error.c_str());
         return false;
     }
-    png_init_io(png, f.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(img.Width()), static_cast<png_uint_32>(img.Height()), 8,
-                 withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 6);
-    png_write_info(png, info);
-    for (int y = 0; y < img.Height(); ++y)
-        png_write_row(png, &pixels[static_cast<size_t>(y) * img.Width() * ch]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
     return true;
 }
 

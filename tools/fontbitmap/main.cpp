@@ -2,14 +2,13 @@
 // channels (white glyphs on black) to a PNG, optionally enlarged with the cell grid drawn in.
 //   velmora-fontbitmap out.png [font name] [points] [texture size] [zoom]
 #include "engine/graph/qxGraph.h"
+#include "tools/pngwriter/PNGWriter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <png.h>
 
 namespace {
 
@@ -25,27 +24,6 @@ class TBitmapOnlyFont : public TQXFont {
     void DrawWrap(TTextBounds&, const std::vector<std::string>&, int32_t) override {}
     void SetTexture() override {}
 };
-
-bool WriteRGB(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < h; ++y)
-        png_write_row(png, rgb.data() + static_cast<size_t>(y) * w * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
 
 } // namespace
 
@@ -89,7 +67,7 @@ int main(int argc, char** argv) {
                 q[2] = 0;
             }
         }
-    if (!WriteRGB(out, w, h, rgb)) {
+    if (!WritePNG(out, w, h, rgb)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }
