@@ -16,7 +16,7 @@ class TParticleEngine;
 
 class TGame {
   public:
-    // The names file of the real game, relative to the working folder.
+    // The star names file the game reads, relative to the working folder.
     static constexpr const char* DefaultNamesFile = "data\\StarNames.txt";
 
     // Creates a game and generates its galaxy from the names file (FixPath applies). Returns

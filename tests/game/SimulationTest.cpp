@@ -67,7 +67,7 @@ std::string Summary(const TGame& g) {
 
 TEST_F(SimulationTest, ABusyGameKeepsItsInvariants) {
     // The human player flies, fights and sends the fleet at random while the computer
-    // players wander and fight; planets produce faster than in a real game.
+    // players wander and fight; planets produce faster than in normal play.
     game = Standard(2024);
     ASSERT_TRUE(game);
     TGame& g = *game;

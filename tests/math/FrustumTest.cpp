@@ -1,3 +1,4 @@
+// The view volume: spheres inside, outside and on its edges, and matrices that leave planes undefined.
 #include "engine/math/Frustum.h"
 
 #include <gtest/gtest.h>
