@@ -2,6 +2,7 @@
 // the same picture the scene draws without the copy.
 #include "AppTestSupport.h"
 
+#include "engine/extra/ParticleEngine.h"
 #include "engine/gl/LayerCache.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
@@ -38,6 +39,11 @@ TEST_F(AppTest, CachedSkyFollowsTheCameraAndMatchesTheDrawnSky) {
     const std::vector<uint8_t> before = Screen();
 
     Game->CamYaw = Game->CamYawTarget = Game->CamYaw + 40;
+    // The particles move on with every frame: both frames below start from the same ones, so
+    // that the sky is all that differs.
+    TParticleEngine& particles = *Game->ParticleEngine;
+    const std::vector<TParticle> pool = particles.Particles;
+    const int32_t count = particles.ParticleCount, capacity = particles.ParticleCapacity;
     Form->IntroTime = 1.05f; // the logo fades on with every frame
     Frames(1);
     const std::vector<uint8_t> turned = Screen();
@@ -47,6 +53,9 @@ TEST_F(AppTest, CachedSkyFollowsTheCameraAndMatchesTheDrawnSky) {
     // The same frame with the sky drawn straight into it.
     auto blit = GL.glBlitFramebuffer;
     GL.glBlitFramebuffer = nullptr;
+    particles.Particles = pool;
+    particles.ParticleCount = count;
+    particles.ParticleCapacity = capacity;
     Form->IntroTime = 1.05f;
     Frames(1);
     const std::vector<uint8_t> drawn = Screen();
