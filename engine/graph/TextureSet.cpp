@@ -93,13 +93,7 @@ void TTextureSet::ReleaseSlot(int32_t index) {
 }
 
 void TTextureSet::SetCount(int32_t n) {
-    if (n < 0) n = 0;
-    Count = n;
-    const int32_t c = NextPowerOfTwo(n);
-    if (c != Capacity) {
-        Capacity = c;
-        Items.resize(static_cast<size_t>(c));
-    }
+    SetCountAndCapacity(Count, Capacity, n, NextPowerOfTwo, Items);
 }
 
 void TTextureSet::Clear() {

@@ -340,14 +340,7 @@ TModelW3D::~TModelW3D() {
 }
 
 void TModelW3D::SetFaceCount(int n) {
-    if (n < 0) n = 0;
-    FaceCount = n;
-    const int wanted = CapacityFor(n);
-    if (wanted != FaceCapacity) {
-        FaceCapacity = wanted;
-        Faces.resize(wanted);
-        if (wanted <= 100) Faces.shrink_to_fit();
-    }
+    SetListCount(FaceCount, FaceCapacity, n, Faces);
 }
 
 bool TModelW3D::LoadFromFile(std::string FileName, int ObjectIndex) {

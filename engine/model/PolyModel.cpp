@@ -19,14 +19,7 @@ void TPolyModel::Clear() {
 }
 
 void TPolyModel::SetFaceCount(int n) {
-    if (n < 0) n = 0;
-    FaceCount = n;
-    const int wanted = CapacityFor(n);
-    if (wanted != FaceCapacity) {
-        FaceCapacity = wanted;
-        Faces.resize(wanted);
-        if (wanted <= 100) Faces.shrink_to_fit();
-    }
+    SetListCount(FaceCount, FaceCapacity, n, Faces);
 }
 
 uint16_t TPolyModel::AddFace(const uint16_t* indices, int count, bool keepOrder) {

@@ -48,6 +48,21 @@ int UTF8CharLength(uint8_t c);
 // Exchanges two non-overlapping blocks of size bytes.
 void SwapMem(void* a, void* b, size_t size);
 
+// The count-and-capacity rule of the engine's growable lists: count := n (a negative n counts
+// as 0); when rule(n) differs from capacity, capacity takes that value and every list is
+// resized to it, keeping its leading entries and value-initialising new ones. Returns whether
+// the lists were resized.
+template <class Rule, class... Lists>
+bool SetCountAndCapacity(int32_t& count, int32_t& capacity, int32_t n, Rule rule, Lists&... lists) {
+    if (n < 0) n = 0;
+    count = n;
+    const int32_t wanted = rule(n);
+    if (wanted == capacity) return false;
+    capacity = wanted;
+    (lists.resize(static_cast<size_t>(wanted)), ...);
+    return true;
+}
+
 TColor4f Color4f(float r, float g, float b, float a);
 
 // Every random draw of the program goes through these, in a fixed order, so a seed
