@@ -359,7 +359,7 @@ bool TTextureSet::LoadTextureData(TTexture& tex, std::string fileName) {
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (!FileExists(fileName)) {
-        SetError("[LoadTextureData] File \"" + fileName + "\" not found.");
+        SetError("[LoadTextureData] File " + QuoteForError(fileName, ErrorNameChars) + " not found.");
         return false;
     }
     if (fileName.size() < 5) return false;
@@ -370,14 +370,14 @@ bool TTextureSet::LoadTextureData(TTexture& tex, std::string fileName) {
         if (ext == ".jpg" || ext == "jpeg") return LoadJPGData(tex, fileName);
         return false;
     } catch (...) {
-        SetError("[LoadTextureData] Error loading texture \"" + fileName + "\"");
+        SetError("[LoadTextureData] Error loading texture " + QuoteForError(fileName, ErrorNameChars));
         return false;
     }
 }
 
 bool TTextureSet::LoadBMPDataFile(TTexture& tex, std::string fileName) {
     FixPath(fileName);
-    const std::string message = "[LoadBMPDataFile] Error \"" + fileName + "\"";
+    const std::string message = "[LoadBMPDataFile] Error " + QuoteForError(fileName, ErrorNameChars);
     int64_t w = 0, h = 0;
     if (!PeekBMPSize(fileName, w, h) || !SizeAllowed(static_cast<uint64_t>(w), static_cast<uint64_t>(h))) {
         SetError(message);
@@ -429,7 +429,7 @@ bool LoadDecodedFile(TTexture& tex, std::string fileName, bool (*decode)(FILE*, 
         const TRawView view{pixels.get(), static_cast<size_t>(d.Width) * d.Height * d.Channels, &desc};
         if (RawToTexture(tex, view, options, transparent)) return true;
     }
-    SetError(std::string("[") + loader + "] Error \"" + fileName + "\"");
+    SetError(std::string("[") + loader + "] Error " + QuoteForError(fileName, ErrorNameChars));
     return false;
 }
 } // namespace

@@ -30,7 +30,7 @@ int32_t TTextureSet::AddTexture2(const std::string& name, const std::string& fil
         std::string fixed = fileName;
         FixPath(fixed);
         if (!RegularFileExists(fixed)) {
-            SetError("[AddTexture2] File \"" + fixed + "\" not found.");
+            SetError("[AddTexture2] File " + QuoteForError(fixed, ErrorNameChars) + " not found.");
             return -1;
         }
     }

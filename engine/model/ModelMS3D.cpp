@@ -64,7 +64,7 @@ class TMS3DReader {
 
   private:
     bool Fail(const std::string& what) {
-        SetError("[LoadMS3D] File " + qxmodel::Quoted(FileName) + what);
+        SetError("[LoadMS3D] File " + QuoteForError(FileName, ErrorNameChars) + what);
         return false;
     }
     // The next `bytes` bytes, needed for `what`, are in the file.
@@ -217,7 +217,7 @@ bool TModelMS3D::LoadFromFile(std::string FileName) {
     FixPath(FileName);
     std::string data;
     if (!qxmodel::ReadWholeFile(FileName, data)) {
-        SetError("[LoadMS3D] File " + qxmodel::Quoted(FileName) + " cannot be opened.");
+        SetError("[LoadMS3D] File " + QuoteForError(FileName, ErrorNameChars) + " cannot be opened.");
         return false;
     }
     TModelMS3D loaded;

@@ -35,7 +35,7 @@ std::string Extension(const std::string& name) {
 
 bool TooManyTriangles(const TPolyModel& P, const std::string& reader, const std::string& name) {
     if (P.TriangleCount() <= MaxModelFaces) return false;
-    SetError("[" + reader + "] File " + qxmodel::Quoted(name) + " has more than " +
+    SetError("[" + reader + "] File " + QuoteForError(name, ErrorNameChars) + " has more than " +
              std::to_string(MaxModelFaces) + " triangles.");
     return true;
 }
@@ -45,7 +45,7 @@ bool TooManyTriangles(const TPolyModel& P, const std::string& reader, const std:
 bool TTriModel::LoadFromFile(std::string FileName) {
     FixPath(FileName);
     if (!FileName.empty() && !qxmodel::FileExists(FileName)) {
-        SetError("[TriModel] File " + qxmodel::Quoted(FileName) + " not found.");
+        SetError("[TriModel] File " + QuoteForError(FileName, ErrorNameChars) + " not found.");
         return false;
     }
     const std::string ext = Extension(FileName);

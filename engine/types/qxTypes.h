@@ -35,6 +35,17 @@ const std::string& LastErrorText();
 // Only for tests and tools that run several independent scenarios in one process.
 void ResetErrorForTesting();
 
+// How much of a file's bytes an error text quotes: a token (a number, an index, a corner) and a
+// file name (which may come from inside a model file), in characters.
+constexpr size_t ErrorTokenChars = 40;
+constexpr size_t ErrorNameChars = 255;
+// text in double quotes, as error texts show tokens and file names: bytes that are not
+// printable text (control characters, DEL, C1 controls, bytes outside a well-formed UTF-8
+// character) written as \xNN, and everything after the first maxChars characters replaced by
+// "..." (a UTF-8 character or an escaped byte counts as one). Printable text of at most
+// maxChars characters comes back unchanged between the quotes.
+std::string QuoteForError(const std::string& text, size_t maxChars = ErrorTokenChars);
+
 // Turns every '\' in path into '/' in place, so paths written with either separator open.
 void FixPath(std::string& path);
 

@@ -128,7 +128,7 @@ std::string ManyCornerFaces(int faces, bool distinct) {
 struct TBadOBJ {
     const char* Name;
     std::string Text;
-    const char* Message;
+    std::string Message;
 };
 
 TEST_F(OBJTest, MalformedFilesAreRejectedAndTheModelKept) {
@@ -138,6 +138,9 @@ TEST_F(OBJTest, MalformedFilesAreRejectedAndTheModelKept) {
     const TBadOBJ cases[] = {
         {"position", "v 1 x 3\n", ", line 1: \"x\" is not a number."},
         {"texture", "vt 0,5 1\n", ", line 1: \"0,5\" is not a number."},
+        {"binary", std::string("v 1 a\0\x01 3\n", 10), ", line 1: \"a\\x00\\x01\" is not a number."},
+        {"long", "v 1 2 3\nf 1 1 " + std::string(100000, '9') + "x\n",
+         ", line 2: \"" + std::string(40, '9') + "...\" is not a whole number."},
         {"normal", "v 1 2 3\nvn 0 0 -\n", ", line 2: \"-\" is not a number."},
         {"faceIndex", "v 1 2 3\nf 1 2 b\n", ", line 2: \"b\" is not a whole number."},
         {"faceTexture", "v 1 2 3\nvt 0 0\nf 1/a 1 1\n", ", line 3: \"a\" is not a whole number."},
