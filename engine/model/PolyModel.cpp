@@ -189,8 +189,6 @@ bool TOBJReader::AddFace(int n, bool d) {
     for (int k = 0; k < corners; ++k) {
         const int m = SplitText(Parts[k + 1], "/", Sub);
         if (m == 0) return FailAt("the corner " + QuoteForError(Parts[k + 1]) + " has no position index.");
-        if (M.VertexCount >= MaxModelVertices)
-            return Fail(" has more than " + std::to_string(MaxModelVertices) + " vertices.");
         int32_t a = 0;
         if (!Index(Sub[0], a)) return false;
         const int w = M.VertexCount;
@@ -221,6 +219,9 @@ bool TOBJReader::AddFace(int n, bool d) {
                 break;
             }
         }
+        // Only a kept vertex counts against the limit; w itself still fits a 16-bit index.
+        if (M.VertexCount > MaxModelVertices)
+            return Fail(" has more than " + std::to_string(MaxModelVertices) + " vertices.");
     }
     return true;
 }

@@ -162,6 +162,64 @@ TEST_F(OBJTest, MalformedFilesAreRejectedAndTheModelKept) {
     }
 }
 
+// Faces of 127 corners, each at a position of its own, then a face of `rest` corners at one
+// more position: 127 * faces127 + rest kept vertices. `extra` lines follow.
+std::string KeptVertices(int faces127, int rest, const std::string& extra = "") {
+    std::string t;
+    for (int i = 1; i <= faces127 + 1; ++i)
+        t += "v " + std::to_string(i * 100) + " 0 0\n";
+    for (int i = 1; i <= faces127 + 1; ++i) {
+        t += "f";
+        for (int c = 0; c < (i <= faces127 ? 127 : rest); ++c)
+            t.append(" ").append(std::to_string(i));
+        t += "\n";
+    }
+    return t + extra;
+}
+
+std::string Repeated(const std::string& line, int times) {
+    std::string t;
+    for (int i = 0; i < times; ++i)
+        t += line;
+    return t;
+}
+
+TEST_F(OBJTest, LimitsCountKeptVerticesAndTrianglesAfterFanSplitting) {
+    const std::string face127 = "f" + Repeated(" 1", 127) + "\n";
+    struct TLimitCase {
+        const char* Name;
+        std::string Text;
+        const char* Message; // "" when the file loads
+        int Vertices;
+        int Triangles;
+    };
+    const TLimitCase cases[] = {
+        {"keptAtTheLimit", KeptVertices(516, 3), "", 65535, 516 * 125 + 1},
+        {"keptPastTheLimit", KeptVertices(516, 4), " has more than 65535 vertices.", 0, 0},
+        {"weldedCornersAtTheLimit", KeptVertices(516, 3, face127 + "f 517 517 517\n"), "", 65535,
+         516 * 125 + 127},
+        {"trianglesAtTheLimit", "v 0 0 0\n" + Repeated("f 1 1 1\n", 65535), "", 3, 65535},
+        {"fansAtTheLimit", "v 0 0 0\n" + Repeated("f 1 1 1 1\n", 32767) + "f 1 1 1\n", "", 7, 65535},
+        {"fansPastTheLimit", "v 0 0 0\n" + Repeated("f 1 1 1 1\n", 32768), " has more than 65535 triangles.",
+         0, 0},
+    };
+    for (const TLimitCase& c : cases) {
+        ResetErrorForTesting();
+        const std::string file = WriteFixture(std::string("limit-") + c.Name + ".obj", c.Text);
+        TPolyModel p;
+        const bool read = p.LoadOBJ(file);
+        if (*c.Message == 0) {
+            ASSERT_TRUE(read) << c.Name << ": " << LastErrorText();
+            EXPECT_EQ(p.VertexCount, c.Vertices) << c.Name;
+            EXPECT_EQ(p.TriangleCount(), c.Triangles) << c.Name;
+            continue;
+        }
+        TTriModel t;
+        EXPECT_FALSE(t.LoadFromFile(file)) << c.Name;
+        EXPECT_EQ(LastErrorText(), "[LoadOBJ] File \"" + file + "\"" + c.Message) << c.Name;
+    }
+}
+
 TEST_F(OBJTest, TooManyTrianglesAfterFanSplittingAreRejected) {
     // 600 welded 127-gons: 127 vertices, 75000 triangles.
     const std::string file = WriteFixture("fans.obj", ManyCornerFaces(600, false));
