@@ -73,6 +73,11 @@ class TMS3DReader {
         return Fail(" ends early: " + what + ": " + std::to_string(bytes) + " bytes needed, " +
                     std::to_string(In.Left()) + " left.");
     }
+    // Every triangle corner becomes a vertex of the converted model.
+    bool CornersFit() {
+        if (size_t(M.NumTriangles) * 3 <= size_t(MaxModelVertices)) return true;
+        return Fail(" has more than " + std::to_string(MaxModelVertices) + " triangle corners.");
+    }
     bool Check();
 
     TByteReader In;
@@ -95,6 +100,7 @@ bool TMS3DReader::Read() {
 
     if (!Need(2, "the triangle count")) return false;
     M.NumTriangles = In.U16();
+    if (!CornersFit()) return false;
     if (!Need(M.NumTriangles * TriangleSize, "the triangles")) return false;
     M.Triangles.resize(M.NumTriangles);
     for (TMS3DTri& t : M.Triangles) {
@@ -113,6 +119,7 @@ bool TMS3DReader::Read() {
 
     if (!Need(2, "the group count")) return false;
     M.NumGroups = In.U16();
+    if (!Need(M.NumGroups * (GroupHeadSize + 1), "the groups")) return false;
     M.Groups.resize(M.NumGroups);
     for (TMS3DGroup& g : M.Groups) {
         if (!Need(GroupHeadSize, "a group")) return false;
@@ -153,6 +160,7 @@ bool TMS3DReader::Read() {
     if (In.Left() >= 4) M.TotalFrames = In.S32();
     if (In.Left() >= 2) {
         M.NumJoints = In.U16();
+        if (!Need(M.NumJoints * JointHeadSize, "the joints")) return false;
         M.Joints.resize(M.NumJoints);
         for (TMS3DJoint& j : M.Joints) {
             if (!Need(JointHeadSize, "a joint")) return false;
@@ -202,8 +210,6 @@ bool TMS3DReader::Check() {
     if (listed > M.NumTriangles)
         return Fail(": its groups list " + std::to_string(listed) + " triangles, the file has " +
                     std::to_string(M.NumTriangles) + ".");
-    if (size_t(M.NumTriangles) * 3 > size_t(MaxModelVertices))
-        return Fail(" has more than " + std::to_string(MaxModelVertices) + " triangle corners.");
     return true;
 }
 
