@@ -1,5 +1,5 @@
-// The image loaders of the texture set: BMP (SDL2), PNG (libpng) and JPEG (libjpeg) files
-// decoded and fitted into a slot's power-of-two pixel buffer.
+// The image loaders of the texture set: BMP (the canvas's bitmap reader), PNG (libpng) and JPEG
+// (libjpeg) files decoded and fitted into a slot's power-of-two pixel buffer.
 #include "engine/graph/TextureSet.h"
 
 #include "engine/math/GameMath.h"
@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <SDL.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -154,32 +153,6 @@ bool DecodeJPEG(FILE* file, TDecoded* out) {
 struct TMallocFree {
     void operator()(void* p) const { std::free(p); }
 };
-
-// Reads the picture size from a BMP header so that an absurd size is refused before SDL
-// allocates anything. False for a file too short to hold a header.
-bool PeekBMPSize(const std::string& fileName, int64_t& w, int64_t& h) {
-    FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (f == nullptr) return false;
-    uint8_t b[26] = {};
-    const size_t n = std::fread(b, 1, sizeof b, f);
-    std::fclose(f);
-    if (n < 18 || b[0] != 'B' || b[1] != 'M') return false;
-    auto u16 = [&](int at) { return static_cast<uint32_t>(b[at] | (b[at + 1] << 8)); };
-    auto u32 = [&](int at) { return u16(at) | (u16(at + 2) << 16); };
-    const uint32_t headerSize = u32(14);
-    if (headerSize == 12) {
-        if (n < 22) return false;
-        w = u16(18);
-        h = u16(20);
-    } else {
-        if (n < 26) return false;
-        w = static_cast<int32_t>(u32(18));
-        h = static_cast<int32_t>(u32(22));
-    }
-    w = w < 0 ? -w : w;
-    h = h < 0 ? -h : h;
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------
 // Fitting a picture into a slot's buffer.
@@ -377,35 +350,10 @@ bool TTextureSet::LoadTextureData(TTexture& tex, std::string fileName) {
 
 bool TTextureSet::LoadBMPDataFile(TTexture& tex, std::string fileName) {
     FixPath(fileName);
-    const std::string message = "[LoadBMPDataFile] Error " + QuoteForError(fileName, ErrorNameChars);
-    int64_t w = 0, h = 0;
-    if (!PeekBMPSize(fileName, w, h) || !SizeAllowed(static_cast<uint64_t>(w), static_cast<uint64_t>(h))) {
-        SetError(message);
-        return false;
-    }
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(fileName.c_str(), "rb"), 1);
-    if (loaded == nullptr) {
-        SetError(message);
-        return false;
-    }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(loaded);
-    if (rgb == nullptr) {
-        SetError(message);
-        return false;
-    }
-    TBitmap bitmap(rgb->w, rgb->h);
-    const bool locked = SDL_MUSTLOCK(rgb) ? SDL_LockSurface(rgb) == 0 : true;
-    if (locked) {
-        for (int y = 0; y < rgb->h; ++y)
-            std::memcpy(bitmap.Pixels() + static_cast<size_t>(y) * rgb->w * 3,
-                        static_cast<const uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch,
-                        static_cast<size_t>(rgb->w) * 3);
-        if (SDL_MUSTLOCK(rgb)) SDL_UnlockSurface(rgb);
-    }
-    SDL_FreeSurface(rgb);
-    if (!locked || !BitmapToTexture(&tex, &bitmap)) {
-        SetError(message);
+    TBitmap bitmap;
+    if (!bitmap.LoadFromFile(fileName, MaxPictureSide, MaxPictureBytes / 4) ||
+        !BitmapToTexture(&tex, &bitmap)) {
+        SetError("[LoadBMPDataFile] Error " + QuoteForError(fileName, ErrorNameChars));
         return false;
     }
     return true;
@@ -453,13 +401,13 @@ bool TTextureSet::BitmapToTexture(TTexture* tex, const TBitmap* bitmap) {
     const auto bh = static_cast<uint32_t>(bitmap->Height());
     for (uint32_t y = 0; y < tex->ImageHeight; ++y) {
         const uint32_t sy = SourceIndex(y, fit.Resample, fit.YScale, bh);
+        const uint8_t* line = bitmap->Pixels() + static_cast<size_t>(sy) * bw * 3;
         uint8_t* dst = tex->Data.get() + static_cast<size_t>(y) * tex->Width * bpp;
         for (uint32_t x = 0; x < tex->ImageWidth; ++x, dst += bpp) {
-            const uint32_t sx = SourceIndex(x, fit.Resample, fit.XScale, bw);
-            const TCanvasColor c = bitmap->GetPixel(static_cast<int>(sx), static_cast<int>(sy));
-            dst[0] = ColorRed(c);
-            dst[1] = ColorGreen(c);
-            dst[2] = ColorBlue(c);
+            const uint8_t* src = line + static_cast<size_t>(SourceIndex(x, fit.Resample, fit.XScale, bw)) * 3;
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
             if (bpp == 4) {
                 if (Options & toAlphaFromColor)
                     dst[3] = static_cast<uint8_t>((dst[0] + dst[1] + dst[2]) / 3);
