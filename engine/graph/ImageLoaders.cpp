@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -162,8 +163,8 @@ struct TFit {
     float XScale = 1, YScale = 1;
 };
 
-// Sizes tex for a picW x picH picture and gives it a zero-filled buffer. False for a bad
-// BytesPerPixel or picture size.
+// Sizes tex for a picW x picH picture and gives it a buffer of that size, not yet filled: the
+// converters write every byte of it. False for a bad BytesPerPixel or picture size.
 bool FitPicture(TTexture& tex, uint32_t picW, uint32_t picH, bool pad, TFit& fit) {
     if (tex.BytesPerPixel != 3 && tex.BytesPerPixel != 4) return false;
     if (picW == 0 || picH == 0 || picW > MaxPictureSide || picH > MaxPictureSide) return false;
@@ -192,7 +193,7 @@ bool FitPicture(TTexture& tex, uint32_t picW, uint32_t picH, bool pad, TFit& fit
     tex.PatternWidth = tex.ImageWidth;
     tex.PatternHeight = tex.ImageHeight;
     tex.Data.reset();
-    tex.Data.reset(new uint8_t[static_cast<size_t>(tex.Width) * tex.Height * tex.BytesPerPixel]());
+    tex.Data.reset(new uint8_t[static_cast<size_t>(tex.Width) * tex.Height * tex.BytesPerPixel]);
     return true;
 }
 
@@ -399,25 +400,35 @@ bool TTextureSet::BitmapToTexture(TTexture* tex, const TBitmap* bitmap) {
     const uint32_t bpp = tex->BytesPerPixel;
     const auto bw = static_cast<uint32_t>(bitmap->Width());
     const auto bh = static_cast<uint32_t>(bitmap->Height());
+    std::vector<uint32_t> column(tex->ImageWidth); // byte offset of each buffer column's source
+    for (uint32_t x = 0; x < tex->ImageWidth; ++x)
+        column[x] = SourceIndex(x, fit.Resample, fit.XScale, bw) * 3;
+    const bool alphaFromColor = (Options & toAlphaFromColor) != 0;
+    const TColor3b key = TransparentColor;
     for (uint32_t y = 0; y < tex->ImageHeight; ++y) {
-        const uint32_t sy = SourceIndex(y, fit.Resample, fit.YScale, bh);
-        const uint8_t* line = bitmap->Pixels() + static_cast<size_t>(sy) * bw * 3;
+        const uint8_t* line =
+            bitmap->Pixels() + static_cast<size_t>(SourceIndex(y, fit.Resample, fit.YScale, bh)) * bw * 3;
         uint8_t* dst = tex->Data.get() + static_cast<size_t>(y) * tex->Width * bpp;
+        if (bpp == 3 && !fit.Resample) {
+            std::memcpy(dst, line, static_cast<size_t>(tex->ImageWidth) * 3);
+            continue;
+        }
         for (uint32_t x = 0; x < tex->ImageWidth; ++x, dst += bpp) {
-            const uint8_t* src = line + static_cast<size_t>(SourceIndex(x, fit.Resample, fit.XScale, bw)) * 3;
+            const uint8_t* src = line + column[x];
             dst[0] = src[0];
             dst[1] = src[1];
             dst[2] = src[2];
-            if (bpp == 4) {
-                if (Options & toAlphaFromColor)
-                    dst[3] = static_cast<uint8_t>((dst[0] + dst[1] + dst[2]) / 3);
-                else
-                    dst[3] = (dst[0] == TransparentColor.R && dst[1] == TransparentColor.G &&
-                              dst[2] == TransparentColor.B)
-                                 ? 0
-                                 : 255;
-            }
+            if (bpp == 4)
+                dst[3] = alphaFromColor ? static_cast<uint8_t>((src[0] + src[1] + src[2]) / 3)
+                                        : (src[0] == key.R && src[1] == key.G && src[2] == key.B ? 0 : 255);
         }
+    }
+    // The padding of a padded buffer stays black and transparent.
+    const size_t rowBytes = static_cast<size_t>(tex->Width) * bpp,
+                 pictureBytes = size_t(tex->ImageWidth) * bpp;
+    for (uint32_t y = 0; y < tex->Height; ++y) {
+        const size_t from = y < tex->ImageHeight ? pictureBytes : 0;
+        std::memset(tex->Data.get() + y * rowBytes + from, 0, rowBytes - from);
     }
     return true;
 }

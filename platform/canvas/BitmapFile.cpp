@@ -152,43 +152,63 @@ bool TBMPDecoder::DecodeRows() {
     const uint64_t need =
         bits < 8 ? (Height - 1) * stride + (uint64_t(Width) * bits + 7) / 8 : Height * stride;
     if (!Has(DataAt, need)) return false;
+    const bool bgr = bits >= 24 && Masks[0] == 0xFF0000 && Masks[1] == 0x00FF00 && Masks[2] == 0x0000FF;
     Rgb.resize(static_cast<size_t>(Width) * Height * 3);
     for (int r = 0; r < Height; ++r) {
         const uint8_t* row = &B[DataAt + r * stride];
-        const int y = TopDown ? r : Height - 1 - r;
-        for (int x = 0; x < Width; ++x) {
-            uint8_t* out = Out(x, y);
-            if (bits <= 8) {
+        uint8_t* out = Out(0, TopDown ? r : Height - 1 - r);
+        if (bits <= 8) {
+            const uint32_t top = (1u << bits) - 1;
+            for (int x = 0; x < Width; ++x, out += 3) {
                 const uint32_t bit = static_cast<uint32_t>(x) * bits;
-                const uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+                const uint32_t index = (row[bit / 8] >> (8 - bits - bit % 8)) & top;
                 if (index >= PaletteSize) return false;
                 std::copy_n(Palette[index], 3, out);
-                continue;
             }
-            const uint8_t* p = row + static_cast<size_t>(x) * (bits / 8);
-            uint32_t pixel = p[0] | (p[1] << 8);
-            if (bits >= 24) pixel |= p[2] << 16;
-            if (bits == 32) pixel |= static_cast<uint32_t>(p[3]) << 24;
-            for (int c = 0; c < 3; ++c)
-                out[c] = Channel(pixel, Masks[c]);
+        } else if (bgr) {
+            const int step = bits / 8;
+            for (int x = 0; x < Width; ++x, out += 3, row += step) {
+                out[0] = row[2];
+                out[1] = row[1];
+                out[2] = row[0];
+            }
+        } else {
+            for (int x = 0; x < Width; ++x, out += 3) {
+                const uint8_t* p = row + static_cast<size_t>(x) * (bits / 8);
+                uint32_t pixel = p[0] | (p[1] << 8);
+                if (bits >= 24) pixel |= p[2] << 16;
+                if (bits == 32) pixel |= static_cast<uint32_t>(p[3]) << 24;
+                for (int c = 0; c < 3; ++c)
+                    out[c] = Channel(pixel, Masks[c]);
+            }
         }
     }
     return true;
 }
 
 // Run-length data is decoded as if into an 8-bit picture buffer whose rows are padded to four
-// bytes, bottom row first: runs that pass the end of a row go on in the next buffer row, and
-// pixels that fall outside the buffer are dropped. The data must end with its end-of-bitmap
-// code. Pixels no code reaches keep colour 0; colours past the palette are black.
+// bytes, bottom row first: runs that pass the end of a row go on in the next buffer row (or
+// its padding), and pixels that fall outside the buffer are dropped. The data must end with its
+// end-of-bitmap code. Pixels no code reaches keep colour 0; colours past the palette are black
+// (palette entries from PaletteSize on were never read).
 bool TBMPDecoder::DecodeRLE() {
     const bool rle8 = Compression == BiRLE8;
     const int64_t pitch = (Width + 3) & ~3;
     const int64_t size = pitch * Height;
-    std::vector<uint8_t> index(static_cast<size_t>(size), 0);
+    const size_t rowBytes = static_cast<size_t>(Width) * 3;
+    Rgb.assign(rowBytes * Height, 0);
+    if (Palette[0][0] != 0 || Palette[0][1] != 0 || Palette[0][2] != 0) {
+        for (int x = 0; x < Width; ++x)
+            std::copy_n(Palette[0], 3, Out(x, 0));
+        for (int y = 1; y < Height; ++y)
+            std::copy_n(Rgb.data(), rowBytes, Out(0, y));
+    }
     int64_t rowAt = size - pitch, x = 0;
     auto put = [&](uint32_t value) {
         const int64_t spot = rowAt + x++;
-        if (spot >= 0 && spot < size) index[static_cast<size_t>(spot)] = static_cast<uint8_t>(value);
+        if (spot >= 0 && spot < size && spot % pitch < Width)
+            std::copy_n(Palette[value], 3,
+                        Out(static_cast<int>(spot % pitch), static_cast<int>(spot / pitch)));
     };
     size_t at = DataAt;
     auto next = [&](uint32_t& v) {
@@ -222,13 +242,6 @@ bool TBMPDecoder::DecodeRLE() {
             at += bytes + bytes % 2;
         }
     }
-    Rgb.resize(static_cast<size_t>(Width) * Height * 3);
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x) {
-            const uint8_t i = index[static_cast<size_t>(y * pitch + x)];
-            static const uint8_t black[3] = {0, 0, 0};
-            std::copy_n(i < PaletteSize ? Palette[i] : black, 3, Out(x, y));
-        }
     return true;
 }
 
