@@ -192,6 +192,11 @@ bool TBMPDecoder::DecodeRows() {
 // end-of-bitmap code. Pixels no code reaches keep colour 0; colours past the palette are black
 // (palette entries from PaletteSize on were never read).
 bool TBMPDecoder::DecodeRLE() {
+    // A code describes at most 255 pixels in 2 bytes and every row but the last needs an end
+    // code, so n bytes of run-length data describe fewer than 128 n pixels. A bigger picture
+    // would be left mostly blank by skip codes: it is refused before it is allocated.
+    const uint64_t dataBytes = DataAt < B.size() ? B.size() - DataAt : 0;
+    if (uint64_t(Width) * Height > dataBytes * 128) return false;
     const bool rle8 = Compression == BiRLE8;
     const int64_t pitch = (Width + 3) & ~3;
     const int64_t size = pitch * Height;

@@ -220,6 +220,12 @@ TEST(BitmapFile, RefusesWhatItCannotLoadAndKeepsTheBitmap) {
                                    [](TBMPSpec& s) {
                                        s.Data = {0, 5, 1, 1, 1};
                                    })},
+        // 4 bytes of run-length data describe at most 512 pixels.
+        {"rleLargerThanItsData", with(rle8,
+                                      [](TBMPSpec& s) {
+                                          s.W = 33;
+                                          s.H = 16;
+                                      })},
         {"widerThanAllowed", with(rgb24, [](TBMPSpec& s) { s.W = 65; })},
         {"tallerThanAllowed", with(rgb24, [](TBMPSpec& s) { s.H = -65; })},
         {"morePixelsThanAllowed", with(rgb24,
@@ -240,6 +246,9 @@ TEST(BitmapFile, RefusesWhatItCannotLoadAndKeepsTheBitmap) {
     }
     TBitmap bmp;
     EXPECT_FALSE(bmp.LoadFromFile(dir + "missing.bmp", 64, 4096));
+    ASSERT_TRUE(
+        WriteFileBytes(dir + "rle512.bmp", BuildBMP(TBMPSpec(32, 16, 8, 1, {3, 1, 0, 1}, {}, Four, 4))));
+    EXPECT_TRUE(bmp.LoadFromFile(dir + "rle512.bmp", 64, 4096));
 }
 
 } // namespace
