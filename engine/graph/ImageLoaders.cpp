@@ -1,5 +1,5 @@
-// The image loaders of the texture set: BMP (SDL2), PNG (libpng) and JPEG (libjpeg) files
-// decoded and fitted into a slot's power-of-two pixel buffer.
+// The image loaders of the texture set: BMP (the canvas's bitmap reader), PNG (libpng) and JPEG
+// (libjpeg) files decoded and fitted into a slot's power-of-two pixel buffer.
 #include "engine/graph/TextureSet.h"
 
 #include "engine/math/GameMath.h"
@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
-#include <SDL.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -155,32 +155,6 @@ struct TMallocFree {
     void operator()(void* p) const { std::free(p); }
 };
 
-// Reads the picture size from a BMP header so that an absurd size is refused before SDL
-// allocates anything. False for a file too short to hold a header.
-bool PeekBMPSize(const std::string& fileName, int64_t& w, int64_t& h) {
-    FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (f == nullptr) return false;
-    uint8_t b[26] = {};
-    const size_t n = std::fread(b, 1, sizeof b, f);
-    std::fclose(f);
-    if (n < 18 || b[0] != 'B' || b[1] != 'M') return false;
-    auto u16 = [&](int at) { return static_cast<uint32_t>(b[at] | (b[at + 1] << 8)); };
-    auto u32 = [&](int at) { return u16(at) | (u16(at + 2) << 16); };
-    const uint32_t headerSize = u32(14);
-    if (headerSize == 12) {
-        if (n < 22) return false;
-        w = u16(18);
-        h = u16(20);
-    } else {
-        if (n < 26) return false;
-        w = static_cast<int32_t>(u32(18));
-        h = static_cast<int32_t>(u32(22));
-    }
-    w = w < 0 ? -w : w;
-    h = h < 0 ? -h : h;
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------
 // Fitting a picture into a slot's buffer.
 
@@ -189,8 +163,8 @@ struct TFit {
     float XScale = 1, YScale = 1;
 };
 
-// Sizes tex for a picW x picH picture and gives it a zero-filled buffer. False for a bad
-// BytesPerPixel or picture size.
+// Sizes tex for a picW x picH picture and gives it a buffer of that size, not yet filled: the
+// converters write every byte of it. False for a bad BytesPerPixel or picture size.
 bool FitPicture(TTexture& tex, uint32_t picW, uint32_t picH, bool pad, TFit& fit) {
     if (tex.BytesPerPixel != 3 && tex.BytesPerPixel != 4) return false;
     if (picW == 0 || picH == 0 || picW > MaxPictureSide || picH > MaxPictureSide) return false;
@@ -219,7 +193,7 @@ bool FitPicture(TTexture& tex, uint32_t picW, uint32_t picH, bool pad, TFit& fit
     tex.PatternWidth = tex.ImageWidth;
     tex.PatternHeight = tex.ImageHeight;
     tex.Data.reset();
-    tex.Data.reset(new uint8_t[static_cast<size_t>(tex.Width) * tex.Height * tex.BytesPerPixel]());
+    tex.Data.reset(new uint8_t[static_cast<size_t>(tex.Width) * tex.Height * tex.BytesPerPixel]);
     return true;
 }
 
@@ -359,7 +333,7 @@ bool TTextureSet::LoadTextureData(TTexture& tex, std::string fileName) {
     for (char& c : ext)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (!FileExists(fileName)) {
-        SetError("[LoadTextureData] File \"" + fileName + "\" not found.");
+        SetError("[LoadTextureData] File " + QuoteForError(fileName, ErrorNameChars) + " not found.");
         return false;
     }
     if (fileName.size() < 5) return false;
@@ -370,42 +344,17 @@ bool TTextureSet::LoadTextureData(TTexture& tex, std::string fileName) {
         if (ext == ".jpg" || ext == "jpeg") return LoadJPGData(tex, fileName);
         return false;
     } catch (...) {
-        SetError("[LoadTextureData] Error loading texture \"" + fileName + "\"");
+        SetError("[LoadTextureData] Error loading texture " + QuoteForError(fileName, ErrorNameChars));
         return false;
     }
 }
 
 bool TTextureSet::LoadBMPDataFile(TTexture& tex, std::string fileName) {
     FixPath(fileName);
-    const std::string message = "[LoadBMPDataFile] Error \"" + fileName + "\"";
-    int64_t w = 0, h = 0;
-    if (!PeekBMPSize(fileName, w, h) || !SizeAllowed(static_cast<uint64_t>(w), static_cast<uint64_t>(h))) {
-        SetError(message);
-        return false;
-    }
-    SDL_Surface* loaded = SDL_LoadBMP_RW(SDL_RWFromFile(fileName.c_str(), "rb"), 1);
-    if (loaded == nullptr) {
-        SetError(message);
-        return false;
-    }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(loaded);
-    if (rgb == nullptr) {
-        SetError(message);
-        return false;
-    }
-    TBitmap bitmap(rgb->w, rgb->h);
-    const bool locked = SDL_MUSTLOCK(rgb) ? SDL_LockSurface(rgb) == 0 : true;
-    if (locked) {
-        for (int y = 0; y < rgb->h; ++y)
-            std::memcpy(bitmap.Pixels() + static_cast<size_t>(y) * rgb->w * 3,
-                        static_cast<const uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch,
-                        static_cast<size_t>(rgb->w) * 3);
-        if (SDL_MUSTLOCK(rgb)) SDL_UnlockSurface(rgb);
-    }
-    SDL_FreeSurface(rgb);
-    if (!locked || !BitmapToTexture(&tex, &bitmap)) {
-        SetError(message);
+    TBitmap bitmap;
+    if (!bitmap.LoadFromFile(fileName, MaxPictureSide, MaxPictureBytes / 4) ||
+        !BitmapToTexture(&tex, &bitmap)) {
+        SetError("[LoadBMPDataFile] Error " + QuoteForError(fileName, ErrorNameChars));
         return false;
     }
     return true;
@@ -429,7 +378,7 @@ bool LoadDecodedFile(TTexture& tex, std::string fileName, bool (*decode)(FILE*, 
         const TRawView view{pixels.get(), static_cast<size_t>(d.Width) * d.Height * d.Channels, &desc};
         if (RawToTexture(tex, view, options, transparent)) return true;
     }
-    SetError(std::string("[") + loader + "] Error \"" + fileName + "\"");
+    SetError(std::string("[") + loader + "] Error " + QuoteForError(fileName, ErrorNameChars));
     return false;
 }
 } // namespace
@@ -451,25 +400,35 @@ bool TTextureSet::BitmapToTexture(TTexture* tex, const TBitmap* bitmap) {
     const uint32_t bpp = tex->BytesPerPixel;
     const auto bw = static_cast<uint32_t>(bitmap->Width());
     const auto bh = static_cast<uint32_t>(bitmap->Height());
+    std::vector<uint32_t> column(tex->ImageWidth); // byte offset of each buffer column's source
+    for (uint32_t x = 0; x < tex->ImageWidth; ++x)
+        column[x] = SourceIndex(x, fit.Resample, fit.XScale, bw) * 3;
+    const bool alphaFromColor = (Options & toAlphaFromColor) != 0;
+    const TColor3b key = TransparentColor;
     for (uint32_t y = 0; y < tex->ImageHeight; ++y) {
-        const uint32_t sy = SourceIndex(y, fit.Resample, fit.YScale, bh);
+        const uint8_t* line =
+            bitmap->Pixels() + static_cast<size_t>(SourceIndex(y, fit.Resample, fit.YScale, bh)) * bw * 3;
         uint8_t* dst = tex->Data.get() + static_cast<size_t>(y) * tex->Width * bpp;
-        for (uint32_t x = 0; x < tex->ImageWidth; ++x, dst += bpp) {
-            const uint32_t sx = SourceIndex(x, fit.Resample, fit.XScale, bw);
-            const TCanvasColor c = bitmap->GetPixel(static_cast<int>(sx), static_cast<int>(sy));
-            dst[0] = ColorRed(c);
-            dst[1] = ColorGreen(c);
-            dst[2] = ColorBlue(c);
-            if (bpp == 4) {
-                if (Options & toAlphaFromColor)
-                    dst[3] = static_cast<uint8_t>((dst[0] + dst[1] + dst[2]) / 3);
-                else
-                    dst[3] = (dst[0] == TransparentColor.R && dst[1] == TransparentColor.G &&
-                              dst[2] == TransparentColor.B)
-                                 ? 0
-                                 : 255;
-            }
+        if (bpp == 3 && !fit.Resample) {
+            std::memcpy(dst, line, static_cast<size_t>(tex->ImageWidth) * 3);
+            continue;
         }
+        for (uint32_t x = 0; x < tex->ImageWidth; ++x, dst += bpp) {
+            const uint8_t* src = line + column[x];
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            if (bpp == 4)
+                dst[3] = alphaFromColor ? static_cast<uint8_t>((src[0] + src[1] + src[2]) / 3)
+                                        : (src[0] == key.R && src[1] == key.G && src[2] == key.B ? 0 : 255);
+        }
+    }
+    // The padding of a padded buffer stays black and transparent.
+    const size_t rowBytes = static_cast<size_t>(tex->Width) * bpp,
+                 pictureBytes = size_t(tex->ImageWidth) * bpp;
+    for (uint32_t y = 0; y < tex->Height; ++y) {
+        const size_t from = y < tex->ImageHeight ? pictureBytes : 0;
+        std::memset(tex->Data.get() + y * rowBytes + from, 0, rowBytes - from);
     }
     return true;
 }

@@ -30,7 +30,7 @@ int32_t TTextureSet::AddTexture2(const std::string& name, const std::string& fil
         std::string fixed = fileName;
         FixPath(fixed);
         if (!RegularFileExists(fixed)) {
-            SetError("[AddTexture2] File \"" + fixed + "\" not found.");
+            SetError("[AddTexture2] File " + QuoteForError(fixed, ErrorNameChars) + " not found.");
             return -1;
         }
     }
@@ -93,13 +93,7 @@ void TTextureSet::ReleaseSlot(int32_t index) {
 }
 
 void TTextureSet::SetCount(int32_t n) {
-    if (n < 0) n = 0;
-    Count = n;
-    const int32_t c = NextPowerOfTwo(n);
-    if (c != Capacity) {
-        Capacity = c;
-        Items.resize(static_cast<size_t>(c));
-    }
+    SetCountAndCapacity(Count, Capacity, n, NextPowerOfTwo, Items);
 }
 
 void TTextureSet::Clear() {

@@ -18,20 +18,7 @@ void T3DModel::Clear() {
 }
 
 void T3DModel::SetVertexCount(int n) {
-    if (n < 0) n = 0;
-    VertexCount = n;
-    const int wanted = CapacityFor(n);
-    if (wanted != VertexCapacity) {
-        VertexCapacity = wanted;
-        Vertices.resize(wanted);
-        Normals.resize(wanted);
-        TexCoords.resize(wanted);
-        if (wanted <= 100) {
-            Vertices.shrink_to_fit();
-            Normals.shrink_to_fit();
-            TexCoords.shrink_to_fit();
-        }
-    }
+    SetListCount(VertexCount, VertexCapacity, n, Vertices, Normals, TexCoords);
 }
 
 void T3DModel::Scale(float sx, float sy, float sz) {

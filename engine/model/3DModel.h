@@ -83,5 +83,12 @@ class T3DModel {
     // conversions between model kinds need them.
     void CopyTablesTo(T3DModel& dst) const;
     // The growth rule shared by vertex and face lists.
-    static int CapacityFor(int n) { return n <= 100 ? n : (n / 100 + 1) * 100; }
+    static int32_t CapacityFor(int32_t n) { return n <= 100 ? n : (n / 100 + 1) * 100; }
+    // count := n over lists of capacity entries with that rule; lists cut to at most 100
+    // entries also give their spare storage back.
+    template <class... Lists>
+    static void SetListCount(int32_t& count, int32_t& capacity, int n, Lists&... lists) {
+        if (SetCountAndCapacity(count, capacity, n, CapacityFor, lists...) && capacity <= 100)
+            (lists.shrink_to_fit(), ...);
+    }
 };

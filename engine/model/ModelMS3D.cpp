@@ -64,7 +64,7 @@ class TMS3DReader {
 
   private:
     bool Fail(const std::string& what) {
-        SetError("[LoadMS3D] File " + qxmodel::Quoted(FileName) + what);
+        SetError("[LoadMS3D] File " + QuoteForError(FileName, ErrorNameChars) + what);
         return false;
     }
     // The next `bytes` bytes, needed for `what`, are in the file.
@@ -72,6 +72,11 @@ class TMS3DReader {
         if (In.Left() >= bytes) return true;
         return Fail(" ends early: " + what + ": " + std::to_string(bytes) + " bytes needed, " +
                     std::to_string(In.Left()) + " left.");
+    }
+    // Every triangle corner becomes a vertex of the converted model.
+    bool CornersFit() {
+        if (size_t(M.NumTriangles) * 3 <= size_t(MaxModelVertices)) return true;
+        return Fail(" has more than " + std::to_string(MaxModelVertices) + " triangle corners.");
     }
     bool Check();
 
@@ -95,6 +100,7 @@ bool TMS3DReader::Read() {
 
     if (!Need(2, "the triangle count")) return false;
     M.NumTriangles = In.U16();
+    if (!CornersFit()) return false;
     if (!Need(M.NumTriangles * TriangleSize, "the triangles")) return false;
     M.Triangles.resize(M.NumTriangles);
     for (TMS3DTri& t : M.Triangles) {
@@ -113,6 +119,7 @@ bool TMS3DReader::Read() {
 
     if (!Need(2, "the group count")) return false;
     M.NumGroups = In.U16();
+    if (!Need(M.NumGroups * (GroupHeadSize + 1), "the groups")) return false;
     M.Groups.resize(M.NumGroups);
     for (TMS3DGroup& g : M.Groups) {
         if (!Need(GroupHeadSize, "a group")) return false;
@@ -153,6 +160,7 @@ bool TMS3DReader::Read() {
     if (In.Left() >= 4) M.TotalFrames = In.S32();
     if (In.Left() >= 2) {
         M.NumJoints = In.U16();
+        if (!Need(M.NumJoints * JointHeadSize, "the joints")) return false;
         M.Joints.resize(M.NumJoints);
         for (TMS3DJoint& j : M.Joints) {
             if (!Need(JointHeadSize, "a joint")) return false;
@@ -202,8 +210,6 @@ bool TMS3DReader::Check() {
     if (listed > M.NumTriangles)
         return Fail(": its groups list " + std::to_string(listed) + " triangles, the file has " +
                     std::to_string(M.NumTriangles) + ".");
-    if (size_t(M.NumTriangles) * 3 > size_t(MaxModelVertices))
-        return Fail(" has more than " + std::to_string(MaxModelVertices) + " triangle corners.");
     return true;
 }
 
@@ -217,7 +223,7 @@ bool TModelMS3D::LoadFromFile(std::string FileName) {
     FixPath(FileName);
     std::string data;
     if (!qxmodel::ReadWholeFile(FileName, data)) {
-        SetError("[LoadMS3D] File " + qxmodel::Quoted(FileName) + " cannot be opened.");
+        SetError("[LoadMS3D] File " + QuoteForError(FileName, ErrorNameChars) + " cannot be opened.");
         return false;
     }
     TModelMS3D loaded;

@@ -25,11 +25,12 @@ bool ReadWholeFile(const std::string& name, std::string& out) {
 bool ReadModelText(std::string& fileName, const char* loader, std::string& text) {
     FixPath(fileName);
     if (!FileExists(fileName)) {
-        SetError("File " + Quoted(fileName) + " not found.");
+        SetError("File " + QuoteForError(fileName, ErrorNameChars) + " not found.");
         return false;
     }
     if (!ReadWholeFile(fileName, text)) {
-        SetError(std::string("[") + loader + "] File " + Quoted(fileName) + " cannot be read.");
+        SetError(std::string("[") + loader + "] File " + QuoteForError(fileName, ErrorNameChars) +
+                 " cannot be read.");
         return false;
     }
     return true;
@@ -91,10 +92,6 @@ void RecountGroups(const std::vector<int>& g, std::vector<TFaceGroup>& groups) {
             groups[cur].Count = 1;
         }
     }
-}
-
-std::string Quoted(const std::string& name) {
-    return "\"" + name + "\"";
 }
 
 bool TTextCursor::ReadLine(std::string& line) {

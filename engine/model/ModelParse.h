@@ -24,8 +24,6 @@ bool TryStrToInt(const std::string& s, int32_t& out);
 // Like TryStrToInt, but a well-formed number beyond 32 bits gives -1 (an index outside every
 // list) instead of failing.
 bool TryStrToIndex(const std::string& s, int32_t& out);
-// printf-style "%s" substitution for the loaders' messages.
-std::string Quoted(const std::string& name);
 
 // Sorts the group numbers g with the readers' exchange sort (for i < j, swap when
 // g[i] > g[j]) and returns where each sorted entry came from; the result is not stable.

@@ -36,7 +36,7 @@ class TW3DReader {
 
   private:
     bool Fail(const std::string& what) {
-        SetError("[LoadW3D] File " + qxmodel::Quoted(FileName) + what);
+        SetError("[LoadW3D] File " + QuoteForError(FileName, ErrorNameChars) + what);
         return false;
     }
     bool FailAt(int line, const std::string& what) {
@@ -61,7 +61,7 @@ class TW3DReader {
     bool IntToken(int32_t& v) {
         std::string t;
         if (!Token(t)) return false;
-        if (!qxmodel::TryStrToInt(t, v)) return FailAt(LineNo, "\"" + t + "\" is not a whole number.");
+        if (!qxmodel::TryStrToInt(t, v)) return FailAt(LineNo, QuoteForError(t) + " is not a whole number.");
         return true;
     }
     bool CountToken(int32_t& v) {
@@ -72,7 +72,7 @@ class TW3DReader {
     bool RealToken(float& v) {
         std::string t;
         if (!Token(t)) return false;
-        if (!TryStrToFloat(t, v)) return FailAt(LineNo, "\"" + t + "\" is not a number.");
+        if (!TryStrToFloat(t, v)) return FailAt(LineNo, QuoteForError(t) + " is not a number.");
         return true;
     }
     // Splits the next line into Parts; ValueCount values are valid.
@@ -85,13 +85,13 @@ class TW3DReader {
     std::string Value(int i) const { return i < ValueCount ? Parts[i] : std::string(); }
     bool RealValue(int i, float& v) {
         if (i >= ValueCount) return FailAt(LineNo, "value " + std::to_string(i + 1) + " is missing.");
-        if (!TryStrToFloat(Parts[i], v)) return FailAt(LineNo, "\"" + Parts[i] + "\" is not a number.");
+        if (!TryStrToFloat(Parts[i], v)) return FailAt(LineNo, QuoteForError(Parts[i]) + " is not a number.");
         return true;
     }
     bool IntValue(int i, int32_t& v) {
         if (i >= ValueCount) return FailAt(LineNo, "value " + std::to_string(i + 1) + " is missing.");
         if (!qxmodel::TryStrToInt(Parts[i], v))
-            return FailAt(LineNo, "\"" + Parts[i] + "\" is not a whole number.");
+            return FailAt(LineNo, QuoteForError(Parts[i]) + " is not a whole number.");
         return true;
     }
     float LenientValue(int i) const { return StrToFloatDef(Value(i), 0); }
@@ -340,14 +340,7 @@ TModelW3D::~TModelW3D() {
 }
 
 void TModelW3D::SetFaceCount(int n) {
-    if (n < 0) n = 0;
-    FaceCount = n;
-    const int wanted = CapacityFor(n);
-    if (wanted != FaceCapacity) {
-        FaceCapacity = wanted;
-        Faces.resize(wanted);
-        if (wanted <= 100) Faces.shrink_to_fit();
-    }
+    SetListCount(FaceCount, FaceCapacity, n, Faces);
 }
 
 bool TModelW3D::LoadFromFile(std::string FileName, int ObjectIndex) {

@@ -19,14 +19,7 @@ void TPolyModel::Clear() {
 }
 
 void TPolyModel::SetFaceCount(int n) {
-    if (n < 0) n = 0;
-    FaceCount = n;
-    const int wanted = CapacityFor(n);
-    if (wanted != FaceCapacity) {
-        FaceCapacity = wanted;
-        Faces.resize(wanted);
-        if (wanted <= 100) Faces.shrink_to_fit();
-    }
+    SetListCount(FaceCount, FaceCapacity, n, Faces);
 }
 
 uint16_t TPolyModel::AddFace(const uint16_t* indices, int count, bool keepOrder) {
@@ -114,17 +107,17 @@ class TOBJReader {
 
   private:
     bool Fail(const std::string& what) {
-        SetError("[LoadOBJ] File " + qxmodel::Quoted(FileName) + what);
+        SetError("[LoadOBJ] File " + QuoteForError(FileName, ErrorNameChars) + what);
         return false;
     }
     bool FailAt(const std::string& what) { return Fail(", line " + std::to_string(LineNo) + ": " + what); }
     bool Real(const std::string& s, float& v) {
         if (TryStrToFloat(s, v)) return true;
-        return FailAt("\"" + s + "\" is not a number.");
+        return FailAt(QuoteForError(s) + " is not a number.");
     }
     bool Index(const std::string& s, int32_t& v) {
         if (qxmodel::TryStrToIndex(s, v)) return true;
-        return FailAt("\"" + s + "\" is not a whole number.");
+        return FailAt(QuoteForError(s) + " is not a whole number.");
     }
     template <class T> static const T& Entry(const std::vector<T>& list, int32_t oneBased) {
         const int64_t i = int64_t(oneBased) - 1;
@@ -195,9 +188,7 @@ bool TOBJReader::AddFace(int n, bool d) {
     face.Indices.assign(corners, 0);
     for (int k = 0; k < corners; ++k) {
         const int m = SplitText(Parts[k + 1], "/", Sub);
-        if (m == 0) return FailAt("the corner \"" + Parts[k + 1] + "\" has no position index.");
-        if (M.VertexCount >= MaxModelVertices)
-            return Fail(" has more than " + std::to_string(MaxModelVertices) + " vertices.");
+        if (m == 0) return FailAt("the corner " + QuoteForError(Parts[k + 1]) + " has no position index.");
         int32_t a = 0;
         if (!Index(Sub[0], a)) return false;
         const int w = M.VertexCount;
@@ -228,6 +219,9 @@ bool TOBJReader::AddFace(int n, bool d) {
                 break;
             }
         }
+        // Only a kept vertex counts against the limit; w itself still fits a 16-bit index.
+        if (M.VertexCount > MaxModelVertices)
+            return Fail(" has more than " + std::to_string(MaxModelVertices) + " vertices.");
     }
     return true;
 }

@@ -26,8 +26,9 @@ class TPolyModel : public T3DModel {
     // The number of triangles Triangulate would leave (faces of fewer corners count as one).
     int64_t TriangleCount() const;
     // Reads a Wavefront OBJ file (v, vt, vn, f, g and usemtl lines). On failure (missing file,
-    // a value that is not a number, more than 65535 vertices or faces) records one message
-    // with SetError, leaves the model as it was and returns false.
+    // a value that is not a number, more than 65535 faces, or more than 65535 vertices kept
+    // after welding) records one message with SetError, leaves the model as it was and returns
+    // false.
     bool LoadOBJ(std::string FileName);
     // Triangulates this model in place, then copies it into T.
     void ToTriModel(TTriModel& T);

@@ -17,14 +17,7 @@ void TTriModel::Clear() {
 }
 
 void TTriModel::SetFaceCount(int n) {
-    if (n < 0) n = 0;
-    FaceCount = n;
-    const int wanted = CapacityFor(n);
-    if (wanted != FaceCapacity) {
-        FaceCapacity = wanted;
-        Faces.resize(wanted, TTriFaceIndices{0, 0, 0});
-        if (wanted <= 100) Faces.shrink_to_fit();
-    }
+    SetListCount(FaceCount, FaceCapacity, n, Faces);
 }
 
 namespace {
@@ -42,7 +35,7 @@ std::string Extension(const std::string& name) {
 
 bool TooManyTriangles(const TPolyModel& P, const std::string& reader, const std::string& name) {
     if (P.TriangleCount() <= MaxModelFaces) return false;
-    SetError("[" + reader + "] File " + qxmodel::Quoted(name) + " has more than " +
+    SetError("[" + reader + "] File " + QuoteForError(name, ErrorNameChars) + " has more than " +
              std::to_string(MaxModelFaces) + " triangles.");
     return true;
 }
@@ -52,7 +45,7 @@ bool TooManyTriangles(const TPolyModel& P, const std::string& reader, const std:
 bool TTriModel::LoadFromFile(std::string FileName) {
     FixPath(FileName);
     if (!FileName.empty() && !qxmodel::FileExists(FileName)) {
-        SetError("[TriModel] File " + qxmodel::Quoted(FileName) + " not found.");
+        SetError("[TriModel] File " + QuoteForError(FileName, ErrorNameChars) + " not found.");
         return false;
     }
     const std::string ext = Extension(FileName);

@@ -24,6 +24,50 @@ void ResetErrorForTesting() {
     ErrorTextStorage().clear();
 }
 
+namespace {
+
+// Length of the well-formed, printable UTF-8 character at text[i] (1 to 4), or 0 when the byte
+// there has to be escaped.
+size_t PrintableCharLength(const std::string& text, size_t i) {
+    const auto at = [&](size_t k) { return i + k < text.size() ? static_cast<uint8_t>(text[i + k]) : 0; };
+    const auto cont = [&](size_t k, uint8_t lo = 0x80, uint8_t hi = 0xBF) {
+        return at(k) >= lo && at(k) <= hi;
+    };
+    const uint8_t b = at(0);
+    if (b >= 0x20 && b < 0x7F) return 1;
+    if (b >= 0xC2 && b <= 0xDF) return b == 0xC2 ? (cont(1, 0xA0) ? 2 : 0) : (cont(1) ? 2 : 0);
+    if (b == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
+    if (b == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
+    if (b >= 0xE1 && b <= 0xEF) return cont(1) && cont(2) ? 3 : 0;
+    if (b == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
+    if (b >= 0xF1 && b <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
+    if (b == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
+    return 0;
+}
+
+} // namespace
+
+std::string QuoteForError(const std::string& text, size_t maxChars) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    size_t i = 0;
+    for (size_t chars = 0; i < text.size() && chars < maxChars; ++chars) {
+        const size_t n = PrintableCharLength(text, i);
+        if (n > 0) {
+            out.append(text, i, n);
+            i += n;
+        } else {
+            const auto b = static_cast<uint8_t>(text[i++]);
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    if (i < text.size()) out += "...";
+    out += '"';
+    return out;
+}
+
 void FixPath(std::string& path) {
     for (char& c : path)
         if (c == '\\') c = '/';

@@ -35,6 +35,17 @@ const std::string& LastErrorText();
 // Only for tests and tools that run several independent scenarios in one process.
 void ResetErrorForTesting();
 
+// How much of a file's bytes an error text quotes: a token (a number, an index, a corner) and a
+// file name (which may come from inside a model file), in characters.
+constexpr size_t ErrorTokenChars = 40;
+constexpr size_t ErrorNameChars = 255;
+// text in double quotes, as error texts show tokens and file names: bytes that are not
+// printable text (control characters, DEL, C1 controls, bytes outside a well-formed UTF-8
+// character) written as \xNN, and everything after the first maxChars characters replaced by
+// "..." (a UTF-8 character or an escaped byte counts as one). Printable text of at most
+// maxChars characters comes back unchanged between the quotes.
+std::string QuoteForError(const std::string& text, size_t maxChars = ErrorTokenChars);
+
 // Turns every '\' in path into '/' in place, so paths written with either separator open.
 void FixPath(std::string& path);
 
@@ -47,6 +58,21 @@ int UTF8CharLength(uint8_t c);
 
 // Exchanges two non-overlapping blocks of size bytes.
 void SwapMem(void* a, void* b, size_t size);
+
+// The count-and-capacity rule of the engine's growable lists: count := n (a negative n counts
+// as 0); when rule(n) differs from capacity, capacity takes that value and every list is
+// resized to it, keeping its leading entries and value-initialising new ones. Returns whether
+// the lists were resized.
+template <class Rule, class... Lists>
+bool SetCountAndCapacity(int32_t& count, int32_t& capacity, int32_t n, Rule rule, Lists&... lists) {
+    if (n < 0) n = 0;
+    count = n;
+    const int32_t wanted = rule(n);
+    if (wanted == capacity) return false;
+    capacity = wanted;
+    (lists.resize(static_cast<size_t>(wanted)), ...);
+    return true;
+}
 
 TColor4f Color4f(float r, float g, float b, float a);
 

@@ -123,6 +123,7 @@ TBitmap::TBitmap(int width, int height) {
     SetSize(width, height);
 }
 
+TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() = default;
 
 void TBitmap::SetSize(int width, int height) {

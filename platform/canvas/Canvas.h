@@ -55,7 +55,7 @@ class TBitmap {
     TCanvasBrush Brush;
     TCanvasFont Font;
 
-    TBitmap() = default;
+    TBitmap();
     TBitmap(int width, int height);
     ~TBitmap();
     TBitmap(const TBitmap&) = delete;
@@ -86,6 +86,13 @@ class TBitmap {
 
     // Writes an uncompressed 24-bit Windows bitmap. False when the file cannot be written.
     bool SaveToFile(const std::string& fileName) const;
+    // Reads a Windows bitmap file: 1, 2, 4 or 8 bits per pixel with a palette (uncompressed,
+    // RLE8 or RLE4), 16, 24 or 32 bits direct or with bit-field masks. False, with the bitmap
+    // unchanged, for a file that cannot be read, is of another kind, is cut short or names a
+    // colour its palette lacks, for run-length data too short to describe the whole picture
+    // (over 128 pixels a byte), and for a picture wider or taller than maxSide or of more than
+    // maxPixels pixels; sizes are refused before anything of that size is allocated.
+    bool LoadFromFile(const std::string& fileName, int maxSide, uint64_t maxPixels);
 
     // "" while the current font is usable; otherwise why no face could be loaded.
     const std::string& FontError();

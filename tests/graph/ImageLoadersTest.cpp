@@ -418,6 +418,25 @@ TEST_F(ImageLoaders, OversizedPicturesAreRefused) {
     }
 }
 
+TEST_F(ImageLoaders, PaddedBitmapLeavesThePaddingBlackAndTransparent) {
+    ASSERT_TRUE(WriteBMP(dir + "p.bmp", 3, 3, CoordinatePicture(3, 3)));
+    set.Options = toPadSize;
+    for (int bpp : {3, 4}) {
+        TTexture& t = Slot(bpp);
+        ASSERT_TRUE(set.LoadTextureData(t, dir + "p.bmp"));
+        ASSERT_EQ(t.Width, 4);
+        ASSERT_EQ(t.Height, 4);
+        EXPECT_EQ(t.ImageWidth, 3);
+        EXPECT_EQ(Px(t, 2, 1)[0], 2);
+        EXPECT_EQ(Px(t, 2, 1)[2], 1);
+        for (int i = 0; i < 4; ++i)
+            for (int k = 0; k < bpp; ++k) {
+                EXPECT_EQ(Px(t, 3, i)[k], 0) << bpp << " column 3, row " << i;
+                EXPECT_EQ(Px(t, i, 3)[k], 0) << bpp << " row 3, column " << i;
+            }
+    }
+}
+
 TEST_F(ImageLoaders, BitmapConverterNeedsBothObjects) {
     TBitmap bmp(2, 2);
     TTexture& t = Slot(3);

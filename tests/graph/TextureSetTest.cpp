@@ -63,6 +63,10 @@ TEST_F(TextureSet, MissingFileFailsWithTheFirstMessageOnly) {
     EXPECT_EQ(set.AddTexture2("a", "/no/such/file.png", true), -1);
     EXPECT_EQ(set.AddTexture2("b", "/no/such/other.png", true), -1);
     EXPECT_EQ(LastErrorText(), "[AddTexture2] File \"/no/such/file.png\" not found.");
+    // A name from inside a model file is quoted with its control bytes escaped and cut.
+    ResetErrorForTesting();
+    EXPECT_EQ(set.AddTexture2("", "/no/\x01" + std::string(400, 'a') + ".png", true), -1);
+    EXPECT_EQ(LastErrorText(), "[AddTexture2] File \"/no/\\x01" + std::string(250, 'a') + "...\" not found.");
     EXPECT_EQ(set.Count, 0);
 }
 

@@ -3,25 +3,10 @@
 #include "engine/gl/GLModel.h"
 #include "engine/gl/qxGL.h"
 #include "tests/gl/GLTestSupport.h"
+#include "tests/model/CheckerTexture.h"
 #include "tests/model/ModelFixtures.h"
 
 namespace {
-
-// A 64 x 64 checker of 8-pixel cells, orange and dark blue.
-std::string WriteChecker(const std::string& name) {
-    std::vector<uint8_t> rgb(64 * 64 * 3);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const bool on = ((x / 8) + (y / 8)) % 2 == 0;
-            uint8_t* p = &rgb[(y * 64 + x) * 3];
-            p[0] = on ? 255 : 20;
-            p[1] = on ? 160 : 40;
-            p[2] = on ? 0 : 140;
-        }
-    const std::string file = FixtureDir() + "/" + name;
-    EXPECT_TRUE(WritePNG(file, 64, 64, rgb));
-    return file;
-}
 
 // A cube: four textured sides (material 0) and a plain red top and bottom (material 1).
 std::string CubeW3D() {

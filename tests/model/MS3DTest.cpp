@@ -178,6 +178,10 @@ TEST_F(MS3DTest, MalformedFilesAreRejectedAndTheModelKept) {
     std::string hugeVertices = full;
     hugeVertices[14] = '\xFF';
     hugeVertices[15] = '\xFF';
+    std::string hugeGroups = full;
+    hugeGroups[218] = hugeGroups[219] = '\xFF';
+    std::string hugeJoints = full;
+    hugeJoints[full.size() - 111] = hugeJoints[full.size() - 110] = '\xFF';
     std::string hugeKeys = full;
     hugeKeys[hugeKeys.size() - 18] = '\xFF'; // the joint's position key count
     const size_t materialsEnd = full.size() - (12 + 2 + 1 + 64 + 24 + 4 + 16);
@@ -197,6 +201,10 @@ TEST_F(MS3DTest, MalformedFilesAreRejectedAndTheModelKept) {
         {"listed", MS3D(4, 2, {{{0, 1}, 0}, {{1}, 0}}, {"a.png"}),
          ": its groups list 3 triangles, the file has 2."},
         {"corners", MS3D(21848, 21846, {}, {}), " has more than 65535 triangle corners."},
+        // Counts the rest of the file cannot hold are refused before anything is read or sized.
+        {"cornersEarly", full.substr(0, 76) + "\x56\x55", " has more than 65535 triangle corners."},
+        {"groups", hugeGroups, " ends early: the groups: 2359260 bytes needed, 526 left."},
+        {"joints", hugeJoints, " ends early: the joints: 6094755 bytes needed, 109 left."},
     };
     const std::string good = WriteFixture("good.ms3d", full);
     for (const TBadMS3D& bad : cases) {

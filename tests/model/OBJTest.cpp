@@ -128,7 +128,7 @@ std::string ManyCornerFaces(int faces, bool distinct) {
 struct TBadOBJ {
     const char* Name;
     std::string Text;
-    const char* Message;
+    std::string Message;
 };
 
 TEST_F(OBJTest, MalformedFilesAreRejectedAndTheModelKept) {
@@ -138,6 +138,9 @@ TEST_F(OBJTest, MalformedFilesAreRejectedAndTheModelKept) {
     const TBadOBJ cases[] = {
         {"position", "v 1 x 3\n", ", line 1: \"x\" is not a number."},
         {"texture", "vt 0,5 1\n", ", line 1: \"0,5\" is not a number."},
+        {"binary", std::string("v 1 a\0\x01 3\n", 10), ", line 1: \"a\\x00\\x01\" is not a number."},
+        {"long", "v 1 2 3\nf 1 1 " + std::string(100000, '9') + "x\n",
+         ", line 2: \"" + std::string(40, '9') + "...\" is not a whole number."},
         {"normal", "v 1 2 3\nvn 0 0 -\n", ", line 2: \"-\" is not a number."},
         {"faceIndex", "v 1 2 3\nf 1 2 b\n", ", line 2: \"b\" is not a whole number."},
         {"faceTexture", "v 1 2 3\nvt 0 0\nf 1/a 1 1\n", ", line 3: \"a\" is not a whole number."},
@@ -156,6 +159,64 @@ TEST_F(OBJTest, MalformedFilesAreRejectedAndTheModelKept) {
         EXPECT_EQ(LastErrorText(), "[LoadOBJ] File \"" + file + "\"" + bad.Message) << bad.Name;
         EXPECT_EQ(p.FaceCount, 1) << bad.Name;
         EXPECT_EQ(p.VertexCount, 3) << bad.Name;
+    }
+}
+
+// Faces of 127 corners, each at a position of its own, then a face of `rest` corners at one
+// more position: 127 * faces127 + rest kept vertices. `extra` lines follow.
+std::string KeptVertices(int faces127, int rest, const std::string& extra = "") {
+    std::string t;
+    for (int i = 1; i <= faces127 + 1; ++i)
+        t += "v " + std::to_string(i * 100) + " 0 0\n";
+    for (int i = 1; i <= faces127 + 1; ++i) {
+        t += "f";
+        for (int c = 0; c < (i <= faces127 ? 127 : rest); ++c)
+            t.append(" ").append(std::to_string(i));
+        t += "\n";
+    }
+    return t + extra;
+}
+
+std::string Repeated(const std::string& line, int times) {
+    std::string t;
+    for (int i = 0; i < times; ++i)
+        t += line;
+    return t;
+}
+
+TEST_F(OBJTest, LimitsCountKeptVerticesAndTrianglesAfterFanSplitting) {
+    const std::string face127 = "f" + Repeated(" 1", 127) + "\n";
+    struct TLimitCase {
+        const char* Name;
+        std::string Text;
+        const char* Message; // "" when the file loads
+        int Vertices;
+        int Triangles;
+    };
+    const TLimitCase cases[] = {
+        {"keptAtTheLimit", KeptVertices(516, 3), "", 65535, 516 * 125 + 1},
+        {"keptPastTheLimit", KeptVertices(516, 4), " has more than 65535 vertices.", 0, 0},
+        {"weldedCornersAtTheLimit", KeptVertices(516, 3, face127 + "f 517 517 517\n"), "", 65535,
+         516 * 125 + 127},
+        {"trianglesAtTheLimit", "v 0 0 0\n" + Repeated("f 1 1 1\n", 65535), "", 3, 65535},
+        {"fansAtTheLimit", "v 0 0 0\n" + Repeated("f 1 1 1 1\n", 32767) + "f 1 1 1\n", "", 7, 65535},
+        {"fansPastTheLimit", "v 0 0 0\n" + Repeated("f 1 1 1 1\n", 32768), " has more than 65535 triangles.",
+         0, 0},
+    };
+    for (const TLimitCase& c : cases) {
+        ResetErrorForTesting();
+        const std::string file = WriteFixture(std::string("limit-") + c.Name + ".obj", c.Text);
+        TPolyModel p;
+        const bool read = p.LoadOBJ(file);
+        if (*c.Message == 0) {
+            ASSERT_TRUE(read) << c.Name << ": " << LastErrorText();
+            EXPECT_EQ(p.VertexCount, c.Vertices) << c.Name;
+            EXPECT_EQ(p.TriangleCount(), c.Triangles) << c.Name;
+            continue;
+        }
+        TTriModel t;
+        EXPECT_FALSE(t.LoadFromFile(file)) << c.Name;
+        EXPECT_EQ(LastErrorText(), "[LoadOBJ] File \"" + file + "\"" + c.Message) << c.Name;
     }
 }
 

@@ -325,7 +325,7 @@ TEST_F(W3DTest, SixtyFourCornersFitTheValueLines) {
 struct TBadW3D {
     const char* Name;
     std::string Text;
-    const char* Message; // after the file name
+    std::string Message; // after the file name
 };
 
 std::vector<TBadW3D> BadW3DFiles() {
@@ -344,6 +344,10 @@ std::vector<TBadW3D> BadW3DFiles() {
     bigFace.Faces = {Face(0, 0, corners)};
     return {
         {"count", "W3D\nx1\n0\n", ", line 2: \"x1\" is not a whole number."},
+        {"binaryCount", std::string("W3D\n\x01\0\xFF\n0\n", 10),
+         ", line 2: \"\\x01\\x00\\xFF\" is not a whole number."},
+        {"longCoordinate", replace("100 100 0", "100 " + std::string(4000, '1') + "e 0"),
+         ", line 9: \"" + std::string(40, '1') + "...\" is not a number."},
         {"negative", "W3D\n-1\n0\n", ", line 2: the count -1 is negative."},
         {"coordinate", replace("100 100 0", "100 1OO 0"), ", line 9: \"1OO\" is not a number."},
         {"position", replace("0 0 0\n0 0 0", "0 zero 0\n0 0 0"), ", line 6: \"zero\" is not a number."},

@@ -11,6 +11,46 @@ TEST(ErrorText, FirstErrorWins) {
     ResetErrorForTesting();
 }
 
+TEST(ErrorText, QuotedTokensEscapeWhatIsNotTextAndAreCut) {
+    using namespace std::string_literals;
+    const std::string forty(40, 'x'), fortyE = [] {
+        std::string s;
+        for (int i = 0; i < 40; ++i)
+            s += "\xC3\xA9";
+        return s;
+    }();
+    struct Case {
+        const char* Name;
+        std::string Text;
+        size_t Max;
+        std::string Quoted;
+    };
+    const Case cases[] = {
+        {"plain", "1.5x", 40, "\"1.5x\""},
+        {"empty", "", 40, "\"\""},
+        {"path", "textures/ship0.png", 40, "\"textures/ship0.png\""},
+        {"nul", "a\0b"s, 40, "\"a\\x00b\""},
+        {"controls", "\t\x1F\x7F", 40, "\"\\x09\\x1F\\x7F\""},
+        {"c1Control", "\xC2\x85", 40, "\"\\xC2\\x85\""},
+        {"utf8", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x80", 40,
+         "\"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x80\""},
+        {"loneLead", "\xC3z", 40, "\"\\xC3z\""},
+        {"cutSequence", "\xE2\x82", 40, "\"\\xE2\\x82\""},
+        {"overlong", "\xC0\xAF", 40, "\"\\xC0\\xAF\""},
+        {"surrogate", "\xED\xA0\x80", 40, "\"\\xED\\xA0\\x80\""},
+        {"atLimit", forty, 40, "\"" + forty + "\""},
+        {"pastLimit", forty + "y", 40, "\"" + forty + "...\""},
+        {"utf8AtLimit", fortyE, 40, "\"" + fortyE + "\""},
+        {"utf8PastLimit", fortyE + "\xC3\xA9", 40, "\"" + fortyE + "...\""},
+        {"escapesCountOnce", std::string(41, '\0'), 2, "\"\\x00\\x00...\""},
+        {"nameLimit", std::string(300, 'n'), ErrorNameChars, "\"" + std::string(255, 'n') + "...\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QuoteForError(c.Text, c.Max), c.Quoted) << c.Name;
+    EXPECT_EQ(QuoteForError(forty + "y"), "\"" + forty + "...\"");
+    EXPECT_EQ(QuoteForError(std::string(4 << 20, '\x01')).size(), 2 + 40 * 4 + 3);
+}
+
 TEST(FixPath, BackslashesBecomeSlashes) {
     std::string p = "textures\\sub\\a.png";
     FixPath(p);
