@@ -17,4 +17,11 @@ bool WriteShipSkins(const std::string& root);
 bool WriteModels(const std::string& root);
 bool WriteMusic(const std::string& root);
 
+// The application icon in the hicolor sizes, under root/icons/hicolor (not read by the game's
+// asset loading; the install puts the tree under share/icons).
+constexpr int IconSizeCount = 6;
+extern const int IconSizes[IconSizeCount];
+std::string IconPath(const std::string& root, int size);
+bool WriteIcons(const std::string& root);
+
 } // namespace assetgen
