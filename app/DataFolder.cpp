@@ -27,8 +27,11 @@ fs::path ExecutableFolder() {
 std::vector<fs::path> DataFolderCandidates(const fs::path& exeFolder) {
     std::vector<fs::path> list;
     if (exeFolder.empty()) return list;
-    for (const fs::path& rel :
-         {fs::path("assets"), fs::path("..") / "assets", fs::path(VELMORA_DATA_FROM_BIN)}) {
+    // VELMORA_DATA_FROM_BIN is the install layout's own relation (../share/velmora from bin/);
+    // the Debian package keeps games in /usr/games and their data in /usr/share/games.
+    const fs::path relations[] = {"assets", fs::path("..") / "assets", VELMORA_DATA_FROM_BIN,
+                                  fs::path("..") / "share" / "games" / "velmora"};
+    for (const fs::path& rel : relations) {
         const fs::path dir = (exeFolder / rel).lexically_normal();
         if (std::find(list.begin(), list.end(), dir) == list.end()) list.push_back(dir);
     }

@@ -14,8 +14,9 @@ bool HoldsGameData(const std::filesystem::path& dir);
 std::filesystem::path ExecutableFolder();
 
 // The data folders tried after the working folder, in order: <exe>/assets, <exe>/../assets
-// (the build tree) and the installed data folder relative to the executable (../share/velmora
-// from bin/ with the default layout). Normalised, without duplicates.
+// (the build tree), the installed data folder relative to the executable (../share/velmora
+// from bin/ with the default layout) and ../share/games/velmora (the Debian package's games
+// layout, /usr/games and /usr/share/games). Normalised, without duplicates.
 std::vector<std::filesystem::path> DataFolderCandidates(const std::filesystem::path& exeFolder);
 
 struct TDataFolderSearch {

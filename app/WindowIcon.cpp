@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 fs::path WindowIconFile(const fs::path& dataFolder) {
     const fs::path icon = fs::path("icons") / "hicolor" / "64x64" / "apps" / "velmora.png";
     std::error_code ec;
-    for (const fs::path& file : {dataFolder / icon, dataFolder / ".." / icon})
+    for (const fs::path& file :
+         {dataFolder / icon, dataFolder / ".." / icon, dataFolder / ".." / ".." / icon})
         if (fs::is_regular_file(file, ec)) return file.lexically_normal();
     return {};
 }

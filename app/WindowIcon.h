@@ -15,8 +15,9 @@ struct TIconPixels {
 };
 
 // The 64-pixel icon for a data folder: <data>/icons/hicolor/... in a build tree, else
-// <data>/../icons/hicolor/... as installed (share/velmora beside share/icons). Empty when
-// neither exists.
+// <data>/../icons/hicolor/... as installed (share/velmora beside share/icons), else
+// <data>/../../icons/hicolor/... (the Debian package's share/games/velmora). Empty when none
+// exists.
 std::filesystem::path WindowIconFile(const std::filesystem::path& dataFolder);
 
 // Reads a PNG file as RGBA. False when it is missing or unreadable; records no error text (the

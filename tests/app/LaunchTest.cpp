@@ -154,11 +154,12 @@ TEST_F(DataFolderTest, NoDataAnywhereNamesEveryFolderLookedIn) {
 
 TEST(DataFolderCandidates, BuildTreeThenInstalledLayoutNormalised) {
     const std::vector<fs::path> list = DataFolderCandidates("/opt/velmora/bin/");
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0], "/opt/velmora/bin/assets");
     EXPECT_EQ(list[1], "/opt/velmora/assets");
     EXPECT_EQ(list[2], (fs::path("/opt/velmora/bin") / VELMORA_DATA_FROM_BIN).lexically_normal());
     EXPECT_EQ(list[2].string().find(".."), std::string::npos);
+    EXPECT_EQ(list[3], "/opt/velmora/share/games/velmora");
     EXPECT_TRUE(DataFolderCandidates("").empty());
 }
 
@@ -178,11 +179,13 @@ TEST_F(DataFolderTest, WindowIconBesideTheDataOrInTheInstalledTree) {
     fs::create_directories((Root / "first" / IconRel).parent_path());
     fs::copy_file(BuiltIcon(), Root / "first" / IconRel);
     EXPECT_EQ(WindowIconFile(Root / "first"), Root / "first" / IconRel);
-    // Installed: share/velmora beside share/icons.
+    // Installed: share/velmora beside share/icons, or share/games/velmora below share.
     MakeDir("share/velmora/data");
     fs::create_directories((Root / "share" / IconRel).parent_path());
     fs::copy_file(BuiltIcon(), Root / "share" / IconRel);
     EXPECT_EQ(WindowIconFile(Root / "share" / "velmora"), Root / "share" / IconRel);
+    MakeDir("share/games/velmora/data");
+    EXPECT_EQ(WindowIconFile(Root / "share" / "games" / "velmora"), Root / "share" / IconRel);
     EXPECT_EQ(WindowIconFile(Root / "second"), fs::path());
 }
 
