@@ -17,11 +17,8 @@ bool WriteShipSkins(const std::string& root);
 bool WriteModels(const std::string& root);
 bool WriteMusic(const std::string& root);
 
-// The application icon in the hicolor sizes, under root/icons/hicolor (not read by the game's
-// asset loading; the install puts the tree under share/icons).
-constexpr int IconSizeCount = 6;
-extern const int IconSizes[IconSizeCount];
-std::string IconPath(const std::string& root, int size);
+// The application icon in the hicolor sizes 16 to 256 under root/icons/hicolor (the window
+// uses it; the game's asset loading does not; the install puts the tree under share/icons).
 bool WriteIcons(const std::string& root);
 
 } // namespace assetgen

@@ -139,7 +139,7 @@ TImage DrawIcon(int size) {
                 }
             }
             Over(out, space, inner);
-            // The engine flare behind the tail (additive on the disc, kept inside it).
+            // The engine flare behind the tail, kept inside the rim.
             double tx, ty;
             ToShip(x, y, st.ShipScale, tx, ty);
             double flare = std::exp(-(tx * tx / 0.02 + (ty - 0.56) * (ty - 0.56) / 0.03)) * inner;
@@ -159,17 +159,11 @@ TImage DrawIcon(int size) {
 
 } // namespace
 
-const int IconSizes[IconSizeCount] = {16, 32, 48, 64, 128, 256};
-
-std::string IconPath(const std::string& root, int size) {
-    const std::string n = std::to_string(size);
-    return root + "/icons/hicolor/" + n + "x" + n + "/apps/velmora.png";
-}
-
 bool WriteIcons(const std::string& root) {
     bool ok = true;
-    for (int size : IconSizes) {
-        const std::string path = IconPath(root, size);
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const std::string n = std::to_string(size);
+        const std::string path = root + "/icons/hicolor/" + n + "x" + n + "/apps/velmora.png";
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         ok = SavePNG(DrawIcon(size), path, true) && ok;
