@@ -1,41 +1,22 @@
-// main.cpp -- program entry: module start-up, the application and its main form, the
-// message loop, and the search for the asset folder.
+// main.cpp -- program entry: the command line, the search for the data folder, module
+// start-up, the application and its main form, and the message loop.
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/MainForm.h"
+#include "app/WindowIcon.h"
 #include "platform/window/LeakCheck.h"
 
-#include <SDL.h>
-
 #include <exception>
-#include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
-namespace fs = std::filesystem;
-
-namespace {
-// The game opens its files relative to the working folder. When that folder has no assets,
-// look beside the executable (the build tree's assets/), then in the installed data folder.
-void FindAssetFolder() {
-    const fs::path marker = fs::path("data") / "StarNames.txt";
-    std::error_code ec;
-    if (fs::exists(marker, ec)) return;
-    char* base = SDL_GetBasePath();
-    fs::path exeDir = base ? fs::path(base) : fs::path();
-    SDL_free(base);
-    const fs::path candidates[] = {exeDir / "assets", exeDir / ".." / "assets",
-                                   exeDir / ".." / "share" / "velmora", fs::path(VELMORA_DATA_DIR)};
-    for (const fs::path& dir : candidates) {
-        if (!dir.empty() && fs::exists(dir / marker, ec)) {
-            fs::current_path(dir, ec);
-            return;
-        }
-    }
-}
-} // namespace
-
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const int answered =
+        HandleCommandLine(argc, argv, DataFolderCandidates(ExecutableFolder()), std::cout, std::cerr);
+    if (answered >= 0) return answered;
     KeepSystemLibrariesForLeakCheck();
-    FindAssetFolder();
+    if (!EnterDataFolder()) return 1;
     TApplication& app = Application();
     app.Title = "project1";
     app.Initialize();
@@ -47,6 +28,7 @@ int main(int, char**) {
         ShowMessage(std::string("Velmora cannot open its window: ") + e.what());
         return 1;
     }
+    SetWindowIcon(*form);
     app.SetMainForm(form.get());
     form->Create();
     form->Show();

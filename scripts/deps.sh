@@ -12,6 +12,7 @@ PACKAGES=(
   libopenmpt-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
+  x11-utils gzip file dpkg-dev desktop-file-utils appstream man-db lintian
 )
 
 missing=()

@@ -62,6 +62,14 @@ std::string THostWindow::Caption() const {
     return SDL_GetWindowTitle(FHandle);
 }
 
+void THostWindow::SetIcon(int width, int height, const uint8_t* rgba) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(FHandle, surface);
+    SDL_FreeSurface(surface);
+}
+
 void THostWindow::SetClientSize(int width, int height) {
     SDL_SetWindowSize(FHandle, width, height);
     SDL_GetWindowSize(FHandle, &width, &height);

@@ -94,6 +94,8 @@ class THostWindow : public TControl {
 
     void SetCaption(const std::string& caption);
     std::string Caption() const;
+    // The window's icon from width x height RGBA pixels (rows top to bottom); SDL copies them.
+    void SetIcon(int width, int height, const uint8_t* rgba);
     // Client area in pixels; the setters resize the SDL window.
     int ClientWidth() const { return Width(); }
     int ClientHeight() const { return Height(); }

@@ -247,6 +247,34 @@ TEST(AssetTextures, ButtonIconsAreOpaqueDiscsWithClearCorners) {
     }
 }
 
+TEST(AssetIcon, EveryHicolorSizeIsARoundEmblemOnAClearGroundWithABrightShip) {
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(size);
+        const std::string n = std::to_string(size);
+        TDecoded d = DecodePNG(AssetDir() + "/icons/hicolor/" + n + "x" + n + "/apps/velmora.png");
+        ASSERT_EQ(d.Channels, 4);
+        ASSERT_EQ(d.Width, size);
+        ASSERT_EQ(d.Height, size);
+        for (int c : {0, size - 1}) {
+            EXPECT_EQ(d.At(c, 0, 3), 0);
+            EXPECT_EQ(d.At(c, size - 1, 3), 0);
+        }
+        // Legible at every size: a solid disc holding both bright ship pixels and dark space.
+        int opaque = 0, bright = 0, dark = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                if (d.At(x, y, 3) != 255) continue;
+                ++opaque;
+                int luma = (d.At(x, y, 0) * 3 + d.At(x, y, 1) * 6 + d.At(x, y, 2)) / 10;
+                bright += luma > 200;
+                dark += luma < 60;
+            }
+        EXPECT_GT(opaque, size * size * 6 / 10);
+        EXPECT_GT(bright, size * size / 12);
+        EXPECT_GT(dark, size * size / 8);
+    }
+}
+
 TEST(AssetStarNames, AtLeast120DistinctReadableNames) {
     std::ifstream in(AssetDir() + "/data/StarNames.txt");
     ASSERT_TRUE(in.good());
@@ -281,6 +309,6 @@ TEST(AssetGenerator, WritesTheSameBytesOnEveryRun) {
                     ReadFileBytes((fs::path(AssetDir()) / rel).string()));
         ++files;
     }
-    EXPECT_EQ(files, 1 + 30 + 6 + 1);
+    EXPECT_EQ(files, 1 + 30 + 6 + 1 + 6); // names, textures, models, music, icon sizes
     fs::remove_all(again);
 }

@@ -17,4 +17,8 @@ bool WriteShipSkins(const std::string& root);
 bool WriteModels(const std::string& root);
 bool WriteMusic(const std::string& root);
 
+// The application icon in the hicolor sizes 16 to 256 under root/icons/hicolor (the window
+// uses it; the game's asset loading does not; the install puts the tree under share/icons).
+bool WriteIcons(const std::string& root);
+
 } // namespace assetgen

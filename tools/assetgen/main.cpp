@@ -1,5 +1,6 @@
 // velmora-assetgen <outdir>: writes every file the game reads (star names, textures,
-// models, music) into outdir, the same bytes on every run. Exits non-zero on failure.
+// models, music) and the application icon into outdir, the same bytes on every run. Exits
+// non-zero on failure.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
     ok = WriteShipSkins(root) && ok;
     ok = WriteModels(root) && ok;
     ok = WriteMusic(root) && ok;
+    ok = WriteIcons(root) && ok;
     return ok ? 0 : 1;
 }

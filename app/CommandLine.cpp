@@ -1,0 +1,72 @@
+// CommandLine.cpp -- --help, --version and the errors for anything else.
+#include "app/CommandLine.h"
+
+#include <string_view>
+
+std::string VersionText() {
+    return std::string("Velmora ") + VELMORA_VERSION;
+}
+
+std::string UsageText(const std::vector<std::filesystem::path>& dataFolders) {
+    std::string text =
+        "Usage: velmora [OPTION]\n"
+        "A real-time 3D space strategy game: fly your flagship, send your fleet across a\n"
+        "galaxy of 30 x 30 sectors and take planets from seven computer players. With no\n"
+        "option the game opens its window and runs until the window is closed.\n"
+        "\n"
+        "Options:\n"
+        "  -h, --help      show this help and exit\n"
+        "  -v, --version   show the version and exit\n"
+        "\n"
+        "Controls:\n"
+        "  W thrust, S brake, A and D strafe; drag the mouse to turn the camera, wheel to zoom.\n"
+        "  M or the map button opens the galaxy map; click a system, then a point in it.\n"
+        "  The attack button starts combat; the send-fleet button warps the fleet there.\n"
+        "\n"
+        "Data:\n"
+        "  The game reads its data, textures, objects and sounds folders from the working\n"
+        "  folder when it holds any of them, otherwise from the first of these that does:\n";
+    for (const std::filesystem::path& dir : dataFolders)
+        text += "    " + dir.string() + "\n";
+    text += "\n"
+            "Environment:\n"
+            "  SDL_VIDEODRIVER   the video driver (x11 or wayland; chosen by SDL when unset)\n"
+            "  SDL_AUDIODRIVER   the audio driver (pulseaudio, pipewire, alsa; dummy for silence)\n"
+            "  DISPLAY           the X display the window opens on\n";
+    return text;
+}
+
+int HandleCommandLine(int argc, const char* const* argv,
+                      const std::vector<std::filesystem::path>& dataFolders, std::ostream& out,
+                      std::ostream& err) {
+    bool help = false, version = false, endOfOptions = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        std::string problem;
+        if (!endOfOptions && arg == "--")
+            endOfOptions = true;
+        else if (!endOfOptions && (arg == "-h" || arg == "--help"))
+            help = true;
+        else if (!endOfOptions && (arg == "-v" || arg == "--version"))
+            version = true;
+        else if (!endOfOptions && (arg.starts_with("--help=") || arg.starts_with("--version=")))
+            problem = "option '" + std::string(arg.substr(0, arg.find('='))) + "' takes no value";
+        else if (!endOfOptions && arg.size() > 1 && arg[0] == '-')
+            problem = "unknown option '" + std::string(arg) + "'";
+        else
+            problem = "unexpected argument '" + std::string(arg) + "'";
+        if (!problem.empty()) {
+            err << "velmora: " << problem << "\n" << UsageText(dataFolders);
+            return 2;
+        }
+    }
+    if (help) {
+        out << UsageText(dataFolders);
+        return 0;
+    }
+    if (version) {
+        out << VersionText() << "\n";
+        return 0;
+    }
+    return -1;
+}

@@ -1,0 +1,22 @@
+// CommandLine.h -- the game's few options: --help and --version, answered before any window
+// opens. With no arguments the game starts.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The program's name and version as --version prints them ("Velmora 0.1").
+std::string VersionText();
+
+// The usage: what the game is, its options, the controls, where it looks for its data (the
+// folders given, in order) and the environment variables that matter.
+std::string UsageText(const std::vector<std::filesystem::path>& dataFolders);
+
+// Answers the command line. Returns -1 when the game should start (no arguments, or only
+// "--"); otherwise prints to out (--help, --version: exit status 0) or a one-line error and
+// the usage to err (exit status 2) and returns that status. --help wins over --version.
+int HandleCommandLine(int argc, const char* const* argv,
+                      const std::vector<std::filesystem::path>& dataFolders, std::ostream& out,
+                      std::ostream& err);

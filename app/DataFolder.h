@@ -1,0 +1,38 @@
+// DataFolder.h -- where the game's data is. The game opens its files relative to the working
+// folder; when that folder holds none of the asset folders, the program moves into the first
+// data folder found beside its executable (a build tree) or in the installed layout.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// True when dir holds at least one of the asset folders: data, textures, objects, sounds.
+bool HoldsGameData(const std::filesystem::path& dir);
+
+// The folder of the running executable (empty when SDL cannot tell).
+std::filesystem::path ExecutableFolder();
+
+// The data folders tried after the working folder, in order: <exe>/assets, <exe>/../assets
+// (the build tree), the installed data folder relative to the executable (../share/velmora
+// from bin/ with the default layout) and ../share/games/velmora (the Debian package's games
+// layout, /usr/games and /usr/share/games). Normalised, without duplicates.
+std::vector<std::filesystem::path> DataFolderCandidates(const std::filesystem::path& exeFolder);
+
+struct TDataFolderSearch {
+    bool Found = false;
+    std::filesystem::path Folder;                // the chosen folder when Found
+    std::vector<std::filesystem::path> Searched; // every folder looked in, in order
+};
+
+// The working folder when it holds game data (complete or not: a broken data folder is used,
+// so start-up reports what is missing); otherwise the first candidate that does.
+TDataFolderSearch FindDataFolder(const std::filesystem::path& workFolder,
+                                 const std::vector<std::filesystem::path>& candidates);
+
+// The message box text when no folder holds the game's data: names every folder looked in.
+std::string MissingDataText(const std::vector<std::filesystem::path>& searched);
+
+// Finds the data folder and makes it the working folder. When there is none, shows
+// MissingDataText in a message box and returns false: the game cannot start.
+bool EnterDataFolder();

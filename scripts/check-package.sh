@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# check-package.sh -- builds the Debian package from the build in build/ (the one ./test.sh
+# made), unpacks it into a scratch root and checks it as a user meets it: the files in their
+# places, the unpacked `velmora --version`, the game started under Xvfb from an unrelated folder
+# (frames drawn, its icon and window class set, closed as a window manager closes it, exit 0),
+# the message when its data folder is gone, and the desktop entry, metainfo, manual page and
+# package through desktop-file-validate, appstreamcli, man --warnings and lintian (no errors).
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Inside the X server: start the game from an unrelated folder and read its window's
+# properties, then close it as a window manager would.
+if [ "${1:-}" = "--inside" ]; then
+  exe=$2 folder=$3 xclose=$4 out=$5
+  cd "$folder"
+  SDL_AUDIODRIVER=dummy "$exe" &
+  pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) || true
+  [ -n "$wid" ] || { echo "no window"; kill "$pid"; exit 1; }
+  xprop -id "$wid" WM_CLASS _NET_WM_ICON >"$out"
+  "$xclose" "$wid"
+  wait "$pid"
+  exit
+fi
+
+cd "$ROOT"
+BUILD_DIR=$(realpath "${BUILD_DIR:-build}")
+fail() {
+  echo "check-package: $*" >&2
+  exit 1
+}
+
+deb=$(BUILD_DIR=$BUILD_DIR bash scripts/package.sh | tail -n 1)
+version=$(dpkg-deb -f "$deb" Version)
+echo "check-package: $deb"
+dpkg-deb -f "$deb" Depends
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+exe=$root/usr/games/velmora
+data=$root/usr/share/games/velmora
+desktop=$root/usr/share/applications/velmora.desktop
+metainfo=$root/usr/share/metainfo/io.github.velmora.velmora.metainfo.xml
+manual=$root/usr/share/man/man6/velmora.6.gz
+
+# The files in their places, and none of the build's stamps or the icons among the data.
+for f in "$exe" "$data/data/StarNames.txt" "$data/textures/logo.png" "$data/objects/ship0.w3d" \
+  "$data/sounds/vorlune.s3m" "$desktop" "$metainfo" "$manual" \
+  "$root/usr/share/doc/velmora/copyright" "$root/usr/share/doc/velmora/changelog.gz"; do
+  [ -f "$f" ] || fail "missing ${f#"$root"}"
+done
+for size in 16 32 48 64 128 256; do
+  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/velmora.png
+  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "no ${size}x${size} icon"
+done
+[ -z "$(find "$root" -name '.*')" ] || fail "hidden files in the package: $(find "$root" -name '.*')"
+[ ! -e "$data/icons" ] || fail "the icons are also in the data folder"
+for dep in libsdl2-2.0-0 libglu1-mesa fonts-liberation; do
+  dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "the package does not depend on $dep"
+done
+
+# One version everywhere: the program, the package, the metainfo's newest release, the changelog.
+[ "$("$exe" --version)" = "Velmora $version" ] || fail "the unpacked velmora --version says $("$exe" --version)"
+release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
+[ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the package $version"
+zcat "$root/usr/share/doc/velmora/changelog.gz" | head -n 1 | grep -q "^velmora ($version)" ||
+  fail "the changelog does not start with $version"
+
+desktop-file-validate "$desktop"
+appstreamcli validate --no-net "$metainfo"
+MANWIDTH=80 man --warnings -l "$manual" >/dev/null 2>"$work/man.txt"
+[ ! -s "$work/man.txt" ] || fail "the manual page has warnings: $(cat "$work/man.txt")"
+# lintian exits non-zero on errors only; its warnings and notes are listed.
+status=0
+lintian --display-info "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+grep -v 'running with root privileges' "$work/lintian.txt" || true
+[ "$status" -eq 0 ] || fail "lintian reports errors"
+
+# The unpacked game from an unrelated working folder: real frames, the map, a clean close.
+elsewhere=$work/elsewhere
+mkdir "$elsewhere"
+xclose=$BUILD_DIR/tests/app/velmora-xclose
+bash tests/app/real_window_test.sh "$exe" "$elsewhere" "$xclose"
+# Its window carries the icon (found beside the installed data) and the class the desktop entry
+# names.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$ROOT/scripts/check-package.sh" --inside "$exe" "$elsewhere" "$xclose" "$work/props.txt" ||
+  fail "the second start did not end with status 0"
+grep -q 'Icon (64 x 64)' "$work/props.txt" || fail "the window has no 64-pixel icon"
+class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+grep -q "WM_CLASS(STRING) = .*\"$class\"" "$work/props.txt" || fail "the window class is not $class"
+
+# With its data folder gone, the game names every folder it looked in and exits with status 1.
+rm -rf "$data"
+status=0
+(cd "$elsewhere" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 30 "$exe") 2>"$work/missing.txt" ||
+  status=$?
+[ "$status" -eq 1 ] || fail "without data the game exited with status $status"
+for dir in "$elsewhere" "$root/usr/share/velmora" "$root/usr/share/games/velmora"; do
+  grep -qx "$dir" "$work/missing.txt" || fail "the message does not name $dir: $(cat "$work/missing.txt")"
+done
+echo "check-package: $(basename "$deb") passed"

@@ -1,0 +1,213 @@
+// Before the window: the command line, the choice of the data folder (a partial one is used so
+// its first error shows; an unrelated working folder falls back), and the window icon, which
+// never touches the engine's error text.
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
+#include "app/WindowIcon.h"
+#include "engine/types/qxTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TCommandCase {
+    const char* Name;
+    std::vector<const char*> Args;
+    int Status;
+    const char* Out; // start of standard output ("" for none)
+    const char* Err; // start of standard error ("" for none)
+};
+
+void PrintTo(const TCommandCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+const std::vector<fs::path> Folders = {"/opt/game/assets", "/opt/share/velmora"};
+
+class CommandLine : public ::testing::TestWithParam<TCommandCase> {};
+
+} // namespace
+
+TEST_P(CommandLine, AnswersWithTheRightStatusAndStream) {
+    const TCommandCase& c = GetParam();
+    std::vector<const char*> argv = {"velmora"};
+    argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+    std::ostringstream out, err;
+    EXPECT_EQ(HandleCommandLine(static_cast<int>(argv.size()), argv.data(), Folders, out, err), c.Status);
+    EXPECT_TRUE(out.str().starts_with(c.Out)) << out.str();
+    EXPECT_TRUE(err.str().starts_with(c.Err)) << err.str();
+    if (!*c.Out) {
+        EXPECT_EQ(out.str(), "");
+    }
+    if (!*c.Err) {
+        EXPECT_EQ(err.str(), "");
+    }
+    // An error is one line, then the usage.
+    if (c.Status == 2) {
+        EXPECT_EQ(err.str().substr(err.str().find('\n') + 1), UsageText(Folders));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLine,
+    ::testing::Values(
+        TCommandCase{"none", {}, -1, "", ""}, TCommandCase{"end_of_options", {"--"}, -1, "", ""},
+        TCommandCase{"help", {"--help"}, 0, "Usage: velmora [OPTION]\n", ""},
+        TCommandCase{"short_help", {"-h"}, 0, "Usage: velmora", ""},
+        TCommandCase{"version", {"--version"}, 0, "Velmora " VELMORA_VERSION "\n", ""},
+        TCommandCase{"short_version", {"-v"}, 0, "Velmora ", ""},
+        TCommandCase{"help_wins", {"--version", "--help"}, 0, "Usage: velmora", ""},
+        TCommandCase{"unknown", {"--fullscreen"}, 2, "", "velmora: unknown option '--fullscreen'\nUsage:"},
+        TCommandCase{"unknown_short", {"-x"}, 2, "", "velmora: unknown option '-x'\n"},
+        TCommandCase{"value_given", {"--version=2"}, 2, "", "velmora: option '--version' takes no value\n"},
+        TCommandCase{"operand", {"galaxy.sav"}, 2, "", "velmora: unexpected argument 'galaxy.sav'\n"},
+        TCommandCase{"operand_after_end", {"--", "--help"}, 2, "", "velmora: unexpected argument '--help'\n"},
+        TCommandCase{"error_after_help", {"--help", "-q"}, 2, "", "velmora: unknown option '-q'\n"}),
+    [](const ::testing::TestParamInfo<TCommandCase>& info) { return std::string(info.param.Name); });
+
+TEST(CommandLine, UsageNamesTheDataFoldersAndTheDriverVariables) {
+    const std::string usage = UsageText(Folders);
+    for (const char* part : {"/opt/game/assets\n", "/opt/share/velmora\n", "SDL_VIDEODRIVER",
+                             "SDL_AUDIODRIVER", "--version", "thrust"})
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+namespace {
+
+// A scratch tree: the working folder and two candidate data folders, each filled per case.
+class DataFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/velmora-data-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        Root = tmpl;
+        for (const char* dir : {"work", "first", "second"})
+            fs::create_directory(Root / dir);
+    }
+    void TearDown() override { fs::remove_all(Root); }
+    void MakeDir(const fs::path& rel) { fs::create_directories(Root / rel); }
+    void MakeFile(const fs::path& rel) {
+        fs::create_directories((Root / rel).parent_path());
+        std::ofstream(Root / rel) << "x\n";
+    }
+    TDataFolderSearch Search() { return FindDataFolder(Root / "work", {Root / "first", Root / "second"}); }
+
+    fs::path Root;
+};
+
+} // namespace
+
+TEST_F(DataFolderTest, CompleteWorkingFolderIsUsed) {
+    MakeFile("work/data/StarNames.txt");
+    MakeDir("first/data");
+    const TDataFolderSearch s = Search();
+    ASSERT_TRUE(s.Found);
+    EXPECT_EQ(s.Folder, Root / "work");
+    EXPECT_EQ(s.Searched.size(), 1u);
+}
+
+TEST_F(DataFolderTest, PartialWorkingFolderIsUsedSoItsErrorShows) {
+    // Any one of the four folders, even empty, keeps the game in the working folder.
+    for (const char* sub : {"data", "textures", "objects", "sounds"}) {
+        SCOPED_TRACE(sub);
+        fs::remove_all(Root / "work");
+        MakeDir(fs::path("work") / sub);
+        MakeFile("first/data/StarNames.txt");
+        const TDataFolderSearch s = Search();
+        ASSERT_TRUE(s.Found);
+        EXPECT_EQ(s.Folder, Root / "work");
+    }
+}
+
+TEST_F(DataFolderTest, UnrelatedWorkingFolderFallsBackToTheFirstCandidateWithData) {
+    // Other folders and a plain file named "data" do not count; neither does an empty candidate.
+    MakeDir("work/icons");
+    MakeDir("work/docs");
+    MakeFile("work/data");
+    MakeDir("first/icons");
+    MakeDir("second/sounds");
+    const TDataFolderSearch s = Search();
+    ASSERT_TRUE(s.Found);
+    EXPECT_EQ(s.Folder, Root / "second");
+    EXPECT_EQ(s.Searched, (std::vector<fs::path>{Root / "work", Root / "first", Root / "second"}));
+}
+
+TEST_F(DataFolderTest, NoDataAnywhereNamesEveryFolderLookedIn) {
+    const TDataFolderSearch s = Search();
+    EXPECT_FALSE(s.Found);
+    ASSERT_EQ(s.Searched.size(), 3u);
+    const std::string text = MissingDataText(s.Searched);
+    std::string::size_type at = 0;
+    for (const fs::path& dir : s.Searched) {
+        at = text.find('\n' + dir.string(), at);
+        EXPECT_NE(at, std::string::npos) << dir << " in " << text;
+    }
+}
+
+TEST(DataFolderCandidates, BuildTreeThenInstalledLayoutNormalised) {
+    const std::vector<fs::path> list = DataFolderCandidates("/opt/velmora/bin/");
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0], "/opt/velmora/bin/assets");
+    EXPECT_EQ(list[1], "/opt/velmora/assets");
+    EXPECT_EQ(list[2], (fs::path("/opt/velmora/bin") / VELMORA_DATA_FROM_BIN).lexically_normal());
+    EXPECT_EQ(list[2].string().find(".."), std::string::npos);
+    EXPECT_EQ(list[3], "/opt/velmora/share/games/velmora");
+    EXPECT_TRUE(DataFolderCandidates("").empty());
+}
+
+namespace {
+
+const fs::path IconRel = fs::path("icons") / "hicolor" / "64x64" / "apps" / "velmora.png";
+
+fs::path BuiltIcon() {
+    return fs::path(VELMORA_BUILD_DIR) / "assets" / IconRel;
+}
+
+} // namespace
+
+TEST_F(DataFolderTest, WindowIconBesideTheDataOrInTheInstalledTree) {
+    // A build tree: the icons inside the asset folder.
+    MakeDir("first/data");
+    fs::create_directories((Root / "first" / IconRel).parent_path());
+    fs::copy_file(BuiltIcon(), Root / "first" / IconRel);
+    EXPECT_EQ(WindowIconFile(Root / "first"), Root / "first" / IconRel);
+    // Installed: share/velmora beside share/icons, or share/games/velmora below share.
+    MakeDir("share/velmora/data");
+    fs::create_directories((Root / "share" / IconRel).parent_path());
+    fs::copy_file(BuiltIcon(), Root / "share" / IconRel);
+    EXPECT_EQ(WindowIconFile(Root / "share" / "velmora"), Root / "share" / IconRel);
+    MakeDir("share/games/velmora/data");
+    EXPECT_EQ(WindowIconFile(Root / "share" / "games" / "velmora"), Root / "share" / IconRel);
+    EXPECT_EQ(WindowIconFile(Root / "second"), fs::path());
+}
+
+TEST_F(DataFolderTest, WindowIconReadsAsRgbaAndFailuresStayQuiet) {
+    ResetErrorForTesting();
+    TIconPixels icon;
+    ASSERT_TRUE(LoadIconPixels(BuiltIcon(), icon));
+    EXPECT_EQ(icon.Width, 64);
+    EXPECT_EQ(icon.Height, 64);
+    ASSERT_EQ(icon.Rgba.size(), 64u * 64u * 4u);
+    EXPECT_EQ(icon.Rgba[3], 0);                        // a clear corner
+    EXPECT_EQ(icon.Rgba[(32 * 64 + 32) * 4 + 3], 255); // an opaque middle
+    // Missing, not a PNG, cut short: false, and the game's first error is still free.
+    MakeFile("work/not.png");
+    {
+        std::ifstream in(BuiltIcon(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(Root / "work" / "short.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    for (const char* name : {"none.png", "not.png", "short.png"}) {
+        TIconPixels bad;
+        EXPECT_FALSE(LoadIconPixels(Root / "work" / name, bad)) << name;
+    }
+    EXPECT_EQ(LastErrorText(), "");
+}
