@@ -1,7 +1,10 @@
 // DataFolder.cpp -- the search for the game's data folder and the message when there is none.
 #include "app/DataFolder.h"
 
+#include "engine/types/qxTypes.h"
+#include "game/Game.h"
 #include "platform/window/Forms.h"
+#include "scene/AssetFiles.h"
 
 #include <SDL.h>
 
@@ -12,8 +15,16 @@ namespace fs = std::filesystem;
 
 bool HoldsGameData(const fs::path& dir) {
     std::error_code ec;
-    for (const char* sub : {"data", "textures", "objects", "sounds"})
-        if (fs::is_directory(dir / sub, ec)) return true;
+    auto holds = [&](const char* listed) {
+        std::string file = listed;
+        FixPath(file);
+        return fs::is_regular_file(dir / file, ec);
+    };
+    if (holds(TGame::DefaultNamesFile) || holds(LogoTexture.File) || holds(MusicFile)) return true;
+    for (const TTextureFile& t : SceneTextures)
+        if (holds(t.File)) return true;
+    for (const TModelFile& m : SceneModels)
+        if (holds(m.File)) return true;
     return false;
 }
 

@@ -1,5 +1,5 @@
 // DataFolder.h -- where the game's data is. The game opens its files relative to the working
-// folder; when that folder holds none of the asset folders, the program moves into the first
+// folder; when that folder holds none of the game's files, the program moves into the first
 // data folder found beside its executable (a build tree) or in the installed layout.
 #pragma once
 
@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-// True when dir holds at least one of the asset folders: data, textures, objects, sounds.
+// True when dir holds at least one of the files the game loads at start-up (the names file, a
+// texture, a model or the music, at its place in the asset folders data, textures, objects and
+// sounds). Folders of those names holding nothing of the game's, such as a "data" folder in a
+// home folder, do not count.
 bool HoldsGameData(const std::filesystem::path& dir);
 
 // The folder of the running executable (empty when SDL cannot tell).

@@ -115,11 +115,12 @@ TEST_F(DataFolderTest, CompleteWorkingFolderIsUsed) {
 }
 
 TEST_F(DataFolderTest, PartialWorkingFolderIsUsedSoItsErrorShows) {
-    // Any one of the four folders, even empty, keeps the game in the working folder.
-    for (const char* sub : {"data", "textures", "objects", "sounds"}) {
-        SCOPED_TRACE(sub);
+    // Any one of the game's files keeps the game in the working folder, whatever else is missing.
+    for (const char* file : {"data/StarNames.txt", "textures/star.png", "textures/pt3.jpg", "textures/logo.png",
+                             "objects/ship1.w3d", "sounds/vorlune.s3m"}) {
+        SCOPED_TRACE(file);
         fs::remove_all(Root / "work");
-        MakeDir(fs::path("work") / sub);
+        MakeFile(fs::path("work") / file);
         MakeFile("first/data/StarNames.txt");
         const TDataFolderSearch s = Search();
         ASSERT_TRUE(s.Found);
@@ -128,12 +129,15 @@ TEST_F(DataFolderTest, PartialWorkingFolderIsUsedSoItsErrorShows) {
 }
 
 TEST_F(DataFolderTest, UnrelatedWorkingFolderFallsBackToTheFirstCandidateWithData) {
-    // Other folders and a plain file named "data" do not count; neither does an empty candidate.
+    // Folders named as the game's holding none of its files (a home folder's "data", say) do
+    // not count, nor do other folders; neither does a candidate without the game's files.
+    MakeFile("work/data/notes.txt");
+    MakeDir("work/textures");
+    MakeFile("work/sounds/song.ogg");
     MakeDir("work/icons");
-    MakeDir("work/docs");
-    MakeFile("work/data");
-    MakeDir("first/icons");
-    MakeDir("second/sounds");
+    MakeFile("work/objects");
+    MakeDir("first/data");
+    MakeFile("second/objects/arrow.w3d");
     const TDataFolderSearch s = Search();
     ASSERT_TRUE(s.Found);
     EXPECT_EQ(s.Folder, Root / "second");
