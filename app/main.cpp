@@ -2,9 +2,11 @@
 // message loop, and the search for the asset folder.
 #include "app/MainForm.h"
 #include "platform/window/LeakCheck.h"
+#include "platform/window/QuitSignals.h"
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -31,10 +33,23 @@ void FindAssetFolder() {
         }
     }
 }
+
+// Without a display SDL would run the game in a window nobody can see: say so and stop.
+bool DisplayAvailable() {
+    const std::string reason = StartVideo();
+    if (reason.empty()) return true;
+    std::fprintf(stderr, "Velmora cannot open its window: %s.\n", reason.c_str());
+    return false;
+}
 } // namespace
 
 int main(int, char**) {
     KeepSystemLibrariesForLeakCheck();
+    InstallQuitSignals();
+    // 1 until FormCreate has started the game: a start that stopped at its first error ends
+    // in failure, however the window is closed.
+    ExitCode = 1;
+    if (!DisplayAvailable()) return 1;
     FindAssetFolder();
     TApplication& app = Application();
     app.Title = "project1";
@@ -54,5 +69,5 @@ int main(int, char**) {
     form->Close();
     app.SetMainForm(nullptr);
     form.reset();
-    return 0;
+    return ExitCode;
 }
