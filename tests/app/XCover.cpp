@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
     XSetWindowAttributes cover{};
     cover.override_redirect = True;
     cover.background_pixel = WhitePixel(display, DefaultScreen(display));
-    const Window w = XCreateWindow(display, root, x, y, attributes.width, attributes.height, 0, CopyFromParent,
-                                   InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
+    const Window w =
+        XCreateWindow(display, root, x, y, attributes.width, attributes.height, 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &cover);
     XMapRaised(display, w);
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
