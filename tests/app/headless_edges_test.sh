@@ -55,6 +55,6 @@ wait "$pid" || status=$?
 elapsed=$(( $(now_ms) - start ))
 echo "offscreen, failed start, SIGTERM: status $status after $elapsed ms"
 [ "$status" -eq 1 ] || fail "status $status after a failed start"
-# Within a second on an idle machine; the margin is for a loaded one.
-[ "$elapsed" -lt 3000 ] || fail "SIGTERM took $elapsed ms"
+# Well within a second on an idle machine; the limit leaves room for a shared, loaded one.
+[ "$elapsed" -lt 10000 ] || fail "SIGTERM took $elapsed ms"
 echo "headless edges test passed"

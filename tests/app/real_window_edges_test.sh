@@ -21,9 +21,10 @@ if [ "${1:-}" = "--inside" ]; then
     exit 1
   }
   now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-  # A signal ends the game within a fraction of a second on an idle machine; the rest of the
-  # limit is room for a shared, loaded one (without the fix it took until the box was closed).
-  limit=3000
+  # A signal ends the game within a fraction of a second on an idle machine (the times are
+  # printed); the limit only tells "ended" from "waits for the box to be closed", and leaves
+  # room for a shared machine under load, where a process may wait seconds for a core.
+  limit=10000
   # Top-level windows named Velmora: the game's has a class, its message box has none (and
   # a UTF-8 name that xdotool does not see).
   windows() { xwininfo -root -children 2>/dev/null | awk -v m="$1" 'index($0, m) { print $1 }'; }
@@ -32,6 +33,22 @@ if [ "${1:-}" = "--inside" ]; then
   game_window() { windows '"Velmora": ("velmora"' | head -n 1; }
   # A process that is gone, or a zombie waiting for a parent that does not reap.
   gone() { local s; s=$(ps -o stat= -p "$1" 2>/dev/null || true); [ -z "$s" ] || [ "${s:0:1}" = Z ]; }
+  # Waits for the game (pid) to end and sets status; a game still there after the limit is
+  # killed and the test fails.
+  wait_end() {
+    local t0
+    t0=$(now_ms)
+    until gone "$pid"; do
+      if [ $(( $(now_ms) - t0 )) -ge "$limit" ]; then
+        kill -9 "$pid" $(pgrep -P "$pid") 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+        fail "the game still ran $limit ms after $1"
+      fi
+      sleep 0.02
+    done
+    status=0
+    wait "$pid" || status=$?
+  }
   # launch <folder> <box_window|game_window>: starts the game there (pid) and waits for that
   # window (win). On a loaded machine Xvfb now and then refuses a connection: a start that
   # lost its display, or whose box could not be shown (its text went to stderr), is retried.
@@ -59,15 +76,14 @@ if [ "${1:-}" = "--inside" ]; then
     child=$(pgrep -P "$pid" | head -n 1 || true)
     start=$(now_ms)
     kill -s "$sig" "$pid"
-    status=0
-    wait "$pid" || status=$?
+    wait_end "SIG$sig"
     elapsed=$(( $(now_ms) - start ))
-    for _ in $(seq 100); do
+    for _ in $(seq 1000); do
       { [ -z "$child" ] || gone "$child"; } && break
       sleep 0.01
     done
     elapsed_box=$(( $(now_ms) - start ))
-    for _ in $(seq 20); do
+    for _ in $(seq 100); do
       [ -z "$(visible)" ] && break
       sleep 0.1
     done
@@ -98,8 +114,7 @@ if [ "${1:-}" = "--inside" ]; then
   import -window "$wid" "$work/resized.png"
   start=$(now_ms)
   "$xclose" "$wid"
-  status=0
-  wait "$pid" || status=$?
+  wait_end "its window was closed"
   echo "idle window closed: status $status after $(( $(now_ms) - start )) ms"
   [ "$status" -eq 1 ] || fail "a failed start ended with status $status"
   grep -q 'textures/star.png' "$work/stderr" && fail "the box's text went to stderr as well"
@@ -107,11 +122,17 @@ if [ "${1:-}" = "--inside" ]; then
   # In play (the window is shown once start-up is through), a signal closes the game.
   for sig in TERM INT; do
     launch "$assets" game_window
-    sleep 3 # the window is shown at once; start-up takes a moment more
+    # The window is shown at once; the game is in play once frames (the logo) appear in it.
+    for _ in $(seq 120); do
+      import -window "$win" "$work/probe.png" 2>/dev/null &&
+        awk -v m="$(convert "$work/probe.png" -colorspace Gray -format '%[fx:mean]' info:)" \
+          'BEGIN { exit !(m > 0.005) }' && break
+      sleep 0.5
+    done
+    sleep 0.5
     start=$(now_ms)
     kill -s "$sig" "$pid"
-    status=0
-    wait "$pid" || status=$?
+    wait_end "SIG$sig"
     elapsed=$(( $(now_ms) - start ))
     echo "SIG$sig in play: status $status after ${elapsed} ms"
     [ "$status" -eq 0 ] || fail "status $status after a game that ran"
