@@ -5,6 +5,8 @@
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
+#include "platform/window/GLControl.h"
+#include "platform/window/QuitSignals.h"
 #include "scene/AssetFiles.h"
 
 #include <SDL.h>
@@ -25,6 +27,7 @@ TForm1::TForm1(TWindowFlags extraFlags) : TSceneForm("Velmora", DesignWidth(), D
     OnCreate = [this] { FormCreate(); };
     OnClose = [this](TCloseAction& a) { FormClose(a); };
     OnDestroy = [this] { FormDestroy(); };
+    OnPaint = [this] { FormPaint(); };
     OnKeyDown = [this](uint16_t& k, TShiftState s) { FormKeyDown(k, s); };
     OnKeyUp = [this](uint16_t& k, TShiftState s) { FormKeyUp(k, s); };
     OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { FormMouseDown(b, s, x, y); };
@@ -75,7 +78,18 @@ void TForm1::FormCreate() {
         ShowMessage(Engine->GetErrorText());
         return;
     }
+    ExitCode = 0; // the game has started: from here on the program ends in success
     Timer1.SetEnabled(true);
+}
+
+// While idle (no frame timer: start-up stopped early, or an error stopped the frames) the
+// window is cleared to black whenever it needs drawing; nothing else draws it then. Without
+// a GL context it is left as it is.
+void TForm1::FormPaint() {
+    if (Timer1.Enabled() || Closed() || !Engine->Control || Engine->Window != static_cast<THostWindow*>(this))
+        return;
+    Engine->Clear(true, true);
+    Engine->Control->SwapBuffers();
 }
 
 void TForm1::Timer1Timer() {

@@ -28,6 +28,8 @@ class TForm1 : public TSceneForm {
     // was drawn: no game, or the engine cannot render (the timer is then stopped and the
     // error text shown).
     bool RenderFrame();
+    // The window needs drawing (exposed or resized): cleared to black while no frames run.
+    void FormPaint();
     void FormClose(TCloseAction& action);
     void FormDestroy();
 

@@ -5,17 +5,34 @@
 #include "app/MainForm.h"
 #include "app/WindowIcon.h"
 #include "platform/window/LeakCheck.h"
+#include "platform/window/QuitSignals.h"
 
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
+
+namespace {
+// Without a display SDL would run the game in a window nobody can see: say so and stop.
+bool DisplayAvailable() {
+    const std::string reason = StartVideo();
+    if (reason.empty()) return true;
+    std::fprintf(stderr, "Velmora cannot open its window: %s.\n", reason.c_str());
+    return false;
+}
+} // namespace
 
 int main(int argc, char** argv) {
     const int answered =
         HandleCommandLine(argc, argv, DataFolderCandidates(ExecutableFolder()), std::cout, std::cerr);
     if (answered >= 0) return answered;
     KeepSystemLibrariesForLeakCheck();
+    InstallQuitSignals();
+    // 1 until FormCreate has started the game: a start that stopped at its first error ends
+    // in failure, however the window is closed.
+    ExitCode = 1;
+    if (!DisplayAvailable()) return 1;
     if (!EnterDataFolder()) return 1;
     TApplication& app = Application();
     app.Title = "project1";
@@ -36,5 +53,5 @@ int main(int argc, char** argv) {
     form->Close();
     app.SetMainForm(nullptr);
     form.reset();
-    return 0;
+    return ExitCode;
 }

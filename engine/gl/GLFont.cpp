@@ -4,21 +4,18 @@
 #include "engine/gl/GLTable.h"
 #include "engine/gl/qxGL.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
-std::vector<uint8_t> FontCodes(const std::string& text) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t n = size_t(UTF8CharLength(uint8_t(text[i])));
-        char buf[5] = {};
-        for (size_t k = 0; k < n && i + k < text.size(); ++k)
-            buf[k] = text[i + k];
-        out.push_back(UTF8ToFontChar(buf));
-        i += n;
-    }
-    return out;
+uint8_t NextFontCode(const std::string& text, size_t& i) {
+    const size_t n = size_t(UTF8CharLength(uint8_t(text[i])));
+    char buf[5] = {};
+    for (size_t k = 0; k < n && i + k < text.size(); ++k)
+        buf[k] = text[i + k];
+    i += n;
+    return UTF8ToFontChar(buf);
 }
 
 TGLFont::TGLFont(const std::string& systemFontName, int32_t pointSize, int32_t textureSize) {
@@ -62,27 +59,92 @@ void TGLFont::Glyph(uint8_t c, int x, int y) const {
     GL.glVertex2i(x + cw, y);
 }
 
-void TGLFont::Draw(const std::string& text, int32_t maxWidth, float x, float y) {
-    int total = 0;
-    int px = int(std::nearbyint(x)), py = int(std::nearbyint(y));
+TGLFont::TPenSpan TGLFont::PenSpan(const std::string& text, int y) const {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const TPenSpan unbounded{-inf, inf};
+    if (text.size() <= LongText) return unbounded;
+    GLdouble mv[16], pr[16];
+    GL.glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    GL.glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    // Row r of projection x modelview (column-major) on the plane z = 0: a x + b y + c.
+    double a[4], b[4], c[4];
+    for (int r = 0; r < 4; ++r) {
+        a[r] = b[r] = c[r] = 0;
+        for (int k = 0; k < 4; ++k) {
+            a[r] += pr[k * 4 + r] * mv[k];
+            b[r] += pr[k * 4 + r] * mv[4 + k];
+            c[r] += pr[k * 4 + r] * mv[12 + k];
+        }
+    }
+    const double w = c[3];
+    if (a[3] != 0 || b[3] != 0 || !(w > 0) || !std::isfinite(w)) return unbounded;
+    int maxCw = 0;
+    for (int8_t cw : CharWidth)
+        maxCw = std::max<int>(maxCw, cw);
+    const double y0 = y, y1 = y + std::max(CellHeight - 1, 0);
+    TPenSpan span = unbounded;
+    for (int r = 0; r < 2; ++r) {
+        // Normalised device coordinate r of the glyph box at pen p: a p + [bLo, bHi] + c plus
+        // up to a maxCw across; the clip volume is [-1, 1].
+        const double ar = a[r] / w, cr = c[r] / w;
+        const double bLo = std::min(b[r] * y0, b[r] * y1) / w, bHi = std::max(b[r] * y0, b[r] * y1) / w;
+        if (!std::isfinite(ar) || !std::isfinite(cr) || !std::isfinite(bLo) || !std::isfinite(bHi))
+            return unbounded;
+        if (ar > 0) {
+            span.Hi = std::min(span.Hi, (1 - cr - bLo) / ar);
+            span.Lo = std::max(span.Lo, (-1 - cr - bHi) / ar - maxCw);
+        } else if (ar < 0) {
+            span.Hi = std::min(span.Hi, (-1 - cr - bHi) / ar);
+            span.Lo = std::max(span.Lo, (1 - cr - bLo) / ar - maxCw);
+        } else if (cr + bLo > 1 || cr + bHi < -1) {
+            span.Hi = -inf; // the whole row lies beside the window
+        }
+    }
+    // A pixel of slack against rounding on either side.
+    span.Hi += 1;
+    span.Lo -= 1;
+    return span;
+}
+
+void TGLFont::DrawRow(const std::string& text, int32_t maxWidth, int px, int py, const TPenSpan& span) {
+    // Past this pen position glyph corners would leave 32 bits; no window reaches that far.
+    const double stop = std::min(span.Hi, double(INT32_MAX - 256));
+    int64_t total = 0, pen = px;
     GL.glBegin(GL_QUADS);
-    for (uint8_t c : FontCodes(text)) {
+    for (size_t i = 0; i < text.size();) {
+        const uint8_t c = NextFontCode(text, i);
         if (c < 32) continue;
-        int cw = CharWidth[c];
+        const int cw = CharWidth[c];
         if (maxWidth > 0) {
             total += cw;
             if (total > maxWidth) break;
         }
-        if (c > 32) Glyph(c, px, py);
-        px += cw;
+        if (pen > stop) break;
+        if (c > 32) Glyph(c, int(pen), py);
+        pen += cw;
     }
     GL.glEnd();
 }
 
+void TGLFont::Draw(const std::string& text, int32_t maxWidth, float x, float y) {
+    const int px = int(std::nearbyint(x)), py = int(std::nearbyint(y));
+    DrawRow(text, maxWidth, px, py, PenSpan(text, py));
+}
+
 void TGLFont::DrawC(const std::string& text, int32_t maxWidth, float x, float y) {
-    float half = TextWidth(text) / 2.0f;
+    const float top = y - HalfHeight;
+    const int py = int(std::nearbyint(top));
+    const TPenSpan span = PenSpan(text, py);
+    const double shown = span.Hi > span.Lo ? span.Hi - span.Lo : 0.0;
+    float half;
+    if (shown < MaxTextWidth) {
+        const int32_t width = TextWidth(text, int32_t(shown));
+        half = float(std::min<double>(width, shown)) / 2.0f;
+    } else {
+        half = TextWidth(text) / 2.0f;
+    }
     if (maxWidth > 0 && maxWidth / 2.0f < half) half = maxWidth / 2.0f;
-    Draw(text, maxWidth, x - half, y - HalfHeight);
+    DrawRow(text, maxWidth, int(std::nearbyint(x - half)), py, span);
 }
 
 void TGLFont::DrawCScale(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy) {
@@ -118,7 +180,9 @@ void TGLFont::DrawList(TTextBounds& bounds, const std::vector<std::string>& line
     GL.glBegin(GL_QUADS);
     for (size_t i = size_t(std::max(firstLine, 0)); i < lines.size(); ++i) {
         int x = bounds.Left - scrollX;
-        for (uint8_t c : FontCodes(lines[i])) {
+        const std::string& line = lines[i];
+        for (size_t k = 0; k < line.size();) {
+            const uint8_t c = NextFontCode(line, k);
             if (c <= 31) continue;
             int cw = CharWidth[c];
             if (x + cw > right) break;
@@ -137,7 +201,9 @@ void TGLFont::DrawWrap(TTextBounds& bounds, const std::vector<std::string>& line
     GL.glBegin(GL_QUADS);
     for (size_t i = size_t(std::max(firstLine, 0)); i < lines.size(); ++i) {
         int x = bounds.Left;
-        for (uint8_t c : FontCodes(lines[i])) {
+        const std::string& line = lines[i];
+        for (size_t k = 0; k < line.size();) {
+            const uint8_t c = NextFontCode(line, k);
             if (c <= 31) continue;
             int cw = CharWidth[c];
             if (x + cw > right) {

@@ -11,8 +11,16 @@
 // SetFont) and wraps its quads in one glBegin/glEnd. Positions are pixels in the 2D mode the
 // caller set up (normally y down). maxWidth <= 0 means no limit; codes below 32 (tabs,
 // line breaks) are neither drawn nor advanced over.
+// A text longer than LongText bytes is drawn only as far as the window can show it: before
+// glBegin the font reads the GL matrices once, and the walk along the text stops at the first
+// glyph that lies wholly outside the clip volume in the direction the text runs (everything
+// after it would too); a centred one is measured only up to the width the window can show
+// (see DrawC). Shorter texts are walked whole, with no query. Under a projection that is not
+// affine (perspective) long texts are walked whole as well.
 class TGLFont : public TQXFont {
   public:
+    static constexpr size_t LongText = 256;
+
     // Builds the font bitmap from the system font, uploads it (the texture set's Options and
     // TransparentColor are kept as they were) and sets the colour to opaque white. Needs the
     // GL context. When no font bitmap could be built (the error text says why),
@@ -22,7 +30,9 @@ class TGLFont : public TQXFont {
     // Text from (x, y) rounded half-to-even to whole pixels; stops before the character that
     // would make the advance exceed maxWidth.
     void Draw(const std::string& text, int32_t maxWidth, float x, float y) override;
-    // Text centred on (x, y); a maxWidth cut shifts it by at most maxWidth / 2.
+    // Text centred on (x, y); a maxWidth cut shifts it by at most maxWidth / 2. A long text
+    // wider than the window can show is centred as if it were exactly that wide: it starts
+    // half a window left of x and runs off the far edge.
     void DrawC(const std::string& text, int32_t maxWidth, float x, float y) override;
     void DrawCScale(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy) override;
     void DrawCRotate(const std::string& text, int32_t maxWidth, float x, float y, float sx, float sy,
@@ -39,8 +49,18 @@ class TGLFont : public TQXFont {
 
     // The quad of character code c with its top-left corner at (x, y).
     void Glyph(uint8_t c, int x, int y) const;
+
+  private:
+    // The pen positions (x in drawing coordinates) of a glyph row whose top is at y that
+    // can put any pixel in the window under the current matrices: [Lo, Hi]. Unbounded
+    // (-inf, +inf) for texts of up to LongText bytes and under non-affine projections.
+    struct TPenSpan {
+        double Lo, Hi;
+    };
+    TPenSpan PenSpan(const std::string& text, int y) const;
+    void DrawRow(const std::string& text, int32_t maxWidth, int px, int py, const TPenSpan& span);
 };
 
-// The font codes of UTF-8 text, one per character, in order (codes below 32 included).
-// A character cut short by the end of the text gives the code of its complete bytes only.
-std::vector<uint8_t> FontCodes(const std::string& text);
+// The font code of the UTF-8 character starting at text[i]; i moves past it. A character cut
+// short by the end of the text gives the code of its complete bytes only.
+uint8_t NextFontCode(const std::string& text, size_t& i);

@@ -56,9 +56,10 @@ bool TQXFont::CreateFontBitmap(const std::string& systemFontName, int32_t pointS
     return true;
 }
 
-int32_t TQXFont::TextWidth(const std::string& text) const {
+int32_t TQXFont::TextWidth(const std::string& text, int32_t limit) const {
+    limit = std::min(limit, MaxTextWidth);
     int32_t result = 0;
-    for (size_t i = 0; i < text.size();) {
+    for (size_t i = 0; i < text.size() && result <= limit;) {
         const int len = UTF8CharLength(static_cast<uint8_t>(text[i]));
         if (i + static_cast<size_t>(len) > text.size()) break; // a cut-off last character
         const uint8_t code = UTF8ToFontChar(text.c_str() + i);

@@ -59,6 +59,11 @@ class TQXFont {
     // back to the default sans face. textureSize must be 16..1791.
     bool CreateFontBitmap(const std::string& systemFontName, int32_t pointSize, int32_t textureSize);
     // Width of UTF-8 text in pixels: the sum of CharWidth over its characters of code >= 32.
-    int32_t TextWidth(const std::string& text) const;
+    // Measuring stops at the first character that takes the sum past limit, so a huge text
+    // costs no more than limit pixels' worth of characters; the result is then that partial
+    // sum (above limit by less than one character). The default limit only keeps the sum
+    // inside 32 bits.
+    static constexpr int32_t MaxTextWidth = INT32_MAX - 128;
+    int32_t TextWidth(const std::string& text, int32_t limit = MaxTextWidth) const;
     void SetColor(float r, float g, float b, float a);
 };

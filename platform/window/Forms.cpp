@@ -1,8 +1,15 @@
 // Forms.cpp -- form events, the timer through the message loop, the application, message box.
 #include "platform/window/Forms.h"
 
+#include "platform/window/QuitSignals.h"
+
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 uint16_t VirtualKeyFromSDL(SDL_Keycode key) {
@@ -243,7 +250,13 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::Run() {
+    // A signal is looked at within one wait (or after the handler that is running).
+    TQuitDeferral deferral(true);
     while (!FTerminated && FMainForm && !FMainForm->Closed()) {
+        if (QuitRequested()) {
+            FMainForm->Close();
+            return;
+        }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100)) Dispatch(e);
     }
@@ -258,6 +271,31 @@ void SetMessageBoxHandler(TMessageBoxHandler handler) {
     MessageBoxHandler() = std::move(handler);
 }
 
+namespace {
+// The process showing a modal box, 0 when none is shown. SDL shows the box from a child
+// process on X11 (and runs a dialog program on Wayland); a child forked meanwhile is made to
+// die with this process, so that nothing stays on screen when the game is killed.
+volatile pid_t BoxOwner = 0;
+
+void BoxChildDiesWithItsParent() {
+    if (BoxOwner == 0) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != BoxOwner) _exit(1); // the parent went before the line above
+}
+
+bool ShowBox(const std::string& text) {
+    [[maybe_unused]] static const int hooked = pthread_atfork(nullptr, nullptr, BoxChildDiesWithItsParent);
+    // Nobody looks at a quit request while the box is up: a signal ends the program at once,
+    // and the box with it.
+    TQuitDeferral atOnce(false);
+    if (QuitRequested()) return false;
+    BoxOwner = getpid();
+    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", text.c_str(), nullptr) == 0;
+    BoxOwner = 0;
+    return shown;
+}
+} // namespace
+
 void ShowMessage(const std::string& text) {
     if (MessageBoxHandler()) {
         MessageBoxHandler()(text);
@@ -265,8 +303,7 @@ void ShowMessage(const std::string& text) {
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     bool shown = false;
-    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy")
-        shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", text.c_str(), nullptr) == 0;
+    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy") shown = ShowBox(text);
     if (!shown) std::fprintf(stderr, "%s\n", text.c_str());
 }
 
@@ -296,4 +333,66 @@ int ScreenWidth() {
 void SetScreenSizeForTesting(int width, int height) {
     ScreenOverrideWidth = width;
     ScreenOverrideHeight = height;
+}
+
+namespace {
+// Runs probe with standard error going to a scratch file; the file's text is handed back
+// (empty when it could not be caught, in which case it went to standard error as usual).
+std::string WithStderrCaught(const std::function<void()>& probe) {
+    std::FILE* scratch = std::tmpfile();
+    const int saved = scratch ? dup(STDERR_FILENO) : -1;
+    if (saved < 0) {
+        if (scratch) std::fclose(scratch);
+        probe();
+        return {};
+    }
+    std::fflush(stderr);
+    dup2(fileno(scratch), STDERR_FILENO);
+    probe();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string caught;
+    std::rewind(scratch);
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, scratch)) > 0;)
+        caught.append(buf, n);
+    std::fclose(scratch);
+    return caught;
+}
+
+std::string EnvText(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+} // namespace
+
+std::string StartVideo() {
+    if (!EnvText("SDL_VIDEODRIVER").empty()) return {};
+    std::string driver, error;
+    const std::string probed = WithStderrCaught([&] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        if (const char* name = SDL_GetCurrentVideoDriver()) driver = name;
+    });
+    if (error.empty() && driver != "offscreen" && driver != "dummy") {
+        // A display was found: what the drivers said on the way is theirs to say.
+        std::fputs(probed.c_str(), stderr);
+        return {};
+    }
+    if (error.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const std::string x11 = EnvText("DISPLAY"), wayland = EnvText("WAYLAND_DISPLAY");
+    std::string reason = "no display (";
+    if (x11.empty() && wayland.empty())
+        reason += "DISPLAY and WAYLAND_DISPLAY are unset";
+    else if (wayland.empty())
+        reason += "cannot reach DISPLAY=" + x11;
+    else if (x11.empty())
+        reason += "cannot reach WAYLAND_DISPLAY=" + wayland;
+    else
+        reason += "cannot reach DISPLAY=" + x11 + " nor WAYLAND_DISPLAY=" + wayland;
+    if (!error.empty()) reason += "; " + error;
+    return reason + ")";
 }

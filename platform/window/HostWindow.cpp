@@ -193,6 +193,9 @@ bool THostWindow::HandleEvent(const SDL_Event& e) {
             SDL_GetWindowSize(FHandle, &w, &h);
             SetBounds(Left(), Top(), w, h);
         }
+        if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
+            OnPaint)
+            OnPaint();
         return true;
     case SDL_MOUSEMOTION: {
         if (e.motion.windowID != WindowID()) return false;

@@ -116,6 +116,10 @@ class THostWindow : public TControl {
     void FreeControl(TControl* control);
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return FControls; }
 
+    // The window's picture must be drawn again: it was exposed, or its size changed (after
+    // the controls took the new size). Nothing keeps the old picture.
+    TNotifyEvent OnPaint;
+
     // Routes one SDL event meant for this window (mouse, wheel, size change) to the window or
     // its controls. Returns true when the event belonged to this window and was handled.
     virtual bool HandleEvent(const SDL_Event& e);

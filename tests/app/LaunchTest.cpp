@@ -116,8 +116,8 @@ TEST_F(DataFolderTest, CompleteWorkingFolderIsUsed) {
 
 TEST_F(DataFolderTest, PartialWorkingFolderIsUsedSoItsErrorShows) {
     // Any one of the game's files keeps the game in the working folder, whatever else is missing.
-    for (const char* file : {"data/StarNames.txt", "textures/star.png", "textures/pt3.jpg", "textures/logo.png",
-                             "objects/ship1.w3d", "sounds/vorlune.s3m"}) {
+    for (const char* file : {"data/StarNames.txt", "textures/star.png", "textures/pt3.jpg",
+                             "textures/logo.png", "objects/ship1.w3d", "sounds/vorlune.s3m"}) {
         SCOPED_TRACE(file);
         fs::remove_all(Root / "work");
         MakeFile(fs::path("work") / file);

@@ -125,6 +125,19 @@ TEST_F(Font, TextWidthSumsCharacterWidths) {
     EXPECT_EQ(font.TextWidth("A\xE2\x82"), font.CharWidth['A']); // a cut-off character adds nothing
 }
 
+// Measuring a huge text stops one character past the limit, and the sum never leaves 32 bits.
+TEST_F(Font, TextWidthStopsPastItsLimit) {
+    TTestFont font;
+    font.CharWidth.fill(4);
+    font.CharWidth['~'] = 127;
+    const std::string huge(20'000'000, '~'); // 2.5e9 pixels in all
+    EXPECT_EQ(font.TextWidth(huge, 1000), 1016);
+    EXPECT_EQ(font.TextWidth(std::string(200, 'x'), 1000), 800); // shorter than the limit: whole
+    const int32_t whole = font.TextWidth(huge);
+    EXPECT_GT(whole, TQXFont::MaxTextWidth);
+    EXPECT_LE(whole, INT32_MAX);
+}
+
 TEST_F(Font, FontsOfOneNameShareTheirSlot) {
     TTestFont a, b;
     ASSERT_TRUE(a.CreateFontBitmap("Arial", 9, 256));

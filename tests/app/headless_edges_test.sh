@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The built game without an X server: with no display and no driver asked for it says so in
+# one line and exits 1 at once; with SDL's offscreen driver asked for it runs as the tests and
+# benchmarks need (here a failed start: its first error on stderr, then an idle invisible
+# window), and SIGTERM ends it with status 1, the game never having started.
+# Usage: headless_edges_test.sh <velmora> <asset folder>
+set -euo pipefail
+
+exe=$(realpath "$1")
+assets=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# No display: DISPLAY unset, or naming a display nobody serves.
+for display in unset :9999; do
+  if [ "$display" = unset ]; then
+    setting=(-u DISPLAY)
+    expected='no display (DISPLAY and WAYLAND_DISPLAY are unset)'
+  else
+    setting=(DISPLAY="$display")
+    expected="no display (cannot reach DISPLAY=$display)"
+  fi
+  status=0
+  (cd "$assets" && env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "${setting[@]}" SDL_AUDIODRIVER=dummy \
+      timeout 20 "$exe") >"$work/out" 2>"$work/err" || status=$?
+  echo "DISPLAY $display: status $status, stderr: $(cat "$work/err")"
+  [ "$status" -eq 1 ] || fail "status $status"
+  [ "$(cat "$work/err")" = "Velmora cannot open its window: $expected." ] || fail "not the one line expected"
+  [ ! -s "$work/out" ] || fail "something on stdout"
+done
+
+# Offscreen asked for: a broken asset folder shows its first error, then the game idles
+# until a signal ends it.
+cp -r "$assets" "$work/broken"
+rm "$work/broken/textures/star.png"
+(cd "$work/broken" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" 2>"$work/err") &
+pid=$!
+for _ in $(seq 600); do
+  grep -q 'star.png' "$work/err" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q '\[AddTexture2\] File "textures/star.png" not found.' "$work/err" || fail "no error text: $(cat "$work/err")"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the offscreen game did not stay up"
+start=$(now_ms)
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+elapsed=$(( $(now_ms) - start ))
+echo "offscreen, failed start, SIGTERM: status $status after $elapsed ms"
+[ "$status" -eq 1 ] || fail "status $status after a failed start"
+# Well within a second on an idle machine; the limit leaves room for a shared, loaded one.
+[ "$elapsed" -lt 10000 ] || fail "SIGTERM took $elapsed ms"
+echo "headless edges test passed"
