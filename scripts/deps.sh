@@ -11,7 +11,7 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev fonts-liberation
   libopenmpt-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick valgrind
 )
 
 missing=()

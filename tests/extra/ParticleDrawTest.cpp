@@ -153,7 +153,7 @@ TEST_F(RecordedDraw, QuadsFaceTheCamera) {
         for (int row = 0; row < 3; ++row)
             m[size_t(col * 4 + row)] = R[row][col];
     m[12] = 4, m[13] = -5, m[14] = -20, m[15] = 1;
-    Rec->Values[GL_MODELVIEW_MATRIX] = m;
+    GL.glLoadMatrixd(m.data());
     E.Draw();
     const std::vector<TVector3f> v = QuadCorners();
     ASSERT_EQ(v.size(), 4u);
