@@ -8,12 +8,14 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TDisplayList;
 class TLayerCache;
+class TShip;
 struct TPlanet;
-struct TShip;
+struct TSector;
 
 // One round command button of the overlay.
 struct THudButton {
@@ -82,7 +84,22 @@ class TSceneForm : public TForm {
     void FreeDisplayLists();
 
   private:
+    // The passes of DrawScene, in their order; DrawScene names the state each changes where it
+    // calls it, and the passes it does not name only draw.
+    void SetCamera();
+    // From the cache when it holds this view, else drawn into the cache or the frame.
+    void DrawSky(const TSector& sector);
+    void DrawSkyBox(const std::string& backName);
+    void DrawWarpTunnel(const TShip& flagship);
+    void PickGround();
+    void DrawStarAndPlanets(const TSector& sector, const TPlanet* nearest);
+    void DrawStarField();
+    // Fills ShipsInView and draws those ships.
+    void DrawShips(const TSector& sector);
+    void EmitEngineTrails();
+    void DrawEffects();
     void DrawMap();
     void DrawGalaxyOverview();
+    void HoverGalaxySector();
     void DrawSystemView();
 };
