@@ -20,7 +20,7 @@ int DesignWidth() {
 
 // The window is made at its final size at once: some GL surfaces (SDL's offscreen one) keep
 // the size they were created with. FormCreate sets the same size again.
-TForm1::TForm1(uint32_t extraSdlFlags) : TSceneForm("Velmora", DesignWidth(), DesignHeight(), extraSdlFlags) {
+TForm1::TForm1(TWindowFlags extraFlags) : TSceneForm("Velmora", DesignWidth(), DesignHeight(), extraFlags) {
     OnCreate = [this] { FormCreate(); };
     OnClose = [this](TCloseAction& a) { FormClose(a); };
     OnDestroy = [this] { FormDestroy(); };
@@ -65,7 +65,8 @@ void TForm1::FormCreate() {
     Engine->SetLight(0, GL_AMBIENT, 0, 0, 0, 1);
     Engine->RenderSettings->SetDepthTest(true);
     Engine->CreateDefaultFont();
-    Game->ParticleEngine = new TParticleEngine();
+    ParticleEngine = std::make_unique<TParticleEngine>();
+    Game->ParticleEngine = ParticleEngine.get();
     LoadAssets();
     SetupButtons();
     if (TBassSound* music = AudioEngine->AddSound("music", "sounds\\vorlune.s3m", 1)) music->Play();
@@ -107,8 +108,8 @@ bool TForm1::RenderFrame() {
 void TForm1::FormClose(TCloseAction&) {
     Timer1.SetEnabled(false);
     if (Game) {
-        delete Game->ParticleEngine;
         Game->ParticleEngine = nullptr;
+        ParticleEngine.reset();
     }
     FreeDisplayLists();
     if (AudioEngine && AudioEngine->SoundCount > 0) {

@@ -7,16 +7,19 @@
 #include <memory>
 
 class TBassEngine;
+class TParticleEngine;
 
 class TForm1 : public TSceneForm {
   public:
     // Creates the window (hidden until Show) and wires the form's events to the handlers.
-    // extraSdlFlags lets tests keep the window hidden.
-    explicit TForm1(uint32_t extraSdlFlags = SDL_WINDOW_HIDDEN);
+    // extraFlags lets tests keep the window hidden.
+    explicit TForm1(TWindowFlags extraFlags = WindowHidden);
     ~TForm1() override;
 
     TTimer Timer1;
     std::unique_ptr<TBassEngine> AudioEngine;
+    // The particles of trails and explosions; the game holds a plain pointer to it.
+    std::unique_ptr<TParticleEngine> ParticleEngine;
 
     void FormCreate();
     // One frame: RenderFrame, then the buffer swap.

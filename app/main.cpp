@@ -41,7 +41,7 @@ int main(int, char**) {
     app.Initialize();
     std::unique_ptr<TForm1> form;
     try {
-        form = std::make_unique<TForm1>(0);
+        form = std::make_unique<TForm1>(WindowShown);
     } catch (const std::exception& e) {
         // No window with an OpenGL surface can be made on this display at all.
         ShowMessage(std::string("Velmora cannot open its window: ") + e.what());

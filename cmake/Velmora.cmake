@@ -13,14 +13,15 @@ function(velmora_module name)
   endif()
 endfunction()
 
-# velmora_test(<target> SOURCES <files>... LIBS <targets>...)
+# velmora_test(<target> [HEADLESS] SOURCES <files>... LIBS <targets>...)
 # A GoogleTest executable registered with CTest, one CTest entry per test case.
-# ENV takes one NAME=value for the test's environment.
+# ENV takes one NAME=value for the test's environment. HEADLESS: the program links nothing of
+# the platform layer (tests of the simulation, which must run without a window).
 function(velmora_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmora_platform_window GTest::gtest)
+  velmora_test_main(${name} ${ARG_HEADLESS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}"
                                                VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # The test main (tests/support) picks SDL's offscreen video and dummy audio drivers; ENV adds
@@ -31,6 +32,61 @@ function(velmora_test name)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
+endfunction()
+
+# velmora_test_main(<target> <headless>)
+# Adds the shared test main (tests/support) and GoogleTest to a test program. A headless main
+# leaves out the platform layer's leak-check support, which loads the GL driver.
+function(velmora_test_main name headless)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE GTest::gtest)
+  if(headless)
+    target_compile_definitions(${name} PRIVATE VELMORA_TEST_HEADLESS)
+  else()
+    target_link_libraries(${name} PRIVATE velmora_platform_window)
+  endif()
+endfunction()
+
+# velmora_assert_headless(<target>...)
+# Fails the configuration when a target reaches, through its link dependencies, a library of
+# the window, GL, font or picture side. The simulation and its tests must not.
+function(velmora_assert_headless)
+  set(forbidden PkgConfig::SDL2 PkgConfig::FONTS PNG::PNG JPEG::JPEG qx_graph qx_gl qx_extra_gl
+                velmora_platform_window velmora_platform_canvas velmora_platform_audio velmora_platform)
+  foreach(root ${ARGN})
+    set(queue ${root})
+    set(seen "")
+    while(queue)
+      list(POP_FRONT queue item)
+      if(item IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${item})
+      if(item IN_LIST forbidden)
+        message(FATAL_ERROR "${root} must run without a window, but links ${item}")
+      endif()
+      if(NOT TARGET ${item})
+        continue()
+      endif()
+      get_target_property(type ${item} TYPE)
+      set(deps "")
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(direct ${item} LINK_LIBRARIES)
+        if(direct)
+          list(APPEND deps ${direct})
+        endif()
+      endif()
+      get_target_property(iface ${item} INTERFACE_LINK_LIBRARIES)
+      if(iface)
+        list(APPEND deps ${iface})
+      endif()
+      foreach(dep ${deps})
+        # $<LINK_ONLY:x> and similar wrappers name the library inside.
+        string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" dep "${dep}")
+        list(APPEND queue ${dep})
+      endforeach()
+    endwhile()
+  endforeach()
 endfunction()
 
 # velmora_bench(<target> SOURCES <files>... LIBS <targets>...)

@@ -11,8 +11,8 @@
 #include <cmath>
 #include <string>
 
-TSceneForm::TSceneForm(const std::string& caption, int clientWidth, int clientHeight, uint32_t extraSdlFlags)
-    : TForm(caption, clientWidth, clientHeight, extraSdlFlags) {}
+TSceneForm::TSceneForm(const std::string& caption, int clientWidth, int clientHeight, TWindowFlags extraFlags)
+    : TForm(caption, clientWidth, clientHeight, extraFlags) {}
 
 TSceneForm::~TSceneForm() = default;
 

@@ -30,7 +30,7 @@ struct THudButton {
 class TSceneForm : public TForm {
   public:
     TSceneForm(const std::string& caption, int clientWidth, int clientHeight,
-               uint32_t extraSdlFlags = SDL_WINDOW_HIDDEN);
+               TWindowFlags extraFlags = WindowHidden);
     ~TSceneForm() override;
 
     // Compiled models, owned by the form and freed when its window closes.

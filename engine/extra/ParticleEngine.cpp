@@ -1,5 +1,5 @@
 // ParticleEngine.cpp -- the particle engine's bookkeeping and simulation: the particle pool,
-// types, launchers and trails. Drawing lives in ParticleDraw.cpp.
+// types, launchers and trails. Drawing lives in gl/ParticleDraw.cpp, a library of its own.
 #include "engine/extra/ParticleEngine.h"
 
 #include <algorithm>

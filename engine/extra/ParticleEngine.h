@@ -88,7 +88,9 @@ class TParticleEngine {
     // Emits while the launcher's accumulator is at least 1; seven random draws per particle.
     void Launch(TParticleLauncher& L);
 
-    // Needs a current GL context and the rendering engine. Blending is the caller's business.
+    // Drawing: defined in the qx_extra_gl library (gl/ParticleDraw.cpp), which a program links
+    // only when it draws; the simulation never calls these. They need a current GL context and
+    // the rendering engine. Blending is the caller's business.
     void Draw();
     void DrawParticles(int32_t Filter = -1);
     void DrawTrails(int32_t First, int32_t Count);

@@ -1,7 +1,8 @@
 // GLTable.cpp -- resolving the GL and GLU entry points at run time.
 #include "engine/gl/GLTable.h"
 
-#include <SDL.h>
+#include "platform/window/GLControl.h"
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -32,10 +33,8 @@ void* FromLibrary(void* lib, const char* name) {
     return lib ? dlsym(lib, name) : nullptr;
 }
 
-// SDL's loader only answers while a GL library is loaded (a GL window exists).
 void* FromContext(const char* name) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GL_GetCurrentContext()) return nullptr;
-    return SDL_GL_GetProcAddress(name);
+    return GLProcAddress(name);
 }
 
 void* ResolveGL(const char* name) {

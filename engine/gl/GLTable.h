@@ -224,10 +224,11 @@ struct TGLTable {
 extern TGLTable GL;
 
 // Resolves every entry of GL: first from libGL.so.1 / libGLU.so.1 (opened once, kept open),
-// then through the current SDL GL context's loader for entries the library does not export
-// (glBlendEquation and glTexImage3D also under their EXT names). Returns true when every
-// entry resolved; otherwise false, the entries found stay set and missing (when given) lists
-// the names that did not. Safe to call again: it only fills the table anew.
+// then through the current GL context's loader (the platform layer's GLProcAddress) for entries
+// the library does not export (glBlendEquation and glTexImage3D also under their EXT names).
+// Returns true when every entry resolved; otherwise false, the entries found stay set and
+// missing (when given) lists the names that did not. Safe to call again: it only fills the
+// table anew.
 bool LoadGLTable(std::vector<std::string>* missing = nullptr);
 
 // True once LoadGLTable has filled every entry (a fake sets entries without touching this).

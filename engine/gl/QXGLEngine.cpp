@@ -55,7 +55,7 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
         Control->OnResize = [this] { OnControlResize(); };
         Control->AlignClient = true;
         Control->SetBounds(0, 0, window->ClientWidth(), window->ClientHeight());
-        if (!Control->MakeCurrent()) throw std::runtime_error(std::string("make current: ") + SDL_GetError());
+        if (!Control->MakeCurrent()) throw std::runtime_error("make current: " + TGLControl::LastError());
         Width = Control->Width();
         Height = Control->Height();
         // A test that installed the recording GL keeps it.

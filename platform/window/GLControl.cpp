@@ -18,10 +18,20 @@ bool TGLControl::MakeCurrent() {
     return SDL_GL_MakeCurrent(FWindow, FContext) == 0;
 }
 
+std::string TGLControl::LastError() {
+    return SDL_GetError();
+}
+
 void TGLControl::SwapBuffers() {
     SDL_GL_SwapWindow(FWindow);
 }
 
 void TGLControl::Resized() {
     if (OnResize) OnResize();
+}
+
+void* GLProcAddress(const char* name) {
+    // SDL's loader only answers while a GL library is loaded (a GL window exists).
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GL_GetCurrentContext()) return nullptr;
+    return SDL_GL_GetProcAddress(name);
 }

@@ -19,8 +19,10 @@ class TGLControl : public TControl {
     SDL_GLContext Context() const { return FContext; }
     SDL_Window* Window() const { return FWindow; }
 
-    // Makes the context current on the calling thread; false (and SDL's error text) on failure.
+    // Makes the context current on the calling thread; false on failure, with the reason in
+    // LastError().
     bool MakeCurrent();
+    static std::string LastError();
     void SwapBuffers();
 
     // Called after every size change of the bounds.
@@ -33,3 +35,7 @@ class TGLControl : public TControl {
     SDL_Window* FWindow = nullptr;
     SDL_GLContext FContext = nullptr;
 };
+
+// The address of a GL entry point as the current context's driver gives it; null when no GL
+// context is current (no GL window exists) or the driver does not know the name.
+void* GLProcAddress(const char* name);

@@ -18,6 +18,11 @@ using TShiftState = uint32_t;
 constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32,
                       ssDouble = 64;
 
+// Window flags beyond those every host window has, for the window's users outside the platform
+// layer: WindowHidden keeps the window off screen until it is shown.
+using TWindowFlags = uint32_t;
+constexpr TWindowFlags WindowShown = 0, WindowHidden = SDL_WINDOW_HIDDEN;
+
 // Cursor shapes; crNone hides the pointer while it is over the control.
 enum class TCursor { crDefault, crNone, crArrow, crCross, crHandPoint, crIBeam, crSizeAll };
 
