@@ -210,20 +210,35 @@ void TSceneForm::DrawStarAndPlanets(const TSector& sector, const TPlanet* neares
     }
 }
 
-// Centred on the look-at point; each star fades out with its horizontal distance.
+// Centred on the look-at point; each star fades out with its horizontal distance. The points
+// go to the GL in one vertex array with the colours the immediate form would set.
 void TSceneForm::DrawStarField() {
+    StarVertices.resize(Game->Stars.size());
+    for (size_t i = 0; i < Game->Stars.size(); ++i) {
+        const TBackgroundStar& star = Game->Stars[i];
+        const float m = std::max(std::fabs(star.Position.x), std::fabs(star.Position.z));
+        const float a = std::clamp(1.5f - m / 50, 0.0f, 1.0f);
+        StarVertices[i] =
+            TStarVertex{{star.Color.R / 255.0f, star.Color.G / 255.0f, star.Color.B / 255.0f, a},
+                        {star.Position.x, star.Position.y, star.Position.z}};
+    }
     Textures->DisableTextures();
     GL.glPushMatrix();
     GL.glTranslatef(Game->CamPos.x, 0, Game->CamPos.y);
     GL.glPointSize(2);
-    GL.glBegin(GL_POINTS);
-    for (const TBackgroundStar& star : Game->Stars) {
-        const float m = std::max(std::fabs(star.Position.x), std::fabs(star.Position.z));
-        const float a = std::clamp(1.5f - m / 50, 0.0f, 1.0f);
-        Engine->SetColor(star.Color.R / 255.0f, star.Color.G / 255.0f, star.Color.B / 255.0f, a);
-        GL.glVertex3fv(&star.Position.x);
+    if (!StarVertices.empty()) {
+        constexpr GLsizei stride = sizeof(TStarVertex);
+        GL.glEnableClientState(GL_VERTEX_ARRAY);
+        GL.glEnableClientState(GL_COLOR_ARRAY);
+        GL.glColorPointer(4, GL_FLOAT, stride, StarVertices[0].Color);
+        GL.glVertexPointer(3, GL_FLOAT, stride, StarVertices[0].Position);
+        GL.glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(StarVertices.size()));
+        GL.glDisableClientState(GL_VERTEX_ARRAY);
+        GL.glDisableClientState(GL_COLOR_ARRAY);
+        // The colour array leaves the current colour undefined: the last star's, as drawing them
+        // one by one leaves it.
+        GL.glColor4fv(StarVertices.back().Color);
     }
-    GL.glEnd();
     GL.glPopMatrix();
     Textures->EnableTextures();
 }

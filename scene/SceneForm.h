@@ -51,6 +51,12 @@ class TSceneForm : public TForm {
         const TShip* Ship;
     };
     std::vector<TShipInView> ShipsInView;
+    // The star field as the GL takes it, rebuilt each frame in the room of the last.
+    struct TStarVertex {
+        float Color[4];
+        float Position[3];
+    };
+    std::vector<TStarVertex> StarVertices;
 
     int32_t ButtonSize = 0;
     int32_t HoverButton = -1;

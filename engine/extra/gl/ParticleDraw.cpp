@@ -4,6 +4,7 @@
 #include "engine/extra/ParticleEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/gl/qxGL.h"
@@ -68,16 +69,22 @@ void TParticleEngine::DrawParticles(int32_t Filter) {
     // Tens of thousands of particles are normal in a crowded sector: the quads go to the GL as
     // client vertex arrays, one glDrawArrays per run of one texture, instead of nine immediate
     // calls per particle. Corners, texture coordinates and colours are those the immediate
-    // form would send, in the same order.
+    // form would send, in the same order; a quad wholly outside the view (its corners lie
+    // within size x sqrt 2 of its centre) would give no pixel and is not sent at all.
     if (QuadVertices.size() < static_cast<size_t>(count) * 4)
         QuadVertices.resize(static_cast<size_t>(count) * 4);
     QuadRuns.clear();
+    const TFrustum view = Engine->ViewFrustum();
     int32_t current = TypeOf(Particles[0].Kind).Texture;
     int32_t quads = 0;
     const TParticle* last = nullptr;
     for (int32_t i = 0; i < count; ++i) {
         const TParticle& p = Particles[static_cast<size_t>(i)];
         if (Filter != -1 && p.Kind != Filter) continue;
+        last = &p;
+        float depth = 0;
+        if (!view.Holds(p.Position.x, p.Position.y, p.Position.z, std::fabs(p.Size) * 1.4142136f, depth))
+            continue;
         const int32_t texture = TypeOf(p.Kind).Texture;
         if (QuadRuns.empty() || texture != current) {
             if (!QuadRuns.empty()) QuadRuns.back().Count = quads - QuadRuns.back().First;
@@ -91,13 +98,16 @@ void TParticleEngine::DrawParticles(int32_t Filter) {
         v[2] = TQuadVertex{1, 0, p.Color, Corner(p.Position, rt, up, s)};
         v[3] = TQuadVertex{0, 0, p.Color, Corner(p.Position, up, nrt, s)};
         ++quads;
-        last = &p;
     }
     if (!QuadRuns.empty()) QuadRuns.back().Count = quads - QuadRuns.back().First;
 
     // Bound even when particle 0 is filtered out.
     Textures->SetTex(TypeOf(Particles[0].Kind).Texture, false);
-    if (QuadRuns.empty()) return;
+    if (QuadRuns.empty()) {
+        // Every quad outside the view: the current colour is still the one drawing them leaves.
+        if (last) GL.glColor4fv(&last->Color.r);
+        return;
+    }
     const TQuadVertex* base = QuadVertices.data();
     constexpr GLsizei stride = sizeof(TQuadVertex);
     GL.glEnableClientState(GL_VERTEX_ARRAY);
