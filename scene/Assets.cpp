@@ -3,6 +3,7 @@
 
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/GLModel.h"
+#include "engine/gl/GroupLists.h"
 #include "engine/gl/LayerCache.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
@@ -57,6 +58,8 @@ void TSceneForm::LoadAssets() {
         model->UseColors = false;
         model->LoadTextures("textures");
         model->MakeDisplayList(ShipLists[i]);
+        if (!ShipGroups[i]) ShipGroups[i] = std::make_unique<TGroupLists>();
+        ShipGroups[i]->Make(*model);
     }
     model->LoadFromFile("objects\\planet.w3d");
     model->UseMaterials = false;
@@ -100,6 +103,8 @@ void TSceneForm::SetupButtons() {
 void TSceneForm::FreeDisplayLists() {
     ShipLists[0].reset();
     ShipLists[1].reset();
+    ShipGroups[0].reset();
+    ShipGroups[1].reset();
     BackList.reset();
     PlanetList.reset();
     WarpList.reset();

@@ -3,6 +3,7 @@
 #include "scene/SceneForm.h"
 
 #include "engine/extra/ParticleEngine.h"
+#include "engine/gl/GroupLists.h"
 #include "engine/gl/LayerCache.h"
 #include "engine/gl/qxGL.h"
 #include "engine/math/GameMath.h"
@@ -245,8 +246,9 @@ void TSceneForm::DrawStarField() {
 
 // The ships of the viewed sector, tinted by the star. Only those whose model can reach into
 // the view are drawn, nearest first: a crowded sector has a thousand of them, and on a software
-// renderer every hidden pixel and every draw call counts. The depth test makes the order
-// invisible.
+// renderer every hidden pixel and every draw call counts. They are drawn model by model and
+// group by group, so that the material changes once per group rather than twice per ship; the
+// ships are opaque and depth-tested, so neither order shows.
 void TSceneForm::DrawShips(const TSector& sector) {
     if (sector.Color)
         Engine->SetColor(Packed(*sector.Color));
@@ -261,21 +263,45 @@ void TSceneForm::DrawShips(const TSector& sector) {
             if (!SameSector(s.Sector, Game->ViewSector)) continue;
             const int shipClass = s.ShipClass == 0 ? 0 : 1;
             float depth = 0;
-            if (ShipLists[shipClass] &&
+            if (ShipGroups[shipClass] &&
                 view.Holds(s.Position.x, 0, s.Position.y, ShipRadius[shipClass], depth))
                 ShipsInView.push_back(TShipInView{depth, &s});
         }
     }
     std::sort(ShipsInView.begin(), ShipsInView.end(),
               [](const TShipInView& a, const TShipInView& b) { return a.Depth < b.Depth; });
-    for (const TShipInView& v : ShipsInView) {
-        const TShip& s = *v.Ship;
-        GL.glPushMatrix();
-        GL.glTranslatef(s.Position.x, 0, s.Position.y);
-        GL.glRotatef(s.Roll, 0, 0, 1);
-        GL.glRotatef(270 - s.Heading, 0, 1, 0);
-        ShipLists[s.ShipClass == 0 ? 0 : 1]->CallList();
-        GL.glPopMatrix();
+    if (ShipsInView.empty()) return;
+    TRenderSettings& rs = *Engine->RenderSettings;
+    int lastDrawn = -1;
+    for (int model = 0; model < 2; ++model) {
+        const bool any = std::any_of(ShipsInView.begin(), ShipsInView.end(), [model](const TShipInView& v) {
+            return (v.Ship->ShipClass == 0 ? 0 : 1) == model;
+        });
+        if (!any) continue;
+        const TGroupLists& lists = *ShipGroups[model];
+        rs.Push();
+        for (int32_t g = 0; g < lists.GroupCount(); ++g) {
+            lists.SetMaterial(g);
+            for (const TShipInView& v : ShipsInView) {
+                const TShip& s = *v.Ship;
+                if ((s.ShipClass == 0 ? 0 : 1) != model) continue;
+                GL.glPushMatrix();
+                GL.glTranslatef(s.Position.x, 0, s.Position.y);
+                GL.glRotatef(s.Roll, 0, 0, 1);
+                GL.glRotatef(270 - s.Heading, 0, 1, 0);
+                lists.Draw(g);
+                GL.glPopMatrix();
+            }
+        }
+        rs.Pop();
+        lastDrawn = model;
+    }
+    // Materials outlast the frame: leave set the one that drawing the farthest ship last would.
+    const int farthest = ShipsInView.back().Ship->ShipClass == 0 ? 0 : 1;
+    if (farthest != lastDrawn) {
+        rs.Push();
+        ShipGroups[farthest]->SetMaterial(ShipGroups[farthest]->LastMaterialGroup());
+        rs.Pop();
     }
 }
 

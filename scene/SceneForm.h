@@ -12,6 +12,7 @@
 #include <vector>
 
 class TDisplayList;
+class TGroupLists;
 class TLayerCache;
 class TShip;
 struct TPlanet;
@@ -39,6 +40,9 @@ class TSceneForm : public TForm {
     std::unique_ptr<TDisplayList> PlanetList;
     std::unique_ptr<TDisplayList> WarpList;
     std::unique_ptr<TDisplayList> ArrowList;
+    // The ship models again, a display list per face group, for drawing all ships in view
+    // group by group (made and freed with the lists above).
+    std::array<std::unique_ptr<TGroupLists>, 2> ShipGroups;
     // The sky box of the last frames and what its picture depends on (drawn again on change).
     std::unique_ptr<TLayerCache> SkyCache;
     std::vector<float> SkyKey;
@@ -57,6 +61,8 @@ class TSceneForm : public TForm {
         float Position[3];
     };
     std::vector<TStarVertex> StarVertices;
+    // Room for the overlay's formatted lines.
+    std::string HudText;
 
     int32_t ButtonSize = 0;
     int32_t HoverButton = -1;

@@ -45,18 +45,21 @@
 
 namespace fs = std::filesystem;
 
-// Every operator new of the program is counted, so a benchmark can report the allocations of
-// its frames.
+// Every operator new of the main thread is counted, so a benchmark can report the allocations of
+// its frames (the audio thread's, which mixes the music meanwhile, are not the frame's).
 namespace {
 std::atomic<long> NewCalls{0};
 std::atomic<long> NewBytes{0};
+thread_local bool MainThread = false;
 } // namespace
 
 // Not inlined, like the deletes below: the compiler would otherwise see malloc's memory given
 // to free through new and delete and warn of a mismatch.
 [[gnu::noinline]] void* operator new(std::size_t size) {
-    NewCalls.fetch_add(1, std::memory_order_relaxed);
-    NewBytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
+    if (MainThread) {
+        NewCalls.fetch_add(1, std::memory_order_relaxed);
+        NewBytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
+    }
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
@@ -470,9 +473,10 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
     return std::chrono::duration<double>(b - a).count();
 }
 
+// Of the main thread only.
 long MinorFaults() {
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(RUSAGE_THREAD, &u);
     return u.ru_minflt;
 }
 
@@ -754,16 +758,20 @@ int WriteScenes(const fs::path& dir, bool calls) {
     return failures;
 }
 
-// A scene settled and then n frames of it, for instruction counts: with --instr-atstart=no,
-// callgrind measures only those frames.
+// A scene settled and then n frames of it (the crowded scene's from frame 200 on), for
+// instruction counts: with --instr-atstart=no, callgrind measures only those frames.
 int RunFrames(int n, const std::string& scene, TSize size) {
     auto form = MakeFixedForm(size);
     const bool crowded = scene == "crowd1000" || scene == "crowd500";
     const TCrowd crowd(crowded ? (scene == "crowd1000" ? 1000 : 500) : 0);
     if (crowded) {
-        Settle(*form, SettleFrames - 1, crowd);
-        crowd.Hold();
-        Frame(*form); // frame 199; the timed ones are 200 on
+        // Frames 190-199 drawn: the GL compiles the programs the scene's states need once, in
+        // the first frames that use them, and that is no part of a steady frame.
+        Settle(*form, SettleFrames - 10, crowd);
+        for (int i = 0; i < 10; ++i) {
+            crowd.Hold();
+            Frame(*form);
+        }
     } else if (scene == "map") {
         form->MapMode = true;
         for (int i = 0; i < 30; ++i)
@@ -807,6 +815,7 @@ int TraceCrowd(int frames) {
 } // namespace
 
 int main(int argc, char** argv) {
+    MainThread = true;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::error_code ec;

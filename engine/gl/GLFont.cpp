@@ -6,18 +6,28 @@
 
 #include <cmath>
 
-std::vector<uint8_t> FontCodes(const std::string& text) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size());
+namespace {
+// Hands each font code of text to f in order until f returns false; takes nothing from the heap.
+template <typename F> void EachFontCode(const std::string& text, F f) {
     size_t i = 0;
     while (i < text.size()) {
         size_t n = size_t(UTF8CharLength(uint8_t(text[i])));
         char buf[5] = {};
         for (size_t k = 0; k < n && i + k < text.size(); ++k)
             buf[k] = text[i + k];
-        out.push_back(UTF8ToFontChar(buf));
+        if (!f(UTF8ToFontChar(buf))) return;
         i += n;
     }
+}
+} // namespace
+
+std::vector<uint8_t> FontCodes(const std::string& text) {
+    std::vector<uint8_t> out;
+    out.reserve(text.size());
+    EachFontCode(text, [&out](uint8_t c) {
+        out.push_back(c);
+        return true;
+    });
     return out;
 }
 
@@ -66,16 +76,17 @@ void TGLFont::Draw(const std::string& text, int32_t maxWidth, float x, float y) 
     int total = 0;
     int px = int(std::nearbyint(x)), py = int(std::nearbyint(y));
     GL.glBegin(GL_QUADS);
-    for (uint8_t c : FontCodes(text)) {
-        if (c < 32) continue;
+    EachFontCode(text, [&](uint8_t c) {
+        if (c < 32) return true;
         int cw = CharWidth[c];
         if (maxWidth > 0) {
             total += cw;
-            if (total > maxWidth) break;
+            if (total > maxWidth) return false;
         }
         if (c > 32) Glyph(c, px, py);
         px += cw;
-    }
+        return true;
+    });
     GL.glEnd();
 }
 

@@ -4,8 +4,11 @@
 
 #include "engine/gl/DisplayList.h"
 #include "engine/gl/GLRecorder.h"
+#include "engine/gl/GroupLists.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
+
+#include <algorithm>
 
 TEST_F(AppTest, RecordedCrowdedFrameDrawsTheShipsInView) {
     CreateForm();
@@ -19,6 +22,10 @@ TEST_F(AppTest, RecordedCrowdedFrameDrawsTheShipsInView) {
                       PlayerShip->Sector);
     Form->DrawScene();
     const size_t drawn = Form->ShipsInView.size();
+    // Every ship is drawn as one display list per face group of its model.
+    size_t groupDraws = 0;
+    for (const TSceneForm::TShipInView& v : Form->ShipsInView)
+        groupDraws += static_cast<size_t>(Form->ShipGroups[v.Ship->ShipClass == 0 ? 0 : 1]->GroupCount());
 
     int recorded = 0;
     {
@@ -26,12 +33,14 @@ TEST_F(AppTest, RecordedCrowdedFrameDrawsTheShipsInView) {
         Engine->SetView(0, 0, Form->ClientWidth(), Form->ClientHeight());
         Engine->Perspective(false);
         Form->DrawScene();
+        const std::vector<double> scenery = {double(Form->BackList->ListId), double(Form->PlanetList->ListId),
+                                             double(Form->WarpList->ListId), double(Form->ArrowList->ListId)};
         for (const TGLCall& c : rec.Only("glCallList"))
-            recorded += c.Args[0] == Form->ShipLists[0]->ListId || c.Args[0] == Form->ShipLists[1]->ListId;
+            recorded += std::find(scenery.begin(), scenery.end(), c.Args[0]) == scenery.end();
     }
     Textures->CurrentTexture = ctAfterCallList;
     EXPECT_GT(drawn, 100u);
     EXPECT_LT(drawn, 900u);
-    EXPECT_NEAR(recorded, static_cast<double>(drawn), 0.01 * drawn);
+    EXPECT_NEAR(recorded, static_cast<double>(groupDraws), 0.01 * groupDraws);
     EXPECT_EQ(Engine->RenderSettings->Level, 0);
 }
