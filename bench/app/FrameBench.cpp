@@ -738,14 +738,15 @@ int WriteScenes(const fs::path& dir, bool calls) {
         take(*form, 40, "fight-later");
         form->Close();
     }
-    if (!calls) {
+    for (TSize size : {TSize::Full, TSize::Small}) {
+        if (calls) break;
         // The crowded scene: frame 259, after the recorded settling frames and a few drawn ones.
-        auto form = MakeFixedForm();
+        auto form = MakeFixedForm(size);
         const TCrowd crowd(1000);
         Settle(*form, SettleFrames + CrowdTimedFrames - 5, crowd);
         for (int i = 0; i < 5; ++i) {
             crowd.Hold();
-            take(*form, 1, "crowd-1000");
+            take(*form, 1, size == TSize::Full ? "crowd-1000" : "crowd-1000-64x48");
         }
         form->Close();
     }

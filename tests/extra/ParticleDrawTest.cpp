@@ -203,6 +203,24 @@ TEST_F(RecordedDraw, QuadsOutsideTheViewAreNotSent) {
     EXPECT_FLOAT_EQ(float(Rec->Only("glColor4fv").back().Args[0]), 0.6f);
 }
 
+TEST_F(RecordedDraw, QuadsBetweenPixelCentresAreNotSent) {
+    // 90 degrees over 480 pixels: at depth 100 a pixel is 100 / 240 units wide and high, and
+    // the pixel right of and above the view's centre has its centre at (0.5, 0.5) pixels.
+    const float pixel = 100.0f / 240;
+    GL.glMatrixMode(GL_PROJECTION);
+    GL.gluPerspective(90, 640.0 / 480, 1, 1000);
+    GL.glMatrixMode(GL_MODELVIEW);
+    GL.glViewport(0, 0, 640, 480);
+    E.AddParticle(KindA, 1, 1, 1, 0.01f, pixel / 2, pixel / 2, -100);                // over a pixel centre
+    E.AddParticle(KindA, 1, 1, 1, 0.01f, 0.05f * pixel, 0.05f * pixel, -100);        // between centres
+    E.AddParticle(KindA, 1, 1, 1, 0.6f * pixel, 0.05f * pixel, 0.05f * pixel, -100); // reaching one
+    E.Draw();
+    const std::vector<TVector3f> v = QuadCorners();
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_FLOAT_EQ(v[0].x + v[2].x, pixel);
+    EXPECT_FLOAT_EQ(v[4].x + v[6].x, 0.1f * pixel);
+}
+
 TEST_F(RecordedDraw, DrawBracketsItsStateChanges) {
     TRenderSettings& rs = *Engine->RenderSettings;
     rs.SetLighting(true);
