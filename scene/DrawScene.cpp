@@ -23,6 +23,10 @@ int32_t PackedA(const TColor4b& c) {
                                 (static_cast<uint32_t>(c.B) << 16) | (static_cast<uint32_t>(c.A) << 24));
 }
 
+// Ships whose model reaches less far than this from their centre on the screen are drawn in
+// low detail.
+constexpr float LowDetailPixels = 2;
+
 bool SameSector(const TSectorCoord& a, const TSectorCoord& b) {
     return a.X == b.X && a.Y == b.Y;
 }
@@ -248,7 +252,9 @@ void TSceneForm::DrawStarField() {
 // the view are drawn, nearest first: a crowded sector has a thousand of them, and on a software
 // renderer every hidden pixel and every draw call counts. They are drawn model by model and
 // group by group, so that the material changes once per group rather than twice per ship; the
-// ships are opaque and depth-tested, so neither order shows.
+// ships are opaque and depth-tested, so neither order shows. A ship whose model reaches less
+// than LowDetailPixels from its centre on the screen is drawn in low detail: at that size the
+// merged corners lie within a pixel of the true ones.
 void TSceneForm::DrawShips(const TSector& sector) {
     if (sector.Color)
         Engine->SetColor(Packed(*sector.Color));
@@ -271,6 +277,13 @@ void TSceneForm::DrawShips(const TSector& sector) {
     std::sort(ShipsInView.begin(), ShipsInView.end(),
               [](const TShipInView& a, const TShipInView& b) { return a.Depth < b.Depth; });
     if (ShipsInView.empty()) return;
+    // Pixels per model unit at one unit in front of the eye.
+    float projection[16] = {};
+    GL.glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    const float pixelsPerUnit = projection[5] * static_cast<float>(Engine->Height) / 2;
+    auto lowDetail = [&](const TShipInView& v, int model) {
+        return ShipRadius[model] * pixelsPerUnit < LowDetailPixels * v.Depth;
+    };
     TRenderSettings& rs = *Engine->RenderSettings;
     int lastDrawn = -1;
     for (int model = 0; model < 2; ++model) {
@@ -289,7 +302,7 @@ void TSceneForm::DrawShips(const TSector& sector) {
                 GL.glTranslatef(s.Position.x, 0, s.Position.y);
                 GL.glRotatef(s.Roll, 0, 0, 1);
                 GL.glRotatef(270 - s.Heading, 0, 1, 0);
-                lists.Draw(g);
+                lists.Draw(g, lowDetail(v, model));
                 GL.glPopMatrix();
             }
         }

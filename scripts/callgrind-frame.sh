@@ -12,9 +12,11 @@ size=${4:-}
 out=$(mktemp /tmp/velmora-callgrind.XXXXXX)
 log=$(mktemp /tmp/velmora-callgrind-log.XXXXXX)
 trap 'rm -f "$out" "$log"' EXIT
-# No llvmpipe threads: the rasterising is done on the main thread, whose count is then the whole
-# frame's. The audio thread (the music mixer) is counted apart and left out.
-LP_NUM_THREADS=0 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
+# The main thread's count: the frame's CPU side (game, engine and the GL driver's work on what
+# it is given). The driver's rasteriser threads (the fill) and the audio thread (the music
+# mixer) are counted apart and left out; LP_NUM_THREADS=0 in the environment puts the fill on
+# the main thread as well.
+valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
   --callgrind-out-file="$out" --log-file="$log" \
   "$build/bench/app/bench_frame" --frames="$frames" --scene="$scene" $size >&2
 total=$(grep -m1 '^totals:' "$out-01" | awk '{print $2}')

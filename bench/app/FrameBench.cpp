@@ -530,16 +530,21 @@ BENCHMARK_CAPTURE(FrameGalaxyMap, full, TSize::Full)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(FrameGalaxyMap, 64x48, TSize::Small)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The crowded scene, frames 200-259 (one benchmark iteration each), each timed frame followed by
-// an untimed replay of the floor captured from frame 198: frame_ms, floor_ms and frame/floor
+// an untimed replay of the floor captured from frame 189: frame_ms, floor_ms and frame/floor
 // are means over the 60 frames, measured side by side so the machine's load weighs on both.
 void FrameCrowd(benchmark::State& state, int ships, TSize size) {
     auto form = MakeFixedForm(size);
     const TCrowd crowd(ships);
-    Settle(*form, SettleFrames - 2, crowd);
+    Settle(*form, SettleFrames - 11, crowd);
     TFloor floor;
-    floor.Capture(*form, crowd); // frame 198
-    crowd.Hold();
-    Frame(*form); // 199: the first drawn frame after the recorded ones fills the sky cache
+    floor.Capture(*form, crowd); // frame 189
+    // Frames 190-199 drawn: the GL compiles the programs the scene's states need in the first
+    // frames that use them (and the first fills the sky cache), which is no part of a steady
+    // frame; so does the floor's first replay.
+    for (int i = 0; i < 10; ++i) {
+        crowd.Hold();
+        Frame(*form);
+    }
     floor.Draw();
     double frameSeconds = 0, floorSeconds = 0;
     int frames = 0;

@@ -4,9 +4,68 @@
 #include "engine/gl/GLModel.h"
 #include "engine/gl/qxGL.h"
 
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace {
+// Group g of model with the vertices of each grid cell merged, as indexed triangles.
+struct TLowDetail {
+    std::vector<TVector3f> Vertices, Normals;
+    std::vector<TVector2f> TexCoords;
+    std::vector<uint16_t> Indices;
+};
+
+TLowDetail Simplify(const TGLModel& model, const TFaceGroup& group, float cell) {
+    TLowDetail out;
+    if (!(cell > 0) || group.First + group.Count > model.FaceCount) return out;
+    std::map<std::tuple<int, int, int>, uint16_t> cells;
+    std::vector<int> counts;
+    auto merged = [&](uint16_t v) -> uint16_t {
+        const TVector3f& p = model.Vertices[v];
+        const auto key = std::make_tuple(static_cast<int>(std::floor(p.x / cell)),
+                                         static_cast<int>(std::floor(p.y / cell)),
+                                         static_cast<int>(std::floor(p.z / cell)));
+        auto [it, added] = cells.try_emplace(key, static_cast<uint16_t>(out.Vertices.size()));
+        if (added) {
+            out.Vertices.push_back(TVector3f{});
+            out.Normals.push_back(TVector3f{});
+            out.TexCoords.push_back(TVector2f{});
+            counts.push_back(0);
+        }
+        const uint16_t m = it->second;
+        const TVector3f& n = model.Normals[v];
+        const TVector2f& t = model.TexCoords[v];
+        out.Vertices[m] =
+            TVector3f{out.Vertices[m].x + p.x, out.Vertices[m].y + p.y, out.Vertices[m].z + p.z};
+        out.Normals[m] = TVector3f{out.Normals[m].x + n.x, out.Normals[m].y + n.y, out.Normals[m].z + n.z};
+        out.TexCoords[m] = TVector2f{out.TexCoords[m].x + t.x, out.TexCoords[m].y + t.y};
+        ++counts[m];
+        return m;
+    };
+    for (int f = group.First; f < group.First + group.Count; ++f) {
+        const TTriFaceIndices& face = model.Faces[static_cast<size_t>(f)];
+        if (face[0] >= model.VertexCount || face[1] >= model.VertexCount || face[2] >= model.VertexCount)
+            continue;
+        const uint16_t a = merged(face[0]), b = merged(face[1]), c = merged(face[2]);
+        if (a == b || b == c || a == c) continue;
+        out.Indices.insert(out.Indices.end(), {a, b, c});
+    }
+    for (size_t m = 0; m < out.Vertices.size(); ++m) {
+        const float k = 1.0f / static_cast<float>(counts[m]);
+        out.Vertices[m] = TVector3f{out.Vertices[m].x * k, out.Vertices[m].y * k, out.Vertices[m].z * k};
+        out.TexCoords[m] = TVector2f{out.TexCoords[m].x * k, out.TexCoords[m].y * k};
+        TVector3f& n = out.Normals[m];
+        const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        if (len > 0) n = TVector3f{n.x / len, n.y / len, n.z / len};
+    }
+    return out;
+}
+} // namespace
+
 TGroupLists::~TGroupLists() = default;
 
-void TGroupLists::Make(TGLModel& model) {
+void TGroupLists::Make(TGLModel& model, float lowDetailCell) {
     Groups.clear();
     UseColors = model.UseColors;
     model.SetPointers();
@@ -26,8 +85,21 @@ void TGroupLists::Make(TGLModel& model) {
         }
         model.EnableArrays();
         model.DrawGroup(g);
-        model.DisableArrays();
         group.List->EndList();
+
+        const TLowDetail low = Simplify(model, faces, lowDetailCell);
+        group.LowTriangles = static_cast<int32_t>(low.Indices.size() / 3);
+        group.LowList = std::make_unique<TDisplayList>(true);
+        if (!low.Indices.empty()) {
+            GL.glVertexPointer(3, GL_FLOAT, 0, low.Vertices.data());
+            GL.glNormalPointer(GL_FLOAT, 0, low.Normals.data());
+            GL.glTexCoordPointer(2, GL_FLOAT, 0, low.TexCoords.data());
+            GL.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(low.Indices.size()), GL_UNSIGNED_SHORT,
+                              low.Indices.data());
+            model.SetPointers();
+        }
+        group.LowList->EndList();
+        model.DisableArrays();
         Groups.push_back(std::move(group));
     }
 }
@@ -49,8 +121,14 @@ int32_t TGroupLists::LastMaterialGroup() const {
     return -1;
 }
 
-void TGroupLists::Draw(int32_t g) const {
+void TGroupLists::Draw(int32_t g, bool lowDetail) const {
+    if (g < 0 || g >= GroupCount()) return;
+    const TGroup& group = Groups[static_cast<size_t>(g)];
     // Straight to the GL rather than TDisplayList::CallList: the list binds no texture, so the
     // texture set's record of the bound one stays true.
-    if (g >= 0 && g < GroupCount()) GL.glCallList(Groups[static_cast<size_t>(g)].List->ListId);
+    GL.glCallList(lowDetail ? group.LowList->ListId : group.List->ListId);
+}
+
+int32_t TGroupLists::LowDetailTriangles(int32_t g) const {
+    return g >= 0 && g < GroupCount() ? Groups[static_cast<size_t>(g)].LowTriangles : 0;
 }

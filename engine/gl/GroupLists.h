@@ -25,8 +25,12 @@ class TGroupLists {
     TGroupLists& operator=(const TGroupLists&) = delete;
 
     // Compiles model's groups (as its MakeDisplayList would draw them, without the materials),
-    // replacing what was made before. Groups that Render would skip get an empty list.
-    void Make(TGLModel& model);
+    // replacing what was made before. Groups that Render would skip get an empty list. Each
+    // group also gets a low-detail list for copies that cover only a few pixels: the vertices
+    // of every cell of a grid with cells of lowDetailCell model units are merged into one (mean
+    // position, normal and texture coordinate), and the triangles that keep three distinct
+    // corners are kept.
+    void Make(TGLModel& model, float lowDetailCell);
     int32_t GroupCount() const { return static_cast<int32_t>(Groups.size()); }
     // Sets group g's material as the model's own list does before drawing it (nothing for a
     // group without one, or a model drawn without materials). Call inside a render-state level
@@ -35,12 +39,17 @@ class TGroupLists {
     // The last group that has a material, or -1: the material a call of the model's own list
     // leaves set.
     int32_t LastMaterialGroup() const;
-    // Group g's geometry under the current transform. It binds no texture.
-    void Draw(int32_t g) const;
+    // Group g's geometry under the current transform, in full or low detail. It binds no
+    // texture.
+    void Draw(int32_t g, bool lowDetail = false) const;
+    // Triangles of group g in low detail.
+    int32_t LowDetailTriangles(int32_t g) const;
 
   private:
     struct TGroup {
         std::unique_ptr<TDisplayList> List;
+        std::unique_ptr<TDisplayList> LowList;
+        int32_t LowTriangles = 0;
         bool HasMaterial = false;
         int32_t Texture = -1;
         float Specular = 0, Shininess = 0;
