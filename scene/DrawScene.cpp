@@ -27,6 +27,30 @@ int32_t PackedA(const TColor4b& c) {
 // low detail.
 constexpr float LowDetailPixels = 2;
 
+// out := camera x the ship's own transform (its place, roll and heading), the matrix the GL
+// makes of glTranslatef and two glRotatef calls, in single precision.
+void ShipTransform(const float camera[16], const TShip& s, float out[16]) {
+    auto times = [](const float* a, const float* b, float* m) {
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                m[c * 4 + r] = a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1] + a[8 + r] * b[c * 4 + 2] +
+                               a[12 + r] * b[c * 4 + 3];
+    };
+    float m[16];
+    std::copy(camera, camera + 16, m);
+    for (int r = 0; r < 4; ++r)
+        m[12 + r] = m[r] * s.Position.x + m[8 + r] * s.Position.y + m[12 + r];
+    const float roll = s.Roll * static_cast<float>(DegToRad),
+                yaw = (270 - s.Heading) * static_cast<float>(DegToRad);
+    const float rz[16] = {
+        std::cos(roll), std::sin(roll), 0, 0, -std::sin(roll), std::cos(roll), 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float ry[16] = {std::cos(yaw), 0, -std::sin(yaw), 0, 0, 1, 0, 0,
+                          std::sin(yaw), 0, std::cos(yaw),  0, 0, 0, 0, 1};
+    float t[16];
+    times(m, rz, t);
+    times(t, ry, out);
+}
+
 bool SameSector(const TSectorCoord& a, const TSectorCoord& b) {
     return a.X == b.X && a.Y == b.Y;
 }
@@ -278,8 +302,9 @@ void TSceneForm::DrawShips(const TSector& sector) {
               [](const TShipInView& a, const TShipInView& b) { return a.Depth < b.Depth; });
     if (ShipsInView.empty()) return;
     // Pixels per model unit at one unit in front of the eye.
-    float projection[16] = {};
+    float projection[16] = {}, camera[16] = {};
     GL.glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    GL.glGetFloatv(GL_MODELVIEW_MATRIX, camera);
     const float pixelsPerUnit = projection[5] * static_cast<float>(Engine->Height) / 2;
     auto lowDetail = [&](const TShipInView& v, int model) {
         return ShipRadius[model] * pixelsPerUnit < LowDetailPixels * v.Depth;
@@ -291,20 +316,29 @@ void TSceneForm::DrawShips(const TSector& sector) {
             return (v.Ship->ShipClass == 0 ? 0 : 1) == model;
         });
         if (!any) continue;
-        const TGroupLists& lists = *ShipGroups[model];
+        TGroupLists& lists = *ShipGroups[model];
+        lists.ClearLowDetailCopies();
+        for (const TShipInView& v : ShipsInView) {
+            const TShip& s = *v.Ship;
+            if ((s.ShipClass == 0 ? 0 : 1) != model || !lowDetail(v, model)) continue;
+            float m[16];
+            ShipTransform(camera, s, m);
+            lists.AddLowDetailCopy(m);
+        }
         rs.Push();
         for (int32_t g = 0; g < lists.GroupCount(); ++g) {
             lists.SetMaterial(g);
             for (const TShipInView& v : ShipsInView) {
                 const TShip& s = *v.Ship;
-                if ((s.ShipClass == 0 ? 0 : 1) != model) continue;
+                if ((s.ShipClass == 0 ? 0 : 1) != model || lowDetail(v, model)) continue;
                 GL.glPushMatrix();
                 GL.glTranslatef(s.Position.x, 0, s.Position.y);
                 GL.glRotatef(s.Roll, 0, 0, 1);
                 GL.glRotatef(270 - s.Heading, 0, 1, 0);
-                lists.Draw(g, lowDetail(v, model));
+                lists.Draw(g);
                 GL.glPopMatrix();
             }
+            lists.DrawLowDetailCopies(g);
         }
         rs.Pop();
         lastDrawn = model;

@@ -10,12 +10,7 @@
 
 namespace {
 // Group g of model with the vertices of each grid cell merged, as indexed triangles.
-struct TLowDetail {
-    std::vector<TVector3f> Vertices, Normals;
-    std::vector<TVector2f> TexCoords;
-    std::vector<uint16_t> Indices;
-};
-
+template <typename TLowDetail>
 TLowDetail Simplify(const TGLModel& model, const TFaceGroup& group, float cell) {
     TLowDetail out;
     if (!(cell > 0) || group.First + group.Count > model.FaceCount) return out;
@@ -87,19 +82,8 @@ void TGroupLists::Make(TGLModel& model, float lowDetailCell) {
         model.DrawGroup(g);
         group.List->EndList();
 
-        const TLowDetail low = Simplify(model, faces, lowDetailCell);
-        group.LowTriangles = static_cast<int32_t>(low.Indices.size() / 3);
-        group.LowList = std::make_unique<TDisplayList>(true);
-        if (!low.Indices.empty()) {
-            GL.glVertexPointer(3, GL_FLOAT, 0, low.Vertices.data());
-            GL.glNormalPointer(GL_FLOAT, 0, low.Normals.data());
-            GL.glTexCoordPointer(2, GL_FLOAT, 0, low.TexCoords.data());
-            GL.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(low.Indices.size()), GL_UNSIGNED_SHORT,
-                              low.Indices.data());
-            model.SetPointers();
-        }
-        group.LowList->EndList();
         model.DisableArrays();
+        group.Low = Simplify<TLowDetail>(model, faces, lowDetailCell);
         Groups.push_back(std::move(group));
     }
 }
@@ -121,14 +105,65 @@ int32_t TGroupLists::LastMaterialGroup() const {
     return -1;
 }
 
-void TGroupLists::Draw(int32_t g, bool lowDetail) const {
-    if (g < 0 || g >= GroupCount()) return;
-    const TGroup& group = Groups[static_cast<size_t>(g)];
+void TGroupLists::Draw(int32_t g) const {
     // Straight to the GL rather than TDisplayList::CallList: the list binds no texture, so the
     // texture set's record of the bound one stays true.
-    GL.glCallList(lowDetail ? group.LowList->ListId : group.List->ListId);
+    if (g >= 0 && g < GroupCount()) GL.glCallList(Groups[static_cast<size_t>(g)].List->ListId);
 }
 
 int32_t TGroupLists::LowDetailTriangles(int32_t g) const {
-    return g >= 0 && g < GroupCount() ? Groups[static_cast<size_t>(g)].LowTriangles : 0;
+    return g >= 0 && g < GroupCount()
+               ? static_cast<int32_t>(Groups[static_cast<size_t>(g)].Low.Indices.size() / 3)
+               : 0;
+}
+
+void TGroupLists::ClearLowDetailCopies() {
+    for (TGroup& group : Groups) {
+        group.Copies.Vertices.clear();
+        group.Copies.Normals.clear();
+        group.Copies.TexCoords.clear();
+        group.Copies.Indices.clear();
+    }
+}
+
+void TGroupLists::AddLowDetailCopy(const float m[16]) {
+    for (TGroup& group : Groups) {
+        const TLowDetail& low = group.Low;
+        TCopies& copies = group.Copies;
+        const auto base = static_cast<uint32_t>(copies.Vertices.size());
+        for (size_t i = 0; i < low.Vertices.size(); ++i) {
+            const TVector3f& p = low.Vertices[i];
+            const TVector3f& n = low.Normals[i];
+            copies.Vertices.push_back(TVector3f{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+                                                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                                                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]});
+            // The copies' transforms turn and move, so the normals turn with the upper 3 x 3.
+            copies.Normals.push_back(TVector3f{m[0] * n.x + m[4] * n.y + m[8] * n.z,
+                                               m[1] * n.x + m[5] * n.y + m[9] * n.z,
+                                               m[2] * n.x + m[6] * n.y + m[10] * n.z});
+            copies.TexCoords.push_back(low.TexCoords[i]);
+        }
+        for (uint16_t index : low.Indices)
+            copies.Indices.push_back(base + index);
+    }
+}
+
+void TGroupLists::DrawLowDetailCopies(int32_t g) const {
+    if (g < 0 || g >= GroupCount()) return;
+    const TCopies& copies = Groups[static_cast<size_t>(g)].Copies;
+    if (copies.Indices.empty()) return;
+    GL.glPushMatrix();
+    GL.glLoadIdentity();
+    GL.glEnableClientState(GL_VERTEX_ARRAY);
+    GL.glEnableClientState(GL_NORMAL_ARRAY);
+    GL.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    GL.glVertexPointer(3, GL_FLOAT, 0, copies.Vertices.data());
+    GL.glNormalPointer(GL_FLOAT, 0, copies.Normals.data());
+    GL.glTexCoordPointer(2, GL_FLOAT, 0, copies.TexCoords.data());
+    GL.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(copies.Indices.size()), GL_UNSIGNED_INT,
+                      copies.Indices.data());
+    GL.glDisableClientState(GL_VERTEX_ARRAY);
+    GL.glDisableClientState(GL_NORMAL_ARRAY);
+    GL.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    GL.glPopMatrix();
 }

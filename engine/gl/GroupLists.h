@@ -39,17 +39,37 @@ class TGroupLists {
     // The last group that has a material, or -1: the material a call of the model's own list
     // leaves set.
     int32_t LastMaterialGroup() const;
-    // Group g's geometry under the current transform, in full or low detail. It binds no
-    // texture.
-    void Draw(int32_t g, bool lowDetail = false) const;
+    // Group g's geometry under the current transform. It binds no texture.
+    void Draw(int32_t g) const;
     // Triangles of group g in low detail.
     int32_t LowDetailTriangles(int32_t g) const;
 
+    // Low-detail copies are few triangles each, too few to be worth a draw call of their own:
+    // they are gathered and drawn together, group by group. AddLowDetailCopy moves a copy's
+    // corners and normals into eye space (modelView: the copy's whole model-view matrix, in GL
+    // order); DrawLowDetailCopies draws group g of every copy added since the last
+    // ClearLowDetailCopies with one glDrawElements under an identity model-view (the lights
+    // keep the eye-space positions they were given). The room is kept from frame to frame.
+    void ClearLowDetailCopies();
+    void AddLowDetailCopy(const float modelView[16]);
+    void DrawLowDetailCopies(int32_t g) const;
+
   private:
+    struct TLowDetail {
+        std::vector<TVector3f> Vertices, Normals;
+        std::vector<TVector2f> TexCoords;
+        std::vector<uint16_t> Indices;
+    };
+    // Every low-detail copy of a group, in eye space.
+    struct TCopies {
+        std::vector<TVector3f> Vertices, Normals;
+        std::vector<TVector2f> TexCoords;
+        std::vector<uint32_t> Indices;
+    };
     struct TGroup {
         std::unique_ptr<TDisplayList> List;
-        std::unique_ptr<TDisplayList> LowList;
-        int32_t LowTriangles = 0;
+        TLowDetail Low;
+        TCopies Copies;
         bool HasMaterial = false;
         int32_t Texture = -1;
         float Specular = 0, Shininess = 0;

@@ -9,7 +9,7 @@ namespace {
 // unit away.
 void FanAndTriangle(TGLModel& m) {
     const TVector3f points[] = {{0.25f, 0.25f, 0}, {0.35f, 0.25f, 0}, {0.25f, 0.35f, 0}, {0.15f, 0.25f, 0},
-                                {0.25f, 0.15f, 0}, {1, 0, 0},          {2, 0, 0},          {1, 1, 0}};
+                                {0.25f, 0.15f, 0}, {1, 0, 0},         {2, 0, 0},         {1, 1, 0}};
     m.SetVertexCount(8);
     for (int i = 0; i < 8; ++i) {
         m.Vertices[i] = points[i];
@@ -44,13 +44,26 @@ TEST_F(RecordedGLTest, LowDetailMergesTheCornersOfEachCell) {
         EXPECT_EQ(lists.LowDetailTriangles(1), c.Lone) << c.Cell;
     }
 
+    // Low-detail copies go to the GL together: one indexed draw per group for all of them.
     TGroupLists lists;
     lists.Make(model, 0.5f);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const float moved[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 0, -10, 1};
+    lists.ClearLowDetailCopies();
+    lists.AddLowDetailCopy(identity);
+    lists.AddLowDetailCopy(moved);
     Rec->Clear();
-    lists.Draw(1, false);
-    lists.Draw(1, true);
-    const std::vector<TGLCall> calls = Rec->Only("glCallList");
-    ASSERT_EQ(calls.size(), 2u);
-    EXPECT_NE(calls[0].Args[0], calls[1].Args[0]);
+    lists.DrawLowDetailCopies(0); // the fan merged away: nothing to draw
+    lists.DrawLowDetailCopies(1);
+    const std::vector<TGLCall> draws = Rec->Only("glDrawElements");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].Args[1], 6); // the lone triangle twice
+    EXPECT_EQ(Rec->Count("glCallList"), 0);
     EXPECT_EQ(Rec->Count("glBindTexture"), 0);
+    EXPECT_EQ(Rec->Depth(GL_MODELVIEW), 1);
+
+    lists.ClearLowDetailCopies();
+    Rec->Clear();
+    lists.DrawLowDetailCopies(1);
+    EXPECT_EQ(Rec->Count("glDrawElements"), 0);
 }
