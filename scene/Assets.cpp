@@ -59,7 +59,7 @@ void TSceneForm::LoadAssets() {
         model->LoadTextures("textures");
         model->MakeDisplayList(ShipLists[i]);
         if (!ShipGroups[i]) ShipGroups[i] = std::make_unique<TGroupLists>();
-        ShipGroups[i]->Make(*model, reach / 3);
+        ShipGroups[i]->Make(*model, reach / 1.5f);
     }
     model->LoadFromFile("objects\\planet.w3d");
     model->UseMaterials = false;
