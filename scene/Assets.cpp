@@ -3,6 +3,7 @@
 
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/GLModel.h"
+#include "engine/gl/GroupLists.h"
 #include "engine/gl/LayerCache.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
@@ -51,6 +52,11 @@ void TSceneForm::LoadAssets() {
             if (m.Scale != 1) model->Scale(m.Scale, m.Scale, m.Scale);
         }
         model->MakeDisplayList(*lists[static_cast<size_t>(m.Role)]);
+        if (m.Skinned) {
+            std::unique_ptr<TGroupLists>& groups = ShipGroups[static_cast<size_t>(m.Role)];
+            if (!groups) groups = std::make_unique<TGroupLists>();
+            groups->Make(*model, ShipRadius[static_cast<size_t>(m.Role)] / 1.5f);
+        }
     }
     model.reset();
 
@@ -80,6 +86,8 @@ void TSceneForm::SetupButtons() {
 void TSceneForm::FreeDisplayLists() {
     ShipLists[0].reset();
     ShipLists[1].reset();
+    ShipGroups[0].reset();
+    ShipGroups[1].reset();
     BackList.reset();
     PlanetList.reset();
     WarpList.reset();

@@ -11,10 +11,12 @@
 #include <string>
 
 namespace {
-std::string Format(const char* fmt, double a, double b = 0) {
+// fmt with a and b, written into text, whose room is kept from frame to frame.
+const std::string& Format(std::string& text, const char* fmt, double a, double b = 0) {
     char buf[64];
     std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
+    text.assign(buf);
+    return text;
 }
 } // namespace
 
@@ -67,19 +69,21 @@ void TSceneForm::DrawOverlayText(const TPlanet* nearest) {
     const TSector& sector = Game->Sectors[PlayerShip->Sector.X][PlayerShip->Sector.Y];
     font.DrawScale(sector.Name, 0, W - 200, 20, 2, 2);
     if (nearest) {
-        font.Draw("Planet information:", 0, W - 200, 60);
+        // The texts live from frame to frame: drawing the panel takes nothing from the heap.
+        static const std::string info = "Planet information:", you = "Owner: You",
+                                 unclaimed = "Owner: <unclaimed>";
+        font.Draw(info, 0, W - 200, 60);
         font.Draw(PlanetTypeNames[nearest->PlanetType % 10], 0, W - 180, 80);
-        font.Draw(Format("Size: %.2f", nearest->Size), 0, W - 180, 95);
-        font.Draw(Format("Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), 0,
-                  W - 180, 110);
-        std::string owner;
+        font.Draw(Format(HudText, "Size: %.2f", nearest->Size), 0, W - 180, 95);
+        font.Draw(
+            Format(HudText, "Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), 0,
+            W - 180, 110);
         if (nearest->Owner == 0)
-            owner = "Owner: You";
+            font.Draw(you, 0, W - 180, 125);
         else if (nearest->Owner >= 1 && nearest->Owner <= 7)
-            owner = "Owner: Hostile #" + std::to_string(nearest->Owner);
+            font.Draw(Format(HudText, "Owner: Hostile #%.0f", nearest->Owner), 0, W - 180, 125);
         else
-            owner = "Owner: <unclaimed>";
-        font.Draw(owner, 0, W - 180, 125);
+            font.Draw(unclaimed, 0, W - 180, 125);
     }
     if (PlayerShip->Target) {
         const double c = Engine->GetCycle(360, 0.1f);

@@ -8,12 +8,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TDisplayList;
+class TGroupLists;
 class TLayerCache;
+class TShip;
 struct TPlanet;
-struct TShip;
+struct TSector;
 
 // One round command button of the overlay.
 struct THudButton {
@@ -37,6 +40,9 @@ class TSceneForm : public TForm {
     std::unique_ptr<TDisplayList> PlanetList;
     std::unique_ptr<TDisplayList> WarpList;
     std::unique_ptr<TDisplayList> ArrowList;
+    // The ship models again, a display list per face group, for drawing all ships in view
+    // group by group (made and freed with the lists above).
+    std::array<std::unique_ptr<TGroupLists>, 2> ShipGroups;
     // The sky box of the last frames and what its picture depends on (drawn again on change).
     std::unique_ptr<TLayerCache> SkyCache;
     std::vector<float> SkyKey;
@@ -49,6 +55,14 @@ class TSceneForm : public TForm {
         const TShip* Ship;
     };
     std::vector<TShipInView> ShipsInView;
+    // The star field as the GL takes it, rebuilt each frame in the room of the last.
+    struct TStarVertex {
+        float Color[4];
+        float Position[3];
+    };
+    std::vector<TStarVertex> StarVertices;
+    // Room for the overlay's formatted lines.
+    std::string HudText;
 
     int32_t ButtonSize = 0;
     int32_t HoverButton = -1;
@@ -82,7 +96,22 @@ class TSceneForm : public TForm {
     void FreeDisplayLists();
 
   private:
+    // The passes of DrawScene, in their order; DrawScene names the state each changes where it
+    // calls it, and the passes it does not name only draw.
+    void SetCamera();
+    // From the cache when it holds this view, else drawn into the cache or the frame.
+    void DrawSky(const TSector& sector);
+    void DrawSkyBox(const std::string& backName);
+    void DrawWarpTunnel(const TShip& flagship);
+    void PickGround();
+    void DrawStarAndPlanets(const TSector& sector, const TPlanet* nearest);
+    void DrawStarField();
+    // Fills ShipsInView and draws those ships.
+    void DrawShips(const TSector& sector);
+    void EmitEngineTrails();
+    void DrawEffects();
     void DrawMap();
     void DrawGalaxyOverview();
+    void HoverGalaxySector();
     void DrawSystemView();
 };

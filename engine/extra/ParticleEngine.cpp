@@ -9,16 +9,6 @@ namespace {
 constexpr int32_t CapacityStep = 1000;
 constexpr double Pi = 3.14159265358979323846;
 
-// Exactly n slots: the pool's capacity is the array's real length, not a hint.
-void ResizeExactly(std::vector<TParticle>& v, int32_t n) {
-    std::vector<TParticle> resized;
-    resized.reserve(static_cast<size_t>(n));
-    const size_t keep = std::min(v.size(), static_cast<size_t>(n));
-    resized.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(keep));
-    resized.resize(static_cast<size_t>(n));
-    v.swap(resized);
-}
-
 float Between(float lo, float hi) {
     return static_cast<float>(lo + (hi - lo) * RandomReal());
 }
@@ -45,7 +35,7 @@ TParticle& TParticleEngine::AddParticle(uint16_t Kind, float R, float G, float B
     ++ParticleCount;
     if (ParticleCount > ParticleCapacity) {
         ParticleCapacity += CapacityStep;
-        ResizeExactly(Particles, ParticleCapacity);
+        Particles.resize(static_cast<size_t>(ParticleCapacity));
     }
     TParticle& p = Particles[static_cast<size_t>(ParticleCount - 1)];
     p.Position = TVector3f{X, Y, Z};
@@ -62,7 +52,7 @@ void TParticleEngine::RemoveParticle(int32_t Index) {
     Particles[static_cast<size_t>(Index)] = Particles[static_cast<size_t>(ParticleCount)];
     if (ParticleCapacity - 2 * CapacityStep > ParticleCount) {
         ParticleCapacity -= CapacityStep;
-        ResizeExactly(Particles, ParticleCapacity);
+        Particles.resize(static_cast<size_t>(ParticleCapacity));
     }
 }
 

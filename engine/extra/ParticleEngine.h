@@ -58,7 +58,10 @@ class TParticleEngine {
     int32_t TrailCount = 0;
     int32_t TypeCount = 0;
     int32_t LauncherCount = 0;
-    std::vector<TParticle> Particles; // size() == ParticleCapacity
+    // size() == ParticleCapacity. The vector keeps the storage it once had when the pool gives
+    // slots back, so a pool that swings between the same counts frame after frame neither
+    // allocates nor copies it again.
+    std::vector<TParticle> Particles;
     std::vector<TTrail> Trails;
     std::vector<TParticleType> Types; // size() == TypeCount
     std::vector<TParticleLauncher> Launchers;

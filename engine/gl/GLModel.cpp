@@ -75,11 +75,17 @@ void TGLModel::Render() {
             Engine->RenderSettings->SetAddBlend(m.Additive);
             if (UseColors) GL.glColor4ubv(&m.Color.R);
         }
-        if (g.Count > 0 && GroupDrawable(g))
-            GL.glDrawElements(GL_TRIANGLES, g.Count * 3, GL_UNSIGNED_SHORT, Faces[g.First].data());
+        DrawGroup(i);
     }
     Engine->RenderSettings->Pop();
     DisableArrays();
+}
+
+void TGLModel::DrawGroup(int32_t i) {
+    if (i < 0 || i >= GroupCount) return;
+    const TFaceGroup& g = Groups[i];
+    if (g.Count > 0 && GroupDrawable(g))
+        GL.glDrawElements(GL_TRIANGLES, g.Count * 3, GL_UNSIGNED_SHORT, Faces[g.First].data());
 }
 
 void TGLModel::MakeDisplayList(std::unique_ptr<TDisplayList>& list) {

@@ -42,6 +42,9 @@ class TGLModel : public TTriModel {
     void EnableArrays();
     void DisableArrays();
     void Render();
+    // Group g's faces with one glDrawElements, without its material; nothing for a group that
+    // Render skips.
+    void DrawGroup(int32_t g);
 
   private:
     bool GroupDrawable(const TFaceGroup& g) const;

@@ -95,15 +95,6 @@ void GLAPIENTRY R_glColor4ubv(const GLubyte* v) {
 void GLAPIENTRY R_glNormal3fv(const GLfloat* v) {
     Expand(AddV("glNormal3fv"), v, 3);
 }
-void GLAPIENTRY R_glLoadMatrixf(const GLfloat* m) {
-    Expand(AddV("glLoadMatrixf"), m, 16);
-}
-void GLAPIENTRY R_glLoadMatrixd(const GLdouble* m) {
-    Expand(AddV("glLoadMatrixd"), m, 16);
-}
-void GLAPIENTRY R_glMultMatrixf(const GLfloat* m) {
-    Expand(AddV("glMultMatrixf"), m, 16);
-}
 
 void PnameV(const char* name, std::initializer_list<double> lead, GLenum pname, const GLfloat* p) {
     TGLCall& c = AddV(name);
@@ -171,9 +162,29 @@ GLuint GLAPIENTRY R_glGenLists(GLsizei range) {
     return base;
 }
 
+// The stack a matrix query reads, or 0 for other names.
+GLenum MatrixOf(GLenum pname) {
+    switch (pname) {
+    case GL_MODELVIEW_MATRIX:
+        return GL_MODELVIEW;
+    case GL_PROJECTION_MATRIX:
+        return GL_PROJECTION;
+    case GL_TEXTURE_MATRIX:
+        return GL_TEXTURE;
+    default:
+        return 0;
+    }
+}
+
 template <typename T> void Answer(const char* name, GLenum pname, T* out) {
     AddV(name).Args = {double(pname)};
     TGLRecorder* r = TGLRecorder::Active();
+    if (const GLenum mode = MatrixOf(pname); mode && out) {
+        const TGLRecorder::TMatrix& m = r->Top(mode);
+        for (size_t i = 0; i < m.size(); ++i)
+            out[i] = static_cast<T>(m[i]);
+        return;
+    }
     auto it = r->Values.find(pname);
     if (it == r->Values.end() || !out) return;
     for (size_t i = 0; i < it->second.size(); ++i)
@@ -235,6 +246,211 @@ bool Invert(const double* m, double* inv) {
 void Transform(const double* m, const double* v, double* out) {
     for (int r = 0; r < 4; ++r)
         out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
+}
+
+// --- Matrix stacks ---------------------------------------------------------------------------
+// In single precision and in the order a GL's own matrix code works, so that a recorded frame's
+// matrices round as a drawn frame's do (the scene translates by tens of thousands of units).
+
+using TMatrix = TGLRecorder::TMatrix;
+
+constexpr TMatrix Identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// The current matrix := current x m, each element a single-precision sum of four products.
+void MultCurrent(const std::array<float, 16>& b) {
+    TMatrix& top = TGLRecorder::Active()->Current();
+    std::array<float, 16> a;
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = static_cast<float>(top[i]);
+    for (int r = 0; r < 4; ++r) {
+        const float a0 = a[r], a1 = a[4 + r], a2 = a[8 + r], a3 = a[12 + r];
+        for (int c = 0; c < 4; ++c)
+            top[size_t(c * 4 + r)] = a0 * b[size_t(c * 4)] + a1 * b[size_t(c * 4 + 1)] +
+                                     a2 * b[size_t(c * 4 + 2)] + a3 * b[size_t(c * 4 + 3)];
+    }
+}
+
+// Records name with the given numbers as its arguments.
+void Record(const char* name, std::initializer_list<double> args) {
+    AddV(name).Args = args;
+}
+
+void GLAPIENTRY R_glMatrixMode(GLenum mode) {
+    Record("glMatrixMode", {double(mode)});
+    TGLRecorder::Active()->MatrixMode = mode;
+}
+void GLAPIENTRY R_glLoadIdentity() {
+    Record("glLoadIdentity", {});
+    TGLRecorder::Active()->Current() = Identity;
+}
+template <typename T> std::array<float, 16> FromArray(const T* m) {
+    std::array<float, 16> out{};
+    for (size_t i = 0; i < out.size() && m; ++i)
+        out[i] = static_cast<float>(m[i]);
+    return out;
+}
+void Load(const std::array<float, 16>& m) {
+    TMatrix& top = TGLRecorder::Active()->Current();
+    for (size_t i = 0; i < m.size(); ++i)
+        top[i] = m[i];
+}
+void GLAPIENTRY R_glLoadMatrixf(const GLfloat* m) {
+    Expand(AddV("glLoadMatrixf"), m, 16);
+    Load(FromArray(m));
+}
+void GLAPIENTRY R_glLoadMatrixd(const GLdouble* m) {
+    Expand(AddV("glLoadMatrixd"), m, 16);
+    Load(FromArray(m));
+}
+void GLAPIENTRY R_glMultMatrixf(const GLfloat* m) {
+    Expand(AddV("glMultMatrixf"), m, 16);
+    MultCurrent(FromArray(m));
+}
+void GLAPIENTRY R_glPushMatrix() {
+    Record("glPushMatrix", {});
+    TGLRecorder* r = TGLRecorder::Active();
+    std::vector<TMatrix>& stack = r->Stack(r->MatrixMode);
+    stack.push_back(stack.back());
+}
+// Popping the last matrix is a stack underflow: a GL refuses it and keeps the matrix.
+void GLAPIENTRY R_glPopMatrix() {
+    Record("glPopMatrix", {});
+    TGLRecorder* r = TGLRecorder::Active();
+    std::vector<TMatrix>& stack = r->Stack(r->MatrixMode);
+    if (stack.size() > 1) stack.pop_back();
+}
+// Translation and scaling change only the columns they touch.
+void GLAPIENTRY R_glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
+    Record("glTranslatef", {x, y, z});
+    TMatrix& m = TGLRecorder::Active()->Current();
+    for (int r = 0; r < 4; ++r)
+        m[size_t(12 + r)] = static_cast<float>(m[size_t(r)]) * x + static_cast<float>(m[size_t(4 + r)]) * y +
+                            static_cast<float>(m[size_t(8 + r)]) * z + static_cast<float>(m[size_t(12 + r)]);
+}
+void GLAPIENTRY R_glScalef(GLfloat x, GLfloat y, GLfloat z) {
+    Record("glScalef", {x, y, z});
+    TMatrix& m = TGLRecorder::Active()->Current();
+    for (int r = 0; r < 4; ++r) {
+        m[size_t(r)] = static_cast<float>(m[size_t(r)]) * x;
+        m[size_t(4 + r)] = static_cast<float>(m[size_t(4 + r)]) * y;
+        m[size_t(8 + r)] = static_cast<float>(m[size_t(8 + r)]) * z;
+    }
+}
+void GLAPIENTRY R_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+    Record("glRotatef", {angle, x, y, z});
+    const float len = std::sqrt(x * x + y * y + z * z);
+    if (!(len > 0)) return;
+    const float a = angle * static_cast<float>(3.14159265358979323846 / 180);
+    const float s = std::sin(a), c = std::cos(a);
+    std::array<float, 16> m = FromArray(Identity.data());
+    // A turn about one axis has exact zeros and ones, as a GL builds it.
+    if (x == 0 && y == 0) {
+        const float sz = z > 0 ? s : -s;
+        m[0] = c, m[1] = sz, m[4] = -sz, m[5] = c;
+    } else if (x == 0 && z == 0) {
+        const float sy = y > 0 ? s : -s;
+        m[0] = c, m[2] = -sy, m[8] = sy, m[10] = c;
+    } else if (y == 0 && z == 0) {
+        const float sx = x > 0 ? s : -s;
+        m[5] = c, m[6] = sx, m[9] = -sx, m[10] = c;
+    } else {
+        const float ax = x / len, ay = y / len, az = z / len, t = 1 - c;
+        m = {t * ax * ax + c,
+             t * ax * ay + s * az,
+             t * ax * az - s * ay,
+             0,
+             t * ax * ay - s * az,
+             t * ay * ay + c,
+             t * ay * az + s * ax,
+             0,
+             t * ax * az + s * ay,
+             t * ay * az - s * ax,
+             t * az * az + c,
+             0,
+             0,
+             0,
+             0,
+             1};
+    }
+    MultCurrent(m);
+}
+void Ortho(float l, float r, float b, float t, float n, float f) {
+    if (r == l || t == b || f == n) return;
+    std::array<float, 16> m = FromArray(Identity.data());
+    m[0] = 2 / (r - l);
+    m[5] = 2 / (t - b);
+    m[10] = -2 / (f - n);
+    m[12] = -(r + l) / (r - l);
+    m[13] = -(t + b) / (t - b);
+    m[14] = -(f + n) / (f - n);
+    MultCurrent(m);
+}
+void Frustum(float l, float r, float b, float t, float n, float f) {
+    if (r == l || t == b || f == n) return;
+    std::array<float, 16> m{};
+    m[0] = 2 * n / (r - l);
+    m[5] = 2 * n / (t - b);
+    m[8] = (r + l) / (r - l);
+    m[9] = (t + b) / (t - b);
+    m[10] = -(f + n) / (f - n);
+    m[11] = -1;
+    m[14] = -(2 * f * n) / (f - n);
+    MultCurrent(m);
+}
+void GLAPIENTRY R_glOrtho(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+    Record("glOrtho", {l, r, b, t, n, f});
+    Ortho(float(l), float(r), float(b), float(t), float(n), float(f));
+}
+void GLAPIENTRY R_glFrustum(GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f) {
+    Record("glFrustum", {l, r, b, t, n, f});
+    Frustum(float(l), float(r), float(b), float(t), float(n), float(f));
+}
+void GLAPIENTRY R_gluOrtho2D(GLdouble l, GLdouble r, GLdouble b, GLdouble t) {
+    Record("gluOrtho2D", {l, r, b, t});
+    Ortho(float(l), float(r), float(b), float(t), -1, 1);
+}
+// GLU builds the perspective matrix in double precision and multiplies it in.
+void GLAPIENTRY R_gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    Record("gluPerspective", {fovy, aspect, zNear, zFar});
+    const double a = fovy / 2 * 3.14159265358979323846 / 180, depth = zFar - zNear, sine = std::sin(a);
+    if (depth == 0 || sine == 0 || aspect == 0) return;
+    const double cotangent = std::cos(a) / sine;
+    double m[16] = {};
+    m[0] = cotangent / aspect;
+    m[5] = cotangent;
+    m[10] = -(zFar + zNear) / depth;
+    m[11] = -1;
+    m[14] = -2 * zNear * zFar / depth;
+    MultCurrent(FromArray(m));
+}
+void GLAPIENTRY R_gluLookAt(GLdouble ex, GLdouble ey, GLdouble ez, GLdouble cx, GLdouble cy, GLdouble cz,
+                            GLdouble ux, GLdouble uy, GLdouble uz) {
+    Record("gluLookAt", {ex, ey, ez, cx, cy, cz, ux, uy, uz});
+    double f[3] = {cx - ex, cy - ey, cz - ez};
+    auto normalize = [](double* v) {
+        const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (n > 0)
+            for (int i = 0; i < 3; ++i)
+                v[i] /= n;
+    };
+    normalize(f);
+    double s[3] = {f[1] * uz - f[2] * uy, f[2] * ux - f[0] * uz, f[0] * uy - f[1] * ux};
+    normalize(s);
+    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
+    double m[16] = {};
+    for (int i = 0; i < 3; ++i) {
+        m[i * 4 + 0] = s[i];
+        m[i * 4 + 1] = u[i];
+        m[i * 4 + 2] = -f[i];
+    }
+    m[15] = 1;
+    MultCurrent(FromArray(m));
+    R_glTranslatef(float(-ex), float(-ey), float(-ez));
+    TGLRecorder::Active()->Calls.pop_back(); // the translation is part of gluLookAt's call
+}
+void GLAPIENTRY R_glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+    Record("glViewport", {double(x), double(y), double(w), double(h)});
+    TGLRecorder::Active()->Values[GL_VIEWPORT] = {double(x), double(y), double(w), double(h)};
 }
 
 GLint GLAPIENTRY R_gluUnProject(GLdouble wx, GLdouble wy, GLdouble wz, const GLdouble* model,
@@ -336,10 +552,7 @@ std::string TGLCall::ToString() const {
 
 TGLRecorder::TGLRecorder() : Saved(GL) {
     Live = this;
-    static const std::vector<double> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    Values[GL_MODELVIEW_MATRIX] = identity;
-    Values[GL_PROJECTION_MATRIX] = identity;
-    Values[GL_TEXTURE_MATRIX] = identity;
+    ModelView = Projection = TextureStack = {Identity};
     Values[GL_VIEWPORT] = {0, 0, 640, 480};
 #define VELMORA_REC_INSTALL(ret, name, params, args) GL.name = Rec_##name;
     VELMORA_GL_FUNCTIONS(VELMORA_REC_INSTALL)
@@ -386,6 +599,19 @@ TGLRecorder::TGLRecorder() : Saved(GL) {
     VELMORA_REC_SPECIAL(glTexCoordPointer)
     VELMORA_REC_SPECIAL(glColorPointer)
     VELMORA_REC_SPECIAL(glDrawArrays)
+    VELMORA_REC_SPECIAL(glMatrixMode)
+    VELMORA_REC_SPECIAL(glLoadIdentity)
+    VELMORA_REC_SPECIAL(glPushMatrix)
+    VELMORA_REC_SPECIAL(glPopMatrix)
+    VELMORA_REC_SPECIAL(glTranslatef)
+    VELMORA_REC_SPECIAL(glScalef)
+    VELMORA_REC_SPECIAL(glRotatef)
+    VELMORA_REC_SPECIAL(glOrtho)
+    VELMORA_REC_SPECIAL(glFrustum)
+    VELMORA_REC_SPECIAL(gluOrtho2D)
+    VELMORA_REC_SPECIAL(gluPerspective)
+    VELMORA_REC_SPECIAL(gluLookAt)
+    VELMORA_REC_SPECIAL(glViewport)
 #undef VELMORA_REC_SPECIAL
 }
 
@@ -396,6 +622,33 @@ TGLRecorder::~TGLRecorder() {
 
 TGLRecorder* TGLRecorder::Active() {
     return Live;
+}
+
+template <typename Self> auto& TGLRecorder::StackOf(Self& self, GLenum mode) {
+    switch (mode) {
+    case GL_PROJECTION:
+        return self.Projection;
+    case GL_TEXTURE:
+        return self.TextureStack;
+    default:
+        return self.ModelView;
+    }
+}
+
+std::vector<TGLRecorder::TMatrix>& TGLRecorder::Stack(GLenum mode) {
+    return StackOf(*this, mode);
+}
+
+TGLRecorder::TMatrix& TGLRecorder::Current() {
+    return Stack(MatrixMode).back();
+}
+
+const TGLRecorder::TMatrix& TGLRecorder::Top(GLenum mode) const {
+    return StackOf(*this, mode).back();
+}
+
+int TGLRecorder::Depth(GLenum mode) const {
+    return static_cast<int>(StackOf(*this, mode).size());
 }
 
 TGLCall& TGLRecorder::Add(const char* name) {

@@ -4,6 +4,7 @@
 
 #include "engine/gl/GLTable.h"
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -22,10 +23,15 @@ struct TGLCall {
 // Installs itself into GL on construction and puts the previous table back on destruction.
 // Only one may live at a time. Besides recording, it answers queries plausibly:
 // glGenTextures hands out 1, 2, 3...; glGenLists 1, then past the last range; glIsEnabled
-// follows glEnable/glDisable; glGet*v read Values (matrices default to identity, GL_VIEWPORT
-// to 0 0 640 480) and leave unknown names untouched; glGetError returns NextError once;
-// gluUnProject/gluProject do the real arithmetic on the matrices they are handed. The optional
-// entries (framebuffer objects) are absent while it lives, so callers take their plain paths.
+// follows glEnable/glDisable; the model-view, projection and texture matrices are kept in
+// stacks as a GL keeps them (load, multiply, translate, rotate, scale, push, pop, glOrtho,
+// glFrustum, gluPerspective, gluOrtho2D, gluLookAt), and glGetFloatv/glGetDoublev of a
+// matrix answer from them, so code that reads the matrices (view tests, picking, billboards)
+// sees what it would see on a real GL; other glGet*v read Values (GL_VIEWPORT follows
+// glViewport, from 0 0 640 480) and leave unknown names untouched; glGetError returns
+// NextError once; gluUnProject/gluProject do the real arithmetic on the matrices they are
+// handed. The optional entries (framebuffer objects) are absent while it lives, so callers
+// take their plain paths.
 // One vertex that glDrawArrays took from the enabled client arrays.
 struct TGLArrayVertex {
     float Position[3] = {};
@@ -83,6 +89,20 @@ class TGLRecorder {
     };
     TArray VertexArray, TexCoordArray, ColorArray;
 
+    // A 4x4 matrix in GL memory order (column-major).
+    using TMatrix = std::array<double, 16>;
+    // The top of the stack of GL_MODELVIEW, GL_PROJECTION or GL_TEXTURE (identity at start).
+    const TMatrix& Top(GLenum mode) const;
+    // The stack that glMatrixMode selected, and its depth.
+    GLenum MatrixMode = GL_MODELVIEW;
+    int Depth(GLenum mode) const;
+
+    // Used by the matrix stubs: the current stack's top, and the stack of a mode.
+    TMatrix& Current();
+    std::vector<TMatrix>& Stack(GLenum mode);
+
   private:
+    template <typename Self> static auto& StackOf(Self& self, GLenum mode);
+    std::vector<TMatrix> ModelView, Projection, TextureStack;
     TGLTable Saved;
 };

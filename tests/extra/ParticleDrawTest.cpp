@@ -153,7 +153,10 @@ TEST_F(RecordedDraw, QuadsFaceTheCamera) {
         for (int row = 0; row < 3; ++row)
             m[size_t(col * 4 + row)] = R[row][col];
     m[12] = 4, m[13] = -5, m[14] = -20, m[15] = 1;
-    Rec->Values[GL_MODELVIEW_MATRIX] = m;
+    GL.glMatrixMode(GL_PROJECTION);
+    GL.gluPerspective(60, 1, 1, 100);
+    GL.glMatrixMode(GL_MODELVIEW);
+    GL.glLoadMatrixd(m.data());
     E.Draw();
     const std::vector<TVector3f> v = QuadCorners();
     ASSERT_EQ(v.size(), 4u);
@@ -169,6 +172,53 @@ TEST_F(RecordedDraw, QuadsFaceTheCamera) {
         EXPECT_NEAR(eye[2], 0, 1e-5) << k;
     }
     EXPECT_EQ(QuadTexCoords(), (std::vector<std::pair<double, double>>{{0, 1}, {1, 1}, {1, 0}, {0, 0}}));
+}
+
+TEST_F(RecordedDraw, QuadsOutsideTheViewAreNotSent) {
+    // A 90-degree view along -z from the origin: at depth 10 it reaches 10 to each side.
+    GL.glMatrixMode(GL_PROJECTION);
+    GL.gluPerspective(90, 1, 1, 100);
+    GL.glMatrixMode(GL_MODELVIEW);
+    E.AddParticle(KindA, 0.1f, 0, 0, 0.5f, 0, 0, -10);     // in the middle
+    E.AddParticle(KindA, 0.2f, 0, 0, 0.5f, 10.3f, 0, -10); // centre outside, a corner inside
+    E.AddParticle(KindA, 0.3f, 0, 0, 0.5f, 12, 0, -10);    // wholly right of the view
+    E.AddParticle(KindA, 0.4f, 0, 0, 0.5f, 0, 0, 5);       // behind the eye
+    E.AddParticle(KindA, 0.5f, 0, 0, 0.5f, 0, 0, -200);    // beyond the far plane
+    E.Draw();
+    const std::vector<TVector3f> v = QuadCorners();
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_FLOAT_EQ(v[0].x + v[2].x, 0);
+    EXPECT_FLOAT_EQ(v[4].x + v[6].x, 2 * 10.3f);
+    // The current colour is the last particle's, as if all had been drawn.
+    ASSERT_FALSE(Rec->Only("glColor4fv").empty());
+    EXPECT_FLOAT_EQ(float(Rec->Only("glColor4fv").back().Args[0]), 0.5f);
+
+    // None in view: nothing is sent, the colour is still put back.
+    E.ClearParticles();
+    E.AddParticle(KindA, 0.6f, 0, 0, 0.5f, 0, 0, 5);
+    Rec->Clear();
+    E.Draw();
+    EXPECT_EQ(Rec->Count("glDrawArrays"), 0);
+    ASSERT_FALSE(Rec->Only("glColor4fv").empty());
+    EXPECT_FLOAT_EQ(float(Rec->Only("glColor4fv").back().Args[0]), 0.6f);
+}
+
+TEST_F(RecordedDraw, QuadsBetweenPixelCentresAreNotSent) {
+    // 90 degrees over 480 pixels: at depth 100 a pixel is 100 / 240 units wide and high, and
+    // the pixel right of and above the view's centre has its centre at (0.5, 0.5) pixels.
+    const float pixel = 100.0f / 240;
+    GL.glMatrixMode(GL_PROJECTION);
+    GL.gluPerspective(90, 640.0 / 480, 1, 1000);
+    GL.glMatrixMode(GL_MODELVIEW);
+    GL.glViewport(0, 0, 640, 480);
+    E.AddParticle(KindA, 1, 1, 1, 0.01f, pixel / 2, pixel / 2, -100);                // over a pixel centre
+    E.AddParticle(KindA, 1, 1, 1, 0.01f, 0.05f * pixel, 0.05f * pixel, -100);        // between centres
+    E.AddParticle(KindA, 1, 1, 1, 0.6f * pixel, 0.05f * pixel, 0.05f * pixel, -100); // reaching one
+    E.Draw();
+    const std::vector<TVector3f> v = QuadCorners();
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_FLOAT_EQ(v[0].x + v[2].x, pixel);
+    EXPECT_FLOAT_EQ(v[4].x + v[6].x, 0.1f * pixel);
 }
 
 TEST_F(RecordedDraw, DrawBracketsItsStateChanges) {

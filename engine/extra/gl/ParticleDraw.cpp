@@ -4,6 +4,7 @@
 #include "engine/extra/ParticleEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/gl/qxGL.h"
@@ -22,6 +23,56 @@ TVector3f Corner(const TVector3f& p, const TVector3f& a, const TVector3f& b, flo
 TVector3f Neg(const TVector3f& v) {
     return TVector3f{-v.x, -v.y, -v.z};
 }
+
+// Where points land in the window under the current matrices and viewport.
+class TWindowMap {
+  public:
+    TWindowMap() {
+        float projection[16] = {}, modelView[16] = {};
+        GL.glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        GL.glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+        GLint view[4] = {0, 0, 0, 0};
+        GL.glGetIntegerv(GL_VIEWPORT, view);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                float sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += projection[k * 4 + r] * modelView[c * 4 + k];
+                Clip[c * 4 + r] = sum;
+            }
+        X = static_cast<float>(view[0]);
+        Y = static_cast<float>(view[1]);
+        HalfW = static_cast<float>(view[2]) / 2;
+        HalfH = static_cast<float>(view[3]) / 2;
+    }
+
+    // True when no pixel centre lies within the window rectangle around the four corners of
+    // a quad (each at least a little in front of the eye; otherwise false). A margin of a
+    // twentieth of a pixel covers the GL's own rounding of the corners.
+    template <typename TVertex> bool MissesEveryPixel(const TVertex* v) const {
+        constexpr float margin = 0.05f;
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        for (int k = 0; k < 4; ++k) {
+            const TVector3f& p = v[k].Position;
+            const float w = Clip[3] * p.x + Clip[7] * p.y + Clip[11] * p.z + Clip[15];
+            if (!(w > 1e-4f)) return false;
+            const float x = X + HalfW * (1 + (Clip[0] * p.x + Clip[4] * p.y + Clip[8] * p.z + Clip[12]) / w);
+            const float y = Y + HalfH * (1 + (Clip[1] * p.x + Clip[5] * p.y + Clip[9] * p.z + Clip[13]) / w);
+            x0 = k == 0 ? x : std::min(x0, x);
+            x1 = k == 0 ? x : std::max(x1, x);
+            y0 = k == 0 ? y : std::min(y0, y);
+            y1 = k == 0 ? y : std::max(y1, y);
+        }
+        // Pixel centres sit at n + 0.5: the rectangle holds one when it holds one in x and in y.
+        const bool columns = std::floor(x1 + margin - 0.5f) >= std::ceil(x0 - margin - 0.5f);
+        const bool rows = std::floor(y1 + margin - 0.5f) >= std::ceil(y0 - margin - 0.5f);
+        return !(columns && rows);
+    }
+
+  private:
+    float Clip[16] = {};
+    float X = 0, Y = 0, HalfW = 0, HalfH = 0;
+};
 
 // Texture s along a trail: 1 at the head falling to 0.5 over one width, 0.5 in the middle,
 // falling to 0 over the last width. A trail without width has no ramps.
@@ -68,36 +119,49 @@ void TParticleEngine::DrawParticles(int32_t Filter) {
     // Tens of thousands of particles are normal in a crowded sector: the quads go to the GL as
     // client vertex arrays, one glDrawArrays per run of one texture, instead of nine immediate
     // calls per particle. Corners, texture coordinates and colours are those the immediate
-    // form would send, in the same order.
+    // form would send, in the same order. A quad that would give no pixel is not sent at all:
+    // one wholly outside the view (its corners lie within size x sqrt 2 of its centre), and one
+    // so small or so far that no pixel centre lies within its corners' window rectangle (the
+    // GL fills a pixel only for a centre inside a triangle). Far trails are mostly such.
     if (QuadVertices.size() < static_cast<size_t>(count) * 4)
         QuadVertices.resize(static_cast<size_t>(count) * 4);
     QuadRuns.clear();
+    const TFrustum view = Engine->ViewFrustum();
+    const TWindowMap window;
     int32_t current = TypeOf(Particles[0].Kind).Texture;
     int32_t quads = 0;
     const TParticle* last = nullptr;
     for (int32_t i = 0; i < count; ++i) {
         const TParticle& p = Particles[static_cast<size_t>(i)];
         if (Filter != -1 && p.Kind != Filter) continue;
-        const int32_t texture = TypeOf(p.Kind).Texture;
-        if (QuadRuns.empty() || texture != current) {
-            if (!QuadRuns.empty()) QuadRuns.back().Count = quads - QuadRuns.back().First;
-            current = texture;
-            QuadRuns.push_back(TQuadRun{quads, 0, texture});
-        }
+        last = &p;
+        float depth = 0;
+        if (!view.Holds(p.Position.x, p.Position.y, p.Position.z, std::fabs(p.Size) * 1.4142136f, depth))
+            continue;
         const float s = p.Size;
         TQuadVertex* v = &QuadVertices[static_cast<size_t>(quads) * 4];
         v[0] = TQuadVertex{0, 1, p.Color, Corner(p.Position, nrt, nup, s)};
         v[1] = TQuadVertex{1, 1, p.Color, Corner(p.Position, rt, nup, s)};
         v[2] = TQuadVertex{1, 0, p.Color, Corner(p.Position, rt, up, s)};
         v[3] = TQuadVertex{0, 0, p.Color, Corner(p.Position, up, nrt, s)};
+        if (window.MissesEveryPixel(v)) continue;
+        const int32_t texture = TypeOf(p.Kind).Texture;
+        if (QuadRuns.empty() || texture != current) {
+            if (!QuadRuns.empty()) QuadRuns.back().Count = quads - QuadRuns.back().First;
+            current = texture;
+            QuadRuns.push_back(TQuadRun{quads, 0, texture});
+        }
         ++quads;
-        last = &p;
     }
     if (!QuadRuns.empty()) QuadRuns.back().Count = quads - QuadRuns.back().First;
 
     // Bound even when particle 0 is filtered out.
     Textures->SetTex(TypeOf(Particles[0].Kind).Texture, false);
-    if (QuadRuns.empty()) return;
+    if (QuadRuns.empty()) {
+        // Every quad outside the view: the current colour is still the one drawing them leaves.
+        if (last) GL.glColor4fv(&last->Color.r);
+        return;
+    }
     const TQuadVertex* base = QuadVertices.data();
     constexpr GLsizei stride = sizeof(TQuadVertex);
     GL.glEnableClientState(GL_VERTEX_ARRAY);
