@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 namespace {
 
@@ -153,20 +152,6 @@ TEST_F(GLFont, SetFontBindsThroughTheCache) {
     EXPECT_EQ(Rec->Count("glBindTexture"), 1);
 }
 
-namespace {
-// Column-major matrices as glGetDoublev hands them out.
-using TMatrix = std::vector<double>;
-
-TMatrix Ortho2D(double w, double h) { // gluOrtho2D(0, w, h, 0): pixels, y down
-    return {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};
-}
-TMatrix Transform(double tx, double ty, double scale, double degrees) { // translate, rotate, scale
-    const double a = degrees * std::numbers::pi / 180;
-    const double c = std::cos(a) * scale, s = std::sin(a) * scale;
-    return {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1};
-}
-} // namespace
-
 // A name far longer than any window costs no more than the glyphs that reach the window:
 // the walk stops at the first glyph wholly past the edge the text runs towards, and a
 // centred one is measured only up to the window's width. 320 x 240 window, glyphs 7 wide.
@@ -174,29 +159,32 @@ TEST_F(GLFont, LongTextStopsAtTheWindowEdge) {
     const std::string huge(200'000, 'a'); // kept small enough to record when the walk runs on
     struct Case {
         const char* What;
-        TMatrix ModelView; // what the call's own glTranslatef/glScalef/glRotatef make of it
         std::function<void()> Call;
         size_t Quads;
         int FirstX, FirstY;
     };
     const Case cases[] = {
         // Pens 0, 7, ... 315; the glyph at 322 starts past x = 320.
-        {"Draw", Transform(0, 0, 1, 0), [&] { F->Draw(huge, 0, 0, 0); }, 46, 0, 0},
+        {"Draw", [&] { F->Draw(huge, 0, 0, 0); }, 46, 0, 0},
         // Overlay name at (120, 20), scale 2: 100 font pixels reach the window, 15 glyphs.
-        {"DrawScale", Transform(120, 20, 2, 0), [&] { F->DrawScale(huge, 0, 120, 20, 2, 2); }, 15, 0, 0},
+        {"DrawScale", [&] { F->DrawScale(huge, 0, 120, 20, 2, 2); }, 15, 0, 0},
         // Centred on the middle, measured as 329 wide (the window and a glyph of slack): it
         // starts half of that left of x and runs to the right edge.
-        {"DrawC", Transform(0, 0, 1, 0), [&] { F->DrawC(huge, 0, 160, 120); }, 47, -4, 113},
+        {"DrawC", [&] { F->DrawC(huge, 0, 160, 120); }, 47, -4, 113},
         // Turned to run downwards from the top edge, centred there: the part below the top
         // edge reaches down to y = 240.
-        {"DrawCRotate", Transform(160, 0, 1, 90), [&] { F->DrawCRotate(huge, 0, 160, 0, 1, 1, 90); }, 53,
-         -124, -7},
+        {"DrawCRotate", [&] { F->DrawCRotate(huge, 0, 160, 0, 1, 1, 90); }, 53, -124, -7},
         // A row below the window shows nothing at all.
-        {"below", Transform(0, 0, 1, 0), [&] { F->Draw(huge, 0, 0, 300); }, 0, 0, 0},
+        {"below", [&] { F->Draw(huge, 0, 0, 300); }, 0, 0, 0},
     };
-    Rec->Values[GL_PROJECTION_MATRIX] = Ortho2D(320, 240);
+    // The recorder keeps the matrices as a GL does: pixels with y down, and each call's own
+    // translate, scale and rotate on an identity model-view.
+    GL.glMatrixMode(GL_PROJECTION);
+    GL.glLoadIdentity();
+    GL.gluOrtho2D(0, 320, 240, 0);
+    GL.glMatrixMode(GL_MODELVIEW);
     for (const Case& c : cases) {
-        Rec->Values[GL_MODELVIEW_MATRIX] = c.ModelView;
+        GL.glLoadIdentity();
         Rec->Clear();
         c.Call();
         const auto corners = Corners();
