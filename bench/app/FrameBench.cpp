@@ -18,6 +18,7 @@
 #include "engine/gl/GLRecorder.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
+#include "tests/support/CountingNew.h"
 #include "tools/pngwriter/PNGWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +32,6 @@
 #endif
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -39,46 +39,14 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
-// Every operator new of the main thread is counted, so a benchmark can report the allocations of
-// its frames (the audio thread's, which mixes the music meanwhile, are not the frame's).
-namespace {
-std::atomic<long> NewCalls{0};
-std::atomic<long> NewBytes{0};
-thread_local bool MainThread = false;
-} // namespace
-
-// Not inlined, like the deletes below: the compiler would otherwise see malloc's memory given
-// to free through new and delete and warn of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (MainThread) {
-        NewCalls.fetch_add(1, std::memory_order_relaxed);
-        NewBytes.fetch_add(static_cast<long>(size), std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
+// Every operator new of the main thread is counted (tests/support/CountingNew), so a benchmark
+// can report the allocations of its frames (the audio thread's, which mixes the music
+// meanwhile, are not the frame's).
 namespace {
 fs::path AssetDir() {
     return fs::path(VELMORA_BUILD_DIR) / "assets";
@@ -483,11 +451,11 @@ long MinorFaults() {
 // Per timed frame: operator new calls and bytes, page faults.
 class TFrameCounters {
   public:
-    TFrameCounters() : News(NewCalls.load()), Bytes(NewBytes.load()), Faults(MinorFaults()) {}
+    TFrameCounters() : News(NewCount().Calls), Bytes(NewCount().Bytes), Faults(MinorFaults()) {}
     void Report(benchmark::State& state, int frames) const {
         const double n = frames > 0 ? frames : 1;
-        state.counters["new/frame"] = static_cast<double>(NewCalls.load() - News) / n;
-        state.counters["newKB/frame"] = static_cast<double>(NewBytes.load() - Bytes) / 1024 / n;
+        state.counters["new/frame"] = static_cast<double>(NewCount().Calls - News) / n;
+        state.counters["newKB/frame"] = static_cast<double>(NewCount().Bytes - Bytes) / 1024 / n;
         state.counters["faults/frame"] = static_cast<double>(MinorFaults() - Faults) / n;
     }
 
@@ -783,7 +751,7 @@ int RunFrames(int n, const std::string& scene, TSize size) {
         std::fprintf(stderr, "unknown scene %s (crowd1000, crowd500, home, map)\n", scene.c_str());
         return 2;
     }
-    const long news = NewCalls.load(), faults = MinorFaults();
+    const long news = NewCount().Calls, faults = MinorFaults();
     for (int i = 0; i < n; ++i) {
         crowd.Hold();
         CALLGRIND_START_INSTRUMENTATION;
@@ -793,7 +761,7 @@ int RunFrames(int n, const std::string& scene, TSize size) {
     std::printf("%s %s: %d frames, %.1f operator new and %.1f page faults per frame, %d particles, %zu "
                 "ships in view\n",
                 scene.c_str(), size == TSize::Full ? "full" : "64x48", n,
-                static_cast<double>(NewCalls.load() - news) / n,
+                static_cast<double>(NewCount().Calls - news) / n,
                 static_cast<double>(MinorFaults() - faults) / n, ParticleCount(), form->ShipsInView.size());
     form->Close();
     return 0;
@@ -815,7 +783,7 @@ int TraceCrowd(int frames) {
 } // namespace
 
 int main(int argc, char** argv) {
-    MainThread = true;
+    CountNew(true);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::error_code ec;

@@ -6,37 +6,7 @@
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
-
-#include <cstdlib>
-#include <new>
-
-namespace {
-bool Counting = false;
-long Allocations = 0;
-} // namespace
-
-// Not inlined: the compiler would otherwise see malloc's memory given to free through new and
-// delete and warn of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    if (Counting) ++Allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/CountingNew.h"
 
 TEST_F(AppTest, SteadyCrowdedFramesDoNotAllocate) {
     SetScreenSizeForTesting(80, 60); // a 64 x 48 window: the frame's work without its fill
@@ -70,12 +40,12 @@ TEST_F(AppTest, SteadyCrowdedFramesDoNotAllocate) {
     for (int i = 0; i < 150; ++i)
         frame();
     const int particles = Game->ParticleEngine->ParticleCount;
-    Allocations = 0;
-    Counting = true;
+    const long before = NewCount().Calls;
+    CountNew(true);
     for (int i = 0; i < 100; ++i)
         frame();
-    Counting = false;
-    EXPECT_EQ(Allocations, 0);
+    CountNew(false);
+    EXPECT_EQ(NewCount().Calls - before, 0);
     EXPECT_GT(particles, 50000) << "the trails are not in the frame";
     EXPECT_GT(Form->ShipsInView.size(), 100u);
 }

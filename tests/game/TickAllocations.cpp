@@ -1,36 +1,9 @@
 // A steady-state tick takes nothing from the heap: only a tick that builds a ship may. Its own
 // program, because it replaces the global operator new to count every allocation.
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/CountingNew.h"
 
-#include <cstdlib>
-#include <new>
 #include <set>
-
-namespace {
-bool Counting = false;
-long Allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (Counting) ++Allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 class TickAllocationTest : public GameTest {
@@ -64,11 +37,11 @@ class TickAllocationTest : public GameTest {
     }
 
     static long CountedTick(TGame& g) {
-        Allocations = 0;
-        Counting = true;
+        const long before = NewCount().Calls;
+        CountNew(true);
         g.Tick();
-        Counting = false;
-        return Allocations;
+        CountNew(false);
+        return NewCount().Calls - before;
     }
 };
 } // namespace

@@ -1,0 +1,45 @@
+// CountingNew.cpp -- the global operator new and delete of programs that count allocations:
+// malloc and free underneath, with a per-thread count while counting is on.
+#include "tests/support/CountingNew.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local bool Counting = false;
+thread_local TNewCount Count;
+} // namespace
+
+void CountNew(bool on) {
+    Counting = on;
+}
+
+TNewCount NewCount() {
+    return Count;
+}
+
+// Not inlined, like the deletes below: the compiler would otherwise see malloc's memory given
+// to free through new and delete and warn of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    if (Counting) {
+        ++Count.Calls;
+        Count.Bytes += static_cast<long>(size);
+    }
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
