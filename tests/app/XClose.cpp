@@ -1,21 +1,12 @@
 // XClose.cpp -- asks an X window to close the way a window manager's close button does: a
 // WM_DELETE_WINDOW client message. Usage: velmora-xclose <window id>
-#include <X11/Xlib.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include "XWindowArgs.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <window id>\n", argv[0]);
-        return 2;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "cannot open the display\n");
-        return 1;
-    }
-    const Window window = std::strtoul(argv[1], nullptr, 0);
+    Window window = 0;
+    int status = 0;
+    Display* display = OpenDisplayForWindow(argc, argv, window, status);
+    if (!display) return status;
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

@@ -1,24 +1,16 @@
 // XCover.cpp -- passes a white window over an X window and takes it away again, as another
 // program's window would: what the covered window shows afterwards is what it repaints.
 // Usage: velmora-xcover <window id>
-#include <X11/Xlib.h>
+#include "XWindowArgs.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <thread>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <window id>\n", argv[0]);
-        return 2;
-    }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "cannot open the display\n");
-        return 1;
-    }
-    const Window target = std::strtoul(argv[1], nullptr, 0);
+    Window target = 0;
+    int status = 0;
+    Display* display = OpenDisplayForWindow(argc, argv, target, status);
+    if (!display) return status;
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, target, &attributes)) {
         std::fprintf(stderr, "no window %s\n", argv[1]);
