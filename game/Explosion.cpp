@@ -3,14 +3,14 @@
 #include "game/Game.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/extra/ParticleEngine.h"
 
 void TGame::SpawnExplosion(TVector2f position, TVector2f velocity) {
-    constexpr double Pi = 3.14159265358979323846;
     for (int i = 0; i < 100; ++i) {
         // One statement per draw: argument evaluation order would not keep them in order.
-        const double a = 2 * Pi * RandomReal();
+        const double a = 2 * std::numbers::pi * RandomReal();
         const double v = RandomReal();
         const auto red = static_cast<float>(0.5 + 0.5 * RandomReal());
         const auto green = static_cast<float>(0.5 + 0.5 * RandomReal());

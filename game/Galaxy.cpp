@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <utility>
 
@@ -116,7 +117,7 @@ bool TGame::NewGame() {
         for (int i = 0; i < planetCount; ++i) {
             TPlanet& planet = sector.Planets[i];
             planet.Size = Below(10 + 5 * R(), 15);
-            const double a = 2 * M_PI * R();
+            const double a = 2 * std::numbers::pi * R();
             const double d = 1000 * R() + 5000.0 * (i + 1);
             planet.Position = Vector2f(static_cast<float>(50000 + d * std::sin(a)),
                                        static_cast<float>(50000 + d * std::cos(a)));
@@ -126,7 +127,7 @@ bool TGame::NewGame() {
                 planet.Population = 10;
                 if (p == 0) {
                     sector.Explored = true;
-                    const double b = 2 * M_PI * R();
+                    const double b = 2 * std::numbers::pi * R();
                     const double r = 1.1 * planet.Size;
                     const TVector2f at = Vector2f(static_cast<float>(planet.Position.x + r * std::cos(b)),
                                                   static_cast<float>(planet.Position.y + r * std::sin(b)));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 // The column or row of a galaxy coordinate: truncated toward zero, limited to the grid.
@@ -56,7 +57,7 @@ void TGame::WarpTo(TShip& ship, TVector2f destination, TSectorCoord destSector) 
     ship.WarpState = 1;
     ship.WarpSector = destSector;
     ship.WarpStart = GalaxyPosition(ship.Position, ship.Sector);
-    const double a = 2 * M_PI * RandomReal();
+    const double a = 2 * std::numbers::pi * RandomReal();
     const double r = 30 * RandomReal();
     ship.WarpTarget = Vector2f(static_cast<float>(destination.x + r * std::cos(a)),
                                static_cast<float>(destination.y + r * std::sin(a)));

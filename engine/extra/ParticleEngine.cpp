@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 constexpr int32_t CapacityStep = 1000;
-constexpr double Pi = 3.14159265358979323846;
 
 float Between(float lo, float hi) {
     return static_cast<float>(lo + (hi - lo) * RandomReal());
@@ -142,10 +142,10 @@ void TParticleEngine::Launch(TParticleLauncher& L) {
         TVector3f perp;
         VectorCross(d, turned, perp);
         VectorNormalize(perp);
-        const auto tilt = static_cast<float>((RandomReal() - 0.5) * L.Spread * Pi / 180.0);
+        const auto tilt = static_cast<float>((RandomReal() - 0.5) * L.Spread * std::numbers::pi / 180.0);
         TVector3f d1;
         RotateAroundAxis(d, perp, d1, tilt);
-        const auto spin = static_cast<float>(RandomReal() * 2 * Pi);
+        const auto spin = static_cast<float>(RandomReal() * 2 * std::numbers::pi);
         TVector3f d2;
         RotateAroundAxis(d1, d, d2, spin);
         const float speed = Between(L.SpeedMin, L.SpeedMax);

@@ -2,6 +2,7 @@
 #include "engine/math/GameMath.h"
 
 #include <cmath>
+#include <numbers>
 #include <cstdlib>
 
 TVector2f Vector2f(float x, float y) {
@@ -27,22 +28,22 @@ float Lerp(float a, float b, float t) {
 float SmoothStep(float t) {
     if (t < 0) t = 0;
     if (t > 1) t = 1;
-    return static_cast<float>(0.5 - 0.5 * std::cos(M_PI * t));
+    return static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * t));
 }
 
 float Bearing(float x1, float y1, float x2, float y2) {
     double a = std::atan2(static_cast<double>(y2) - y1, static_cast<double>(x2) - x1);
-    if (a < 0) a += 2 * M_PI;
+    if (a < 0) a += 2 * std::numbers::pi;
     auto r = static_cast<float>(a);
     // Rounding a value just below 2 pi to single precision can land on 2 pi itself.
-    if (r >= static_cast<float>(2 * M_PI)) r = 0;
+    if (r >= static_cast<float>(2 * std::numbers::pi)) r = 0;
     return r;
 }
 
 float AngleDiff(float a, float b) {
     // Compare against pi rounded to single precision, so that AngleDiff(pi, 0) stays pi.
-    const auto pi = static_cast<float>(M_PI);
-    const auto twoPi = static_cast<float>(2 * M_PI);
+    const auto pi = static_cast<float>(std::numbers::pi);
+    const auto twoPi = static_cast<float>(2 * std::numbers::pi);
     float d = a - b;
     while (d < -pi)
         d += twoPi;
