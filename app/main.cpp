@@ -2,6 +2,7 @@
 // start-up, the application and its main form, and the message loop.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/HeapTuning.h"
 #include "app/MainForm.h"
 #include "app/WindowIcon.h"
 #include "platform/window/LeakCheck.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         HandleCommandLine(argc, argv, DataFolderCandidates(ExecutableFolder()), std::cout, std::cerr);
     if (answered >= 0) return answered;
     KeepSystemLibrariesForLeakCheck();
+    KeepHeapForFrames();
     InstallQuitSignals();
     // 1 until FormCreate has started the game: a start that stopped at its first error ends
     // in failure, however the window is closed.

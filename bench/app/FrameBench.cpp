@@ -11,6 +11,7 @@
 // picture by picture and call by call. bench_frame --frames=N [--scene=S] [--small] settles a
 // scene and runs N frames of it, for instruction counts (scripts/callgrind-frame.sh): under
 // callgrind only those N frames are measured.
+#include "app/HeapTuning.h"
 #include "app/MainForm.h"
 
 #include "engine/extra/ParticleEngine.h"
@@ -784,6 +785,7 @@ int TraceCrowd(int frames) {
 
 int main(int argc, char** argv) {
     CountNew(true);
+    KeepHeapForFrames(); // as the game does
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::error_code ec;
