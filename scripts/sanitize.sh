@@ -12,7 +12,12 @@ JOBS=${JOBS:-2}
 
 start=$(date +%s)
 cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1}
+# intercept_tls_get_addr=0: the sanitizer runtime's guess at the bounds of a dynamic TLS block
+# (GCC 12's, with this glibc) sometimes takes a stray word for a block header, and the leak
+# checker then crashes scanning it ("Tracer caught signal 11", a test passing its cases fails at
+# exit). Without it, dynamic TLS is no root for the leak checker: it can only report more, never
+# hide a leak.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The build also runs the asset generator and velmora-check under the sanitizers.
