@@ -43,7 +43,8 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    RandSeed(SDL_GetTicks64());
+    // The engine's millisecond clock, which tests and tools may fix to make a galaxy again.
+    RandSeed(SystemTick());
     SetClientSize(DesignWidth(), DesignHeight());
     CenterOnScreen();
     FarPlane = 50000.0f;

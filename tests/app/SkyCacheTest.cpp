@@ -28,10 +28,14 @@ int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, in
 } // namespace
 
 TEST_F(AppTest, CachedSkyFollowsTheCameraAndMatchesTheDrawnSky) {
-    CreateForm();
-    if (!TLayerCache::Available()) GTEST_SKIP() << "no framebuffer objects on this GL";
+    // A still clock from the start: the galaxy (seeded from it) is the same in every run.
     uint32_t (*clock)() = SystemTick;
     SystemTick = StillClock;
+    CreateForm();
+    if (!TLayerCache::Available()) {
+        SystemTick = clock;
+        GTEST_SKIP() << "no framebuffer objects on this GL";
+    }
     // The game stands still (no tick before the logo has gone), so frames repeat once the
     // trail particles have reached their steady state.
     Form->IntroTime = 1.05f;
