@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 
 #include "../gl/GLTestSupport.h"
+#include "engine/gl/QXGLEngine.h"
 #include "engine/gl/qxGL.h"
 #include "engine/types/qxTypes.h"
 #include "game/GameUnit.h"
@@ -32,6 +33,7 @@ void AppTest::TearDown() {
     if (Form) Form->Close();
     Form.reset();
     SetMessageBoxHandler(nullptr);
+    if (RunningClock) SystemTick = RunningClock;
     fs::current_path(OldDir);
     std::error_code ec;
     fs::remove_all(AssetDir, ec);
@@ -40,6 +42,12 @@ void AppTest::TearDown() {
 void AppTest::CreateForm() {
     Form = std::make_unique<TForm1>();
     Form->Create();
+}
+
+void AppTest::CreateFormOnStillClock() {
+    RunningClock = SystemTick;
+    SystemTick = [] { return uint32_t{5000}; };
+    CreateForm();
 }
 
 void AppTest::Frames(int n) {

@@ -18,6 +18,9 @@ class AppTest : public ::testing::Test {
 
     // Creates the form (FormCreate runs) in the prepared asset folder.
     void CreateForm();
+    // The same with the engine clock standing still until TearDown: the galaxy, seeded from
+    // the clock, is the same in every run, and so is anything drawn from the clock.
+    void CreateFormOnStillClock();
     // Runs n frames; the last one is left unswapped for Screen. SkipIntro ends the logo.
     void Frames(int n);
     void SkipIntro();
@@ -40,4 +43,5 @@ class AppTest : public ::testing::Test {
     std::filesystem::path OldDir;
     std::vector<std::string> Messages; // message boxes shown
     std::unique_ptr<TForm1> Form;
+    uint32_t (*RunningClock)() = nullptr; // the clock a still one stands in for
 };

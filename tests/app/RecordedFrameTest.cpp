@@ -11,7 +11,7 @@
 #include <algorithm>
 
 TEST_F(AppTest, RecordedCrowdedFrameDrawsTheShipsInView) {
-    CreateForm();
+    CreateFormOnStillClock();
     SkipIntro();
     ASSERT_TRUE(PlayerShip);
     // A thousand ships in a block around the flagship, many of them outside the view.
@@ -41,6 +41,8 @@ TEST_F(AppTest, RecordedCrowdedFrameDrawsTheShipsInView) {
     Textures->CurrentTexture = ctAfterCallList;
     EXPECT_GT(drawn, 100u);
     EXPECT_LT(drawn, 900u);
+    // The recorder multiplies its matrices in its own order: a ship on the edge of the view
+    // may fall the other way in a galaxy far from the origin.
     EXPECT_NEAR(recorded, static_cast<double>(groupDraws), 0.01 * groupDraws);
     EXPECT_EQ(Engine->RenderSettings->Level, 0);
 }

@@ -10,10 +10,6 @@
 #include <cstdlib>
 
 namespace {
-uint32_t StillClock() {
-    return 5000;
-}
-
 // Channels that differ by more than tolerance, and the largest difference.
 int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance, int& largest) {
     int count = 0;
@@ -28,14 +24,8 @@ int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, in
 } // namespace
 
 TEST_F(AppTest, CachedSkyFollowsTheCameraAndMatchesTheDrawnSky) {
-    // A still clock from the start: the galaxy (seeded from it) is the same in every run.
-    uint32_t (*clock)() = SystemTick;
-    SystemTick = StillClock;
-    CreateForm();
-    if (!TLayerCache::Available()) {
-        SystemTick = clock;
-        GTEST_SKIP() << "no framebuffer objects on this GL";
-    }
+    CreateFormOnStillClock();
+    if (!TLayerCache::Available()) GTEST_SKIP() << "no framebuffer objects on this GL";
     // The game stands still (no tick before the logo has gone), so frames repeat once the
     // trail particles have reached their steady state.
     Form->IntroTime = 1.05f;
@@ -64,7 +54,6 @@ TEST_F(AppTest, CachedSkyFollowsTheCameraAndMatchesTheDrawnSky) {
     Frames(1);
     const std::vector<uint8_t> drawn = Screen();
     GL.glBlitFramebuffer = blit;
-    SystemTick = clock;
     // Software rasterising into the offscreen copy may round a few bright texels differently.
     EXPECT_LT(Differences(turned, drawn, 1, largest), int(turned.size() / 1000));
     EXPECT_LE(largest, 8);
