@@ -4,6 +4,10 @@
 # Usage: real_window_test.sh <velmora executable> <asset folder> <velmora-xclose>
 set -euo pipefail
 
+mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+# Normalised RMS difference of two shots (compare exits 1 when they differ; that is fine).
+diff_of() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
+
 # Inside the X server: start the game, drive it, close it.
 if [ "${1:-}" = "--inside" ]; then
   exe=$2 assets=$3 work=$4 xclose=$5
@@ -12,16 +16,29 @@ if [ "${1:-}" = "--inside" ]; then
   pid=$!
   wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1)
   [ -n "$wid" ] || { echo "no window"; kill "$pid"; exit 1; }
+  # shoot NAME TEST: screenshots NAME until TEST NAME holds, for up to 20 s on a busy machine
+  # (the last shot stays for the checks outside).
+  shoot() {
+    for _ in $(seq 40); do
+      import -window root "$work/$1.png"
+      "$2" "$1" && return 0
+      sleep 0.5
+    done
+  }
+  drawn() { [ "$(mean "$work/$1.png" | awk '{ print ($1 > 0.003) }')" = 1 ]; }
+  changed_from() { [ "$(diff_of "$work/$1.png" "$work/$2.png" | awk -v t="$3" '{ print ($1 > t) }')" = 1 ]; }
+  map_open() { changed_from game "$1" 0.01; }
+  view_switched() { changed_from map "$1" 0.005; }
   # Past the logo: the game view.
   sleep 6
-  import -window root "$work/game.png"
+  shoot game drawn
   xdotool mousemove --window "$wid" 100 100
   xdotool key --window "$wid" m
   sleep 1
-  import -window root "$work/map.png"
+  shoot map map_open
   xdotool click --window "$wid" 3
   sleep 0.5
-  import -window root "$work/map2.png"
+  shoot map2 view_switched
   kill -0 "$pid"
   start=$(date +%s%N)
   "$xclose" "$wid"
@@ -41,9 +58,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose"
 
-mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
-# Normalised RMS difference of two shots (compare exits 1 when they differ; that is fine).
-diff_of() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
 game=$(mean "$work/game.png")
 to_map=$(diff_of "$work/game.png" "$work/map.png")
 click=$(diff_of "$work/map.png" "$work/map2.png")
