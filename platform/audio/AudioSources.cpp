@@ -19,8 +19,9 @@ constexpr int kOutChannels = 2;
 // SDL's converters take at most 8 input channels.
 constexpr int kMaxInChannels = 8;
 // Rates a sound file may declare. Far beyond any real recording, SDL's resampler computes
-// negative buffer sizes.
-constexpr int kMinInRate = 1;
+// negative buffer sizes; far below, the 512 input frames it holds back to filter with come out
+// as millions of frames at the mixer's rate: a 67-byte file at 1 Hz took 18 seconds to load.
+constexpr int kMinInRate = 1000;
 constexpr int kMaxInRate = 384000;
 
 bool RateOk(int rate) {

@@ -128,11 +128,13 @@ TEST_F(AudioLibTest, SampleLoadRejectsBadChannelCountsAndData) {
 
 TEST_F(AudioLibTest, DeclaredRatesAndLengthsAreChecked) {
     ASSERT_TRUE(AudInit(0, kRate, 0, nullptr, nullptr));
-    // Rates no recording has are refused, as samples and as streams; the highest real one plays.
+    // Rates no recording has are refused, as samples and as streams; the highest and lowest
+    // real ones play.
     struct {
         int rate;
         bool loads;
-    } rates[] = {{8000000, false}, {384001, false}, {384000, true}, {8000, true}};
+    } rates[] = {{8000000, false}, {384001, false}, {384000, true}, {8000, true},
+                 {1000, true},     {999, false},    {1, false}};
     for (const auto& c : rates) {
         const std::string wav = Write("rate.wav", soundfiles::WavBytes(c.rate, 1, 2000));
         const TAudHandle sample = AudSampleLoad(false, wav.c_str(), 0, 0, 1, 0);
