@@ -6,4 +6,8 @@
 void KeepHeapForFrames() {
     constexpr int MiB = 1 << 20;
     mallopt(M_TRIM_THRESHOLD, 64 * MiB);
+    // Fixing the trim threshold also fixes the size from which a block is mapped on its own at
+    // 128 KB; the GL driver's per-frame buffers of a crowded sector are larger and would be
+    // mapped and unmapped, page by page, every frame. Keep blocks up to glibc's largest in the heap.
+    mallopt(M_MMAP_THRESHOLD, 32 * MiB);
 }
