@@ -13,6 +13,25 @@ function(velmora_module name)
   endif()
 endfunction()
 
+# velmora_add_subfolders([EXCEPT <folder>...])
+# Adds every folder below the calling folder, in name order. A folder without a CMakeLists.txt
+# fails the configuration, naming it, unless EXCEPT names it (a folder the loop leaves alone).
+function(velmora_add_subfolders)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  file(GLOB dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT dirs)
+  foreach(dir ${dirs})
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir} OR dir IN_LIST ARG_EXCEPT)
+      continue()
+    endif()
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "${path} has no CMakeLists.txt: every folder here builds one part of the project")
+    endif()
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
 # velmora_test(<target> [HEADLESS] SOURCES <files>... LIBS <targets>...)
 # A GoogleTest executable registered with CTest, one CTest entry per test case.
 # ENV takes one NAME=value for the test's environment. HEADLESS: the program links nothing of
@@ -47,12 +66,54 @@ function(velmora_test_main name headless)
   endif()
 endfunction()
 
+# The window, GL, font and picture side, which the simulation and its tests must not reach: the
+# one list of it. Link targets (checked on link lines by velmora_assert_headless, and their
+# imported shared libraries on the built programs by tests/game/links_headless.sh)...
+set(VELMORA_WINDOW_SIDE_TARGETS
+    PkgConfig::SDL2 PkgConfig::FONTS PNG::PNG JPEG::JPEG qx_graph qx_gl qx_extra_gl
+    velmora_platform_window velmora_platform_canvas velmora_platform_audio velmora_platform)
+# ...and the shared libraries that side opens at run time instead of linking them: the GL
+# driver (engine/gl/GLTable.cpp) and SDL2's X11 video driver.
+set(VELMORA_WINDOW_SIDE_LOADED libGL libGLU libGLX libEGL libOpenGL libX11)
+
+# velmora_window_side_pattern(<variable>)
+# Sets <variable> to an extended regular expression that matches the file name of every shared
+# library of the window side: those of the imported targets above, and the run-time ones.
+function(velmora_window_side_pattern out)
+  set(names ${VELMORA_WINDOW_SIDE_LOADED})
+  foreach(item ${VELMORA_WINDOW_SIDE_TARGETS})
+    get_target_property(imported ${item} IMPORTED)
+    if(NOT imported)
+      continue()
+    endif()
+    get_target_property(type ${item} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(files ${item} INTERFACE_LINK_LIBRARIES)
+    else()
+      get_target_property(files ${item} LOCATION)
+    endif()
+    set(found "")
+    foreach(file ${files})
+      # "/usr/lib/x86_64-linux-gnu/libpng.so" names libpng; targets such as ZLIB::ZLIB are skipped.
+      if(file MATCHES "/(lib[A-Za-z0-9_+-]+)[^/]*\\.so[^/]*$")
+        list(APPEND found ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "${item} names no shared library (${files}): the headless check cannot see it")
+    endif()
+    list(APPEND names ${found})
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  string(JOIN "|" pattern ${names})
+  set(${out} "${pattern}" PARENT_SCOPE)
+endfunction()
+
 # velmora_assert_headless(<target>...)
 # Fails the configuration when a target reaches, through its link dependencies, a library of
 # the window, GL, font or picture side. The simulation and its tests must not.
 function(velmora_assert_headless)
-  set(forbidden PkgConfig::SDL2 PkgConfig::FONTS PNG::PNG JPEG::JPEG qx_graph qx_gl qx_extra_gl
-                velmora_platform_window velmora_platform_canvas velmora_platform_audio velmora_platform)
+  set(forbidden ${VELMORA_WINDOW_SIDE_TARGETS})
   foreach(root ${ARGN})
     set(queue ${root})
     set(seen "")

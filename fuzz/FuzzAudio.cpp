@@ -1,5 +1,5 @@
-// FuzzAudio.cpp -- the audio stand-in opening the input as a module, a sample and a stream,
-// from memory and from a file, with a little of each mixed. No output device is opened.
+// FuzzAudio.cpp -- the platform's audio library opening the input as a module, a sample and a
+// stream, from memory and from a file, with a little of each mixed. No output device is opened.
 #include "platform/audio/AudioLib.h"
 #include "engine/types/qxTypes.h"
 #include "fuzz/FuzzInput.h"

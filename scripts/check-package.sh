@@ -45,11 +45,16 @@ metainfo=$root/usr/share/metainfo/io.github.velmora.velmora.metainfo.xml
 manual=$root/usr/share/man/man6/velmora.6.gz
 
 # The files in their places, and none of the build's stamps or the icons among the data.
-for f in "$exe" "$data/data/StarNames.txt" "$data/textures/logo.png" "$data/objects/ship0.w3d" \
-  "$data/sounds/vorlune.s3m" "$desktop" "$metainfo" "$manual" \
+for f in "$exe" "$desktop" "$metainfo" "$manual" \
   "$root/usr/share/doc/velmora/copyright" "$root/usr/share/doc/velmora/changelog.gz"; do
   [ -f "$f" ] || fail "missing ${f#"$root"}"
 done
+# Every file of the game's own asset list (scene/AssetFiles.h, printed by velmora-check --list).
+assets=$("$BUILD_DIR/tools/check/velmora-check" --list) || fail "velmora-check --list failed"
+[ -n "$assets" ] || fail "velmora-check --list printed no file"
+while read -r asset; do
+  [ -f "$data/$asset" ] || fail "missing ${data#"$root"}/$asset"
+done <<<"$assets"
 for size in 16 32 48 64 128 256; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/velmora.png
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "no ${size}x${size} icon"

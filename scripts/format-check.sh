@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Fails when a C++ source or header differs from the repository's .clang-format (clang-format 14).
+# Fails when a C++ source or header differs from the repository's .clang-format, as formatted by
+# the clang-format that scripts/deps.sh installs (clang-format-14; other versions format some
+# constructs differently). Fails too when that version is missing.
 # Run scripts/format-check.sh --fix to format them in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CLANG_FORMAT=${CLANG_FORMAT:-$(command -v clang-format-14 || command -v clang-format)}
+CLANG_FORMAT=$(grep -o 'clang-format-[0-9][0-9]*' scripts/deps.sh | head -n 1)
+[ -n "$CLANG_FORMAT" ] || { echo "format-check: scripts/deps.sh names no clang-format-N package" >&2; exit 1; }
+command -v "$CLANG_FORMAT" >/dev/null ||
+  { echo "format-check: $CLANG_FORMAT is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = "--fix" ]; then
   "$CLANG_FORMAT" -i "${files[@]}"
 else
   "$CLANG_FORMAT" --dry-run --Werror "${files[@]}"
-  echo "format-check: ${#files[@]} files formatted as .clang-format says"
+  echo "format-check: ${#files[@]} files formatted as .clang-format says ($CLANG_FORMAT)"
 fi

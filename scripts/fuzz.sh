@@ -5,6 +5,8 @@
 #   scripts/fuzz.sh --replay [TARGET...]  run every target once over its seeds (fuzz/seeds, the
 #                                         kept corpus fuzz/corpus, the generated assets and any
 #                                         grown corpus): short, for CI
+# The targets, their seed folders, input sizes and asset files are those fuzz/CMakeLists.txt
+# declares; the configured build lists them in build-fuzz/fuzz/targets.txt.
 # fuzz/corpus/<target> holds the inputs of earlier long runs, cut down to those that add coverage
 # (libFuzzer's -merge=1 over build-fuzz/corpus/<target>).
 # VELMORA_FUZZ_RUNS=N stops each target after N executions if that comes before SECONDS.
@@ -15,14 +17,11 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${VELMORA_FUZZ_BUILD:-$ROOT/build-fuzz}
-ALL_TARGETS=(fuzz-w3d fuzz-obj fuzz-ms3d fuzz-png fuzz-jpeg fuzz-bmp fuzz-galaxy fuzz-audio)
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --replay [TARGET...]" >&2; exit 2; }
 [[ $# -ge 1 ]] || usage
 MODE=$1; shift
 if [[ $MODE != --replay && ! $MODE =~ ^[0-9]+$ ]]; then usage; fi
-TARGETS=("$@")
-[[ ${#TARGETS[@]} -gt 0 ]] || TARGETS=("${ALL_TARGETS[@]}")
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 # A failed allocation (a huge size computed from a header) comes back as null, as it does
@@ -33,6 +32,21 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+
+# The targets as the build declares them: name, seed folder, max input length, asset patterns.
+declare -A SEED_DIR MAX_LEN ASSET_PATTERNS
+ALL_TARGETS=()
+while read -r name seed_dir max_len patterns; do
+  ALL_TARGETS+=("$name")
+  SEED_DIR[$name]=$seed_dir
+  MAX_LEN[$name]=$max_len
+  ASSET_PATTERNS[$name]=$patterns
+done <"$BUILD/fuzz/targets.txt"
+TARGETS=("$@")
+[[ ${#TARGETS[@]} -gt 0 ]] || TARGETS=("${ALL_TARGETS[@]}")
+for t in "${TARGETS[@]}"; do
+  [[ -n ${SEED_DIR[$t]:-} ]] || { echo "unknown target $t (targets: ${ALL_TARGETS[*]})" >&2; exit 2; }
+done
 mkdir -p "$BUILD/logs"
 if ! cmake --build "$BUILD" --target "${TARGETS[@]}" -j2 >"$BUILD/logs/build.log" 2>&1; then
   tail -40 "$BUILD/logs/build.log" >&2
@@ -48,43 +62,19 @@ if [[ ! -f $ASSETS/data/StarNames.txt ]]; then
   fi
 fi
 
-# seeds <target>: the hand-made seed folder and the generated assets of the target's kind.
-seeds() {
-  case $1 in
-    fuzz-w3d)    echo "w3d";   ls "$ASSETS"/objects/*.w3d ;;
-    fuzz-obj)    echo "obj" ;;
-    fuzz-ms3d)   echo "ms3d" ;;
-    fuzz-png)    echo "png";   ls "$ASSETS"/textures/*.png ;;
-    fuzz-jpeg)   echo "jpeg";  ls "$ASSETS"/textures/*.jpg ;;
-    fuzz-bmp)    echo "bmp" ;;
-    fuzz-galaxy) echo "names"; echo "$ASSETS/data/StarNames.txt" ;;
-    fuzz-audio)  echo "audio"; ls "$ASSETS"/sounds/* ;;
-    *) echo "unknown target $1" >&2; exit 2 ;;
-  esac
-}
-
-# Inputs larger than this are cut when fuzzing (the replay reads them whole).
-max_len() {
-  case $1 in
-    fuzz-png|fuzz-jpeg|fuzz-audio) echo 65536 ;;
-    *) echo 16384 ;;
-  esac
-}
-
 mkdir -p "$BUILD/artifacts" "$BUILD/logs"
 failed=()
 for t in "${TARGETS[@]}"; do
   # The seed corpus is rebuilt each run from the tree and the assets.
   seed_dir=$BUILD/seeds/$t
   rm -rf "$seed_dir"; mkdir -p "$seed_dir" "$BUILD/corpus/$t"
-  first=1
-  while read -r entry; do
-    if [[ $first == 1 ]]; then
-      cp "$ROOT/fuzz/seeds/$entry"/* "$seed_dir"/; first=0
-    elif [[ -f $entry ]]; then
-      cp "$entry" "$seed_dir"/
-    fi
-  done < <(seeds "$t")
+  cp "$ROOT/fuzz/seeds/${SEED_DIR[$t]}"/* "$seed_dir"/
+  read -ra patterns <<<"${ASSET_PATTERNS[$t]}"
+  for pattern in "${patterns[@]}"; do
+    for f in "$ASSETS"/$pattern; do
+      if [[ -f $f ]]; then cp "$f" "$seed_dir"/; fi
+    done
+  done
   if [[ -d $ROOT/fuzz/corpus/$t ]]; then cp "$ROOT/fuzz/corpus/$t"/* "$seed_dir"/; fi
   bin=$BUILD/fuzz/$t
   log=$BUILD/logs/$t.log
@@ -98,7 +88,7 @@ for t in "${TARGETS[@]}"; do
     status=0
     limit=()
     [[ -z ${VELMORA_FUZZ_RUNS:-} ]] || limit=(-runs="$VELMORA_FUZZ_RUNS")
-    "$bin" "${common[@]}" "${limit[@]}" -max_len="$(max_len "$t")" -max_total_time="$MODE" \
+    "$bin" "${common[@]}" "${limit[@]}" -max_len="${MAX_LEN[$t]}" -max_total_time="$MODE" \
       "$BUILD/corpus/$t" "$seed_dir" >"$log" 2>&1 || status=$?
   fi
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo "?")

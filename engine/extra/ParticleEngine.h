@@ -99,7 +99,7 @@ class TParticleEngine {
     void DrawTrails(int32_t First, int32_t Count);
     void UpdateBillboard();
 
-    // Our own additions (the engine's users add launchers and trails as list entries).
+    // Launchers and trails: each added one is an entry of its list, named by the returned index.
     // Appends a launcher; returns its index.
     int32_t AddLauncher(const TParticleLauncher& L);
     // Appends a trail with every point at Position (so the first segment measures 0); MaxPoints

@@ -1,4 +1,4 @@
-// Forms.h -- the rest of the window toolkit's stand-in: the application object with its one
+// Forms.h -- the application layer over the host window: the application object with its one
 // message loop, the form with its create/close/destroy and key events, the periodic timer
 // delivered through that loop, the modal message box and the screen size.
 #pragma once

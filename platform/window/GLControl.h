@@ -1,4 +1,4 @@
-// GLControl.h -- the GL control stand-in: a GL context on its host window's SDL surface,
+// GLControl.h -- the GL control: a GL context on its host window's SDL surface,
 // with make-current, buffer swap, resize notification and bounds.
 #pragma once
 

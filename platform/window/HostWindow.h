@@ -1,4 +1,4 @@
-// HostWindow.h -- the window toolkit's stand-in over SDL2: controls with bounds, cursor and
+// HostWindow.h -- windows and controls over SDL2: controls with bounds, cursor and
 // mouse handlers, and the top-level host window that owns its child controls and routes
 // SDL's mouse and size events to them. The main form builds on THostWindow.
 #pragma once
@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-// Mouse buttons and the shift state as the toolkit's handlers receive them.
+// The mouse button and the shift state (modifier keys, held mouse buttons, double click) that
+// the mouse and key handlers of controls and forms receive.
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 using TShiftState = uint32_t;

@@ -1,5 +1,7 @@
 // velmora-check run as a program: it passes on the generated assets and fails, printing the
-// first error text, on broken copies of them.
+// first error text, on broken copies of them; its --list names files the generator wrote.
+#include "scene/AssetFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,6 +10,8 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -23,9 +27,9 @@ struct TRun {
     std::string Output; // stdout and stderr together
 };
 
-TRun RunCheck(const std::string& dir) {
+TRun RunCheck(const std::string& argument) {
     TRun run;
-    FILE* p = popen(("'" + CheckTool + "' '" + dir + "' 2>&1").c_str(), "r");
+    FILE* p = popen(("'" + CheckTool + "' '" + argument + "' 2>&1").c_str(), "r");
     if (p == nullptr) return run;
     char buffer[512];
     while (std::fgets(buffer, sizeof buffer, p) != nullptr)
@@ -58,6 +62,20 @@ TEST(VelmoraCheck, PassesOnTheGeneratedAssets) {
     const TRun run = RunCheck(AssetDir);
     EXPECT_EQ(run.Status, 0) << run.Output;
     EXPECT_NE(run.Output.find("27 textures, 3 ship skins, 6 models"), std::string::npos) << run.Output;
+}
+
+// scripts/check-package.sh checks the packaged data against this list.
+TEST(VelmoraCheck, ListsEveryAssetFileAsAPathUnderTheAssetFolder) {
+    const TRun run = RunCheck("--list");
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    std::istringstream lines(run.Output);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_EQ(line.find('\\'), std::string::npos) << line;
+        EXPECT_TRUE(fs::is_regular_file(AssetDir + "/" + line)) << line;
+    }
+    // The scene textures, the models, the logo, the star names and the music.
+    EXPECT_EQ(count, std::size(SceneTextures) + std::size(SceneModels) + 3) << run.Output;
 }
 
 TEST_F(BrokenAssets, EachFaultFailsWithTheFirstErrorText) {

@@ -1,11 +1,13 @@
 #!/bin/sh
-# links_headless.sh NAMES_FILE SIM PROGRAM... -- the simulator and the simulation's test programs
-# need no window, GL, font or picture library: none is among their shared libraries, and the
-# simulator, run without a display, loads none either (counting libraries opened at run time).
+# links_headless.sh NAMES_FILE FORBIDDEN SIM PROGRAM... -- the simulator and the simulation's test
+# programs need no window, GL, font or picture library: none is among their shared libraries, and
+# the simulator, run without a display, loads none either (counting libraries opened at run time).
+# FORBIDDEN is an extended regular expression matching those libraries' file names; CMake makes
+# it from its list of them (velmora_window_side_pattern in cmake/Velmora.cmake).
 set -u
-forbidden='libSDL2|libGL|libGLU|libGLX|libEGL|libOpenGL|libfontconfig|libfreetype|libpng|libjpeg|libX11'
 names=$1
-shift
+forbidden=$2
+shift 2
 status=0
 for program in "$@"; do
     found=$(ldd "$program" | grep -E "$forbidden")

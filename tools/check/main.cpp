@@ -1,6 +1,7 @@
 // velmora-check -- loads every asset the game loads (textures, the ship skins the models name,
 // models, star names, music) with the engine's own loaders, with no window, GL context or
 // audio device. Prints the first error text and exits 1 when anything fails; 0 otherwise.
+// With --list it loads nothing and prints the game's own asset list (scene/AssetFiles.h).
 #include "engine/graph/TextureSet.h"
 #include "engine/model/qxModel.h"
 #include "game/GameUnit.h"
@@ -20,6 +21,25 @@ std::string AssetPath(const std::string& dir, const std::string& file) {
     return path;
 }
 
+// Prints every file of the asset list, one "/"-separated path a line relative to the asset
+// folder, in loading order: textures, models, logo, star names, music. The ship skins are named
+// inside the models and are not among them.
+int ListAssets() {
+    auto print = [](const char* file) {
+        std::string path = file;
+        FixPath(path);
+        std::printf("%s\n", path.c_str());
+    };
+    for (const TTextureFile& t : SceneTextures)
+        print(t.File);
+    for (const TModelFile& m : SceneModels)
+        print(m.File);
+    print(LogoTexture.File);
+    print(TGame::DefaultNamesFile);
+    print(MusicFile);
+    return 0;
+}
+
 int Fail(const std::string& fallback) {
     // Loaders record their own message; the fallback covers a failure that recorded none.
     if (LastErrorText().empty()) SetError(fallback);
@@ -32,9 +52,12 @@ int Fail(const std::string& fallback) {
 int main(int argc, char** argv) {
     if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
         std::fprintf(stderr, "usage: velmora-check [ASSETDIR]\n"
-                             "  loads every asset the game loads from ASSETDIR (default: .)\n");
+                             "       velmora-check --list\n"
+                             "  loads every asset the game loads from ASSETDIR (default: .);\n"
+                             "  --list prints the game's asset files, one path a line\n");
         return argc == 2 ? 0 : 2;
     }
+    if (argc == 2 && std::string(argv[1]) == "--list") return ListAssets();
     std::string dir = argc == 2 ? argv[1] : ".";
     if (dir.empty() || dir.back() != '/') dir += '/';
 
