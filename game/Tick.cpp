@@ -5,12 +5,13 @@
 #include "game/Globals.h"
 #include "game/Steering.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr int PrefetchAhead = 4;
 
+// The flight keys on the flagship: W turns it toward where the camera looks and thrusts, S
+// brakes, A and D push it sideways.
 void FlyFlagship(TShip& s, float camYaw) {
     s.EngineOn = Keys[KeyW];
     if (Keys[KeyW]) {
