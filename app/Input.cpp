@@ -7,7 +7,7 @@
 
 void TForm1::FormKeyDown(uint16_t& key, TShiftState) {
     if (key < 256) Keys[key] = true;
-    if (key == 77) ToggleMap();
+    if (key == KeyM) ToggleMap();
 }
 
 void TForm1::FormKeyUp(uint16_t& key, TShiftState) {
@@ -37,21 +37,21 @@ void TForm1::SendFleet() {
 
 void TForm1::FormMouseDown(TMouseButton button, TShiftState, int, int) {
     if (button == TMouseButton::mbLeft) {
-        if (HoverKind == 1) {
+        if (HoverKind == HoverOnButton) {
             switch (HoverButton) {
-            case 0:
+            case AttackButton:
                 if (Game) Game->Players[0].InCombat = true;
                 break;
-            case 2:
+            case SendFleetButton:
                 SendFleet();
                 break;
-            case 4:
+            case MapButton:
                 ToggleMap();
                 break;
             default:
                 break;
             }
-        } else if (MapMode && HoverKind == 2 && !SectorZoom) {
+        } else if (MapMode && HoverKind == HoverOnSystem && !SectorZoom) {
             SectorZoom = true;
         } else if (MapMode && SectorZoom) {
             if (Game && MapSectorX >= 0 && MapSectorY >= 0) {
@@ -61,7 +61,7 @@ void TForm1::FormMouseDown(TMouseButton button, TShiftState, int, int) {
                 MarkerTime = 0;
             }
         } else {
-            DragMode = 1;
+            DragMode = DragLeft;
         }
         return;
     }
@@ -76,7 +76,7 @@ void TForm1::FormMouseDown(TMouseButton button, TShiftState, int, int) {
             FocusTime = 0;
         }
     } else {
-        DragMode = 2;
+        DragMode = DragOther;
     }
 }
 
@@ -84,7 +84,7 @@ void TForm1::FormMouseMove(TShiftState, int x, int y) {
     const int dx = x - LastMouseX, dy = y - LastMouseY;
     LastMouseX = x;
     LastMouseY = y;
-    if (DragMode > 0) {
+    if (DragMode != DragNone) {
         if (!MapMode && Game) {
             Game->CamYawTarget += 0.6f * dx;
             Game->CamPitchTarget += 0.8f * dy;
@@ -98,21 +98,21 @@ void TForm1::FormMouseMove(TShiftState, int x, int y) {
         return;
     }
     HoverButton = -1;
-    HoverKind = 0;
+    HoverKind = HoverNothing;
     const float half = ButtonSize / 2.0f;
     for (int i = 0; i < static_cast<int>(Buttons.size()); ++i) {
         THudButton& b = Buttons[i];
         if (b.Visible && b.Enabled && InRangeXY(x, y, b.X + half, b.Y + half, half)) {
             HoverButton = i;
             b.Highlight = 255;
-            HoverKind = 1;
+            HoverKind = HoverOnButton;
             break;
         }
     }
 }
 
 void TForm1::FormMouseUp(TMouseButton, TShiftState, int, int) {
-    DragMode = 0;
+    DragMode = DragNone;
 }
 
 void TForm1::FormMouseWheel(TShiftState, int wheelDelta, int, int, bool&) {

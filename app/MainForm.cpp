@@ -104,7 +104,7 @@ bool TForm1::RenderFrame() {
         return false;
     }
     if (!Game) return false;
-    if (IntroTime > 1.1f) Game->Tick();
+    if (IntroTime > LogoFreeze) Game->Tick();
     const TPlanet* nearest = Game->NearestPlanet(PlayerShip);
     FadeButtons();
     DrawScene();
@@ -114,8 +114,8 @@ bool TForm1::RenderFrame() {
     Engine->SetFont(0);
     if (PlayerShip) DrawOverlayText(nearest);
     Engine->Disable2D();
-    if (IntroTime < 2) {
-        IntroTime += 0.005f;
+    if (IntroTime < LogoEnd) {
+        IntroTime += LogoStep;
         DrawLogo();
     }
     return true;

@@ -52,6 +52,48 @@ double R() {
 float Below(double v, float limit) {
     return std::min(static_cast<float>(v), std::nextafter(limit, 0.0f));
 }
+
+// Swaps each name with a random one, leaving empty lines where they are.
+void ShuffleNames(std::vector<std::string>& names) {
+    const int count = static_cast<int>(names.size());
+    for (int i = 0; i < count; ++i) {
+        const int j = Random(count);
+        if (names[i].empty() || names[j].empty()) continue;
+        std::swap(names[i], names[j]);
+    }
+}
+
+// A star colour, each channel 200..255 (drawn red, green, blue).
+std::unique_ptr<TColor3b> StarColor() {
+    auto color = std::make_unique<TColor3b>();
+    color->R = static_cast<uint8_t>(200 + Random(56));
+    color->G = static_cast<uint8_t>(200 + Random(56));
+    color->B = static_cast<uint8_t>(200 + Random(56));
+    return color;
+}
+
+// Planet i of a system: its size and its place on the ring i + 1 around the star, 5000 units
+// apart and up to 1000 wide.
+void PlacePlanet(TPlanet& planet, int i) {
+    planet.Size = Below(10 + 5 * R(), 15);
+    const double a = 2 * std::numbers::pi * R();
+    const double d = 1000 * R() + 5000.0 * (i + 1);
+    planet.Position = Vector2f(static_cast<float>(SectorCentre + d * std::sin(a)),
+                               static_cast<float>(SectorCentre + d * std::cos(a)));
+}
+
+// A background star anywhere in the cube of side 200 around the eye, grey with a slight tint.
+void ScatterStar(TBackgroundStar& star) {
+    const float x = Below((2 * R() - 1) * 100, 100);
+    const float y = Below((2 * R() - 1) * 100, 100);
+    const float z = Below((2 * R() - 1) * 100, 100);
+    star.Position = Vector3f(x, y, z);
+    const int v = 56 + Random(200);
+    const int r = v - Random(10);
+    const int g = v - Random(10);
+    const int b = v - Random(10);
+    star.Color = Color3b(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
+}
 } // namespace
 
 void TGame::ClearGame() {
@@ -73,85 +115,91 @@ void TGame::ClearGame() {
 }
 
 bool TGame::NewGame() {
-    ClearGame();
+    ClearGame(); // state: every sector and player emptied, PlayerShip null
     std::vector<std::string> names;
     if (!ReadNames(NamesFile, names)) return false;
+    ShuffleNames(names);
+    PlaceSystems(names); // state: Sectors, the players' first ships, PlayerShip
+    ViewHomeSystem();    // state: the camera, ViewSector, SectorZoom, MapSectorX/Y
+    for (TBackgroundStar& star : Stars)
+        ScatterStar(star); // state: Stars
+    return true;
+}
 
-    const int count = static_cast<int>(names.size());
-    for (int i = 0; i < count; ++i) {
-        const int j = Random(count);
-        if (names[i].empty() || names[j].empty()) continue;
-        std::swap(names[i], names[j]);
-    }
-
+void TGame::PlaceSystems(const std::vector<std::string>& names) {
     int p = 0; // next player to place; -1 once all are placed
-    const int last = std::min(count - 1, Random(10) + 20);
+    const int last = std::min(static_cast<int>(names.size()) - 1, Random(10) + 20);
     for (int k = last; k >= 0; --k) {
-        int X, Y;
-        if (p == 0) {
-            X = 6 + Random(11);
-            Y = 6 + Random(11);
-        } else {
-            do {
-                X = Random(GalaxyGrid);
-                Y = Random(GalaxyGrid);
-            } while (Sectors[X][Y].Color);
-        }
-        TSector& sector = Sectors[X][Y];
-        const TSectorCoord coord = SectorCoord(X, Y);
+        const TSectorCoord coord = SystemPlace(p);
+        TSector& sector = Sectors[coord.X][coord.Y];
         sector.Name = names[k];
-        auto color = std::make_unique<TColor3b>();
-        color->R = static_cast<uint8_t>(200 + Random(56));
-        color->G = static_cast<uint8_t>(200 + Random(56));
-        color->B = static_cast<uint8_t>(200 + Random(56));
-        sector.Color = std::move(color);
+        sector.Color = StarColor();
         sector.Background = static_cast<int8_t>(p == 1 || p == 2 ? p : 0);
+        p = MakePlanets(sector, coord, p);
+    }
+}
 
-        int planetCount = Random(6);
-        planetCount *= Random(2);
-        if (p >= 0 && planetCount < 1) planetCount = 1;
-        sector.PlanetCount = static_cast<int8_t>(planetCount);
-        sector.Planets.assign(planetCount, TPlanet{});
-        const int home = Random(planetCount);
+TSectorCoord TGame::SystemPlace(int p) const {
+    int X, Y;
+    if (p == 0) {
+        X = 6 + Random(11);
+        Y = 6 + Random(11);
+    } else {
+        do {
+            X = Random(GalaxyGrid);
+            Y = Random(GalaxyGrid);
+        } while (Sectors[X][Y].Color);
+    }
+    return SectorCoord(X, Y);
+}
 
-        for (int i = 0; i < planetCount; ++i) {
-            TPlanet& planet = sector.Planets[i];
-            planet.Size = Below(10 + 5 * R(), 15);
-            const double a = 2 * std::numbers::pi * R();
-            const double d = 1000 * R() + 5000.0 * (i + 1);
-            planet.Position = Vector2f(static_cast<float>(50000 + d * std::sin(a)),
-                                       static_cast<float>(50000 + d * std::cos(a)));
-            if (i == home && p >= 0) {
-                planet.PlanetType = static_cast<uint8_t>(p == 0 ? 8 : 8 + p % 2);
-                planet.Owner = static_cast<int8_t>(p);
-                planet.Population = 10;
-                if (p == 0) {
-                    sector.Explored = true;
-                    const double b = 2 * std::numbers::pi * R();
-                    const double r = 1.1 * planet.Size;
-                    const TVector2f at = Vector2f(static_cast<float>(planet.Position.x + r * std::cos(b)),
-                                                  static_cast<float>(planet.Position.y + r * std::sin(b)));
-                    TShip* flagship = AddShip(0, at, coord);
-                    flagship->ShipClass = 0;
-                    flagship->FleetMember = true;
-                    PlayerShip = flagship;
-                    AddShip(0, planet.Position, coord);
-                    AddShip(0, planet.Position, coord)->FleetMember = true;
-                } else {
-                    TShip* flagship = AddShip(p, planet.Position, coord);
-                    flagship->ShipClass = 0;
-                    flagship->FleetMember = true;
-                    AddShip(p, planet.Position, coord);
-                }
-                p = p + 1 < PlayerCount ? p + 1 : -1;
-            } else {
-                planet.PlanetType = static_cast<uint8_t>(Random(PlanetTypeCount));
-                planet.Owner = -1;
-                planet.Population = 0;
-            }
+int TGame::MakePlanets(TSector& sector, TSectorCoord coord, int p) {
+    int planetCount = Random(6);
+    planetCount *= Random(2);
+    if (p >= 0 && planetCount < 1) planetCount = 1;
+    sector.PlanetCount = static_cast<int8_t>(planetCount);
+    sector.Planets.assign(planetCount, TPlanet{});
+    const int home = Random(planetCount);
+    for (int i = 0; i < planetCount; ++i) {
+        TPlanet& planet = sector.Planets[i];
+        PlacePlanet(planet, i);
+        if (i == home && p >= 0) {
+            SettleHome(sector, planet, coord, p);
+            p = p + 1 < PlayerCount ? p + 1 : -1;
+        } else {
+            planet.PlanetType = static_cast<uint8_t>(Random(PlanetTypeCount));
+            planet.Owner = -1;
+            planet.Population = 0;
         }
     }
+    return p;
+}
 
+void TGame::SettleHome(TSector& sector, TPlanet& planet, TSectorCoord coord, int p) {
+    planet.PlanetType = static_cast<uint8_t>(p == 0 ? 8 : 8 + p % 2);
+    planet.Owner = static_cast<int8_t>(p);
+    planet.Population = 10;
+    if (p == 0) {
+        sector.Explored = true;
+        const double b = 2 * std::numbers::pi * R();
+        const double r = 1.1 * planet.Size;
+        const TVector2f at = Vector2f(static_cast<float>(planet.Position.x + r * std::cos(b)),
+                                      static_cast<float>(planet.Position.y + r * std::sin(b)));
+        TShip* flagship = AddShip(0, at, coord);
+        flagship->ShipClass = FlagshipClass;
+        flagship->FleetMember = true;
+        PlayerShip = flagship;
+        AddShip(0, planet.Position, coord);
+        AddShip(0, planet.Position, coord)->FleetMember = true;
+    } else {
+        TShip* flagship = AddShip(p, planet.Position, coord);
+        flagship->ShipClass = FlagshipClass;
+        flagship->FleetMember = true;
+        AddShip(p, planet.Position, coord);
+    }
+}
+
+void TGame::ViewHomeSystem() {
     if (PlayerShip != nullptr) {
         ViewSector = PlayerShip->Sector;
         CamPos = PlayerShip->Position;
@@ -163,17 +211,4 @@ bool TGame::NewGame() {
     SectorZoom = true;
     MapSectorX = ViewSector.X;
     MapSectorY = ViewSector.Y;
-
-    for (TBackgroundStar& star : Stars) {
-        const float x = Below((2 * R() - 1) * 100, 100);
-        const float y = Below((2 * R() - 1) * 100, 100);
-        const float z = Below((2 * R() - 1) * 100, 100);
-        star.Position = Vector3f(x, y, z);
-        const int v = 56 + Random(200);
-        const int r = v - Random(10);
-        const int g = v - Random(10);
-        const int b = v - Random(10);
-        star.Color = Color3b(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-    }
-    return true;
 }

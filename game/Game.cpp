@@ -32,6 +32,13 @@ TGame::TGame(std::string namesFile) : NamesFile(std::move(namesFile)) {
         PlanetTypes[i].Name = ModelTypeName(PlanetTypeNames[i]);
 }
 
+int32_t TGame::ShipTotal() const {
+    int32_t total = 0;
+    for (const TPlayer& player : Players)
+        total += player.ShipCount;
+    return total;
+}
+
 std::unique_ptr<TGame> TGame::Create(const std::string& namesFile) {
     std::unique_ptr<TGame> game(new TGame(namesFile));
     if (!game->NewGame()) return nullptr;

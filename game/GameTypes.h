@@ -17,6 +17,8 @@ constexpr int MaxPlanets = 5;   // per sector
 constexpr int StarCount = 2000; // background stars
 constexpr int MaxBeams = 2000;
 constexpr float SectorSize = 100000; // local coordinates span 0..SectorSize on both axes
+// A sector's star sits at (SectorCentre, SectorCentre) of its local coordinates.
+constexpr float SectorCentre = SectorSize / 2;
 // SectorSize for the galaxy-coordinate arithmetic, which is done in double.
 constexpr double SectorSizeD = SectorSize;
 // The target and planet searches count only what lies nearer than this.

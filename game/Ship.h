@@ -4,6 +4,10 @@
 
 #include "game/GameTypes.h"
 
+// The values of TShip::ShipClass: each player's first ship is its flagship, every ship a planet
+// builds an escort.
+constexpr uint8_t FlagshipClass = 0, EscortClass = 1;
+
 class TShip {
   public:
     TShip() = default;
@@ -23,8 +27,8 @@ class TShip {
     TSectorCoord Sector;
     TSectorCoord WarpSector;
     int8_t Owner = 0;
-    uint8_t ShipClass = 0; // 0 flagship, 1 escort
-    uint8_t WarpState = 0; // 0 none, 1..254 aligning, 255 jumping
+    uint8_t ShipClass = FlagshipClass; // FlagshipClass or EscortClass
+    uint8_t WarpState = 0;             // 0 none, 1..254 aligning, 255 jumping
     bool FleetMember = false;
     bool EngineOn = false;
     uint16_t Cooldown = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/math/GameMath.h"
 #include "game/Globals.h"
+#include "game/Steering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,7 @@ TShip* TGame::AddShip(int p, TVector2f position, TSectorCoord sector) {
     TShip& s = *player.Ships.back();
     s.Owner = static_cast<int8_t>(p);
     s.Sector = sector;
-    s.ShipClass = 1;
+    s.ShipClass = EscortClass;
     s.Hull = 100;
     s.Heading = std::min(static_cast<float>(360 * RandomReal()), std::nextafter(360.0f, 0.0f));
     s.Roll = 0;
@@ -63,16 +64,13 @@ void TGame::WarpTo(TShip& ship, TVector2f destination, TSectorCoord destSector) 
                                static_cast<float>(destination.y + r * std::sin(a)));
     ship.WarpProgress = 0;
     ship.Target = nullptr;
-    if (ship.ShipClass == 0) Players[ship.Owner].InCombat = false;
+    if (ship.ShipClass == FlagshipClass) Players[ship.Owner].InCombat = false;
 }
 
 void TGame::UpdateWarp(TShip& ship, int p) {
     ship.EngineOn = true;
     const TVector2f v = GalaxyDelta(ship.Position, ship.WarpTarget, ship.Sector, ship.WarpSector);
-    const double d =
-        std::clamp(AngleDiff(static_cast<float>(ship.Heading * DegToRad), Bearing(0, 0, v.x, v.y)) * RadToDeg,
-                   -90.0, 90.0);
-    ship.Heading = static_cast<float>(ship.Heading - 0.05 * d);
+    const double d = SteerHeading(ship.Heading, Bearing(0, 0, v.x, v.y), 0.05);
     const double h = ship.Heading * DegToRad;
 
     if (ship.WarpState < 255) {
@@ -85,8 +83,7 @@ void TGame::UpdateWarp(TShip& ship, int p) {
                 static_cast<float>(std::hypot((ship.WarpSector.X - ship.Sector.X) * SectorSizeD,
                                               (ship.WarpSector.Y - ship.Sector.Y) * SectorSizeD));
         } else if (std::fabs(d) < 20) {
-            ship.Velocity = Vector2f(Lerp(ship.Velocity.x, static_cast<float>(0.8 * std::cos(h)), 0.02f),
-                                     Lerp(ship.Velocity.y, static_cast<float>(0.8 * std::sin(h)), 0.02f));
+            EaseToward(ship.Velocity, 0.8, ship.Heading, 0.02f);
         }
         return;
     }
@@ -152,7 +149,7 @@ void TGame::RemoveShip(int p, int i) {
                 if (other.Ships[k]->Target == s) other.Ships[k]->Target = nullptr;
     }
     if (s == PlayerShip) PlayerShip = nullptr;
-    if (s->ShipClass == 0) player.DestSector.X = -1;
+    if (s->ShipClass == FlagshipClass) player.DestSector.X = -1;
     const int last = player.ShipCount - 1;
     if (Index.Live()) Index.Remove(p, i, last);
     if (i != last) player.Ships[i] = std::move(player.Ships[last]); // frees s

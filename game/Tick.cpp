@@ -3,29 +3,19 @@
 
 #include "engine/math/GameMath.h"
 #include "game/Globals.h"
+#include "game/Steering.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr int KeyW = 87, KeyS = 83, KeyA = 65, KeyD = 68;
 constexpr int PrefetchAhead = 4;
 
-// Eases v toward speed along the angle a (degrees) with factor.
-void EaseToward(TVector2f& v, double speed, double a, float factor) {
-    const double r = a * DegToRad;
-    v = Vector2f(Lerp(v.x, static_cast<float>(speed * std::cos(r)), factor),
-                 Lerp(v.y, static_cast<float>(speed * std::sin(r)), factor));
-}
-
+// The flight keys on the flagship: W turns it toward where the camera looks and thrusts, S
+// brakes, A and D push it sideways.
 void FlyFlagship(TShip& s, float camYaw) {
     s.EngineOn = Keys[KeyW];
     if (Keys[KeyW]) {
-        const double d = std::clamp(AngleDiff(static_cast<float>(s.Heading * DegToRad),
-                                              static_cast<float>((camYaw - 90) * DegToRad)) *
-                                        RadToDeg,
-                                    -90.0, 90.0);
-        s.Heading = static_cast<float>(s.Heading - 0.03 * d);
+        const double d = SteerHeading(s.Heading, static_cast<float>((camYaw - 90) * DegToRad), 0.03);
         if (std::fabs(d) < 20) EaseToward(s.Velocity, 0.8, s.Heading, 0.02f);
     } else if (Keys[KeyS]) {
         s.Velocity = Vector2f(Lerp(s.Velocity.x, 0, 0.03f), Lerp(s.Velocity.y, 0, 0.03f));
@@ -46,6 +36,17 @@ float NearYaw(float yaw, float target) {
     return yaw;
 }
 
+// Brings the heading into [0, 360) after a turn of less than a full circle.
+void WrapHeading(TShip& s) {
+    if (s.Heading < 0) {
+        s.Heading += 360;
+        if (s.Heading >= 360) s.Heading = 0; // -tiny + 360 rounds to 360 in single precision
+    } else if (s.Heading >= 360) {
+        s.Heading -= 360;
+    }
+}
+
+// A star coordinate moved back into [-100, 100] after it scrolled out on one side.
 float WrapStar(float v) {
     if (v > 100) return v - 200;
     if (v < -100) return v + 200;
@@ -54,8 +55,17 @@ float WrapStar(float v) {
 } // namespace
 
 void TGame::Tick() {
-    TVector2f scroll;
+    FadeBeams(); // state: Beams, BeamCount
+    if (PlayerShip != nullptr && PlayerShip->WarpState == 0)
+        FlyFlagship(*PlayerShip, CamYaw); // state: the flagship's heading, velocity and engine
+    GrowPlanets();                        // state: populations; new ships and their messages
+    // state: every ship; ships destroyed, planets captured, beams, messages, particles
+    const TVector2f scroll = StepShips();
+    FollowFlagship();    // state: CamYaw, CamPitch, CamDist, ViewSector, CamPos
+    ScrollStars(scroll); // state: Stars
+}
 
+void TGame::FadeBeams() {
     for (int i = BeamCount - 1; i >= 0; --i) {
         if (Beams[i].Color.A < 10) {
             Beams[i] = Beams[BeamCount - 1];
@@ -64,37 +74,39 @@ void TGame::Tick() {
             Beams[i].Color.A = static_cast<uint8_t>(Beams[i].Color.A - 10);
         }
     }
+}
 
-    if (PlayerShip != nullptr && PlayerShip->WarpState == 0) FlyFlagship(*PlayerShip, CamYaw);
-
+void TGame::GrowPlanets() {
     for (int Y = 0; Y < GalaxyGrid; ++Y)
         for (int X = 0; X < GalaxyGrid; ++X) {
             TSector& sector = Sectors[X][Y];
             for (int k = 0; k < sector.PlanetCount; ++k) {
                 TPlanet& planet = sector.Planets[k];
-                if (planet.Owner >= 0 && RandomReal() < planet.Population * 0.000005) {
-                    // AddShip cannot fail here: a planet's owner is a valid player.
-                    TShip* s = AddShip(planet.Owner, planet.Position, SectorCoord(X, Y));
-                    s->FleetMember = RandomReal() < 0.5;
-                    const TPlayer& owner = Players[planet.Owner];
-                    if (owner.ShipCount > 1) {
-                        if (s->FleetMember) {
-                            const TShip& leader = *owner.Ships[0];
-                            WarpTo(*s, leader.Position, leader.Sector);
-                            AddMessage("New ship warping to fleet");
-                        } else {
-                            AddMessage("New ship built for sector defence");
-                        }
-                    }
-                }
+                if (planet.Owner >= 0 && RandomReal() < planet.Population * 0.000005)
+                    BuildShip(planet, SectorCoord(X, Y));
                 if (planet.Population < PlanetCapacity(planet)) planet.Population += 0.001f;
             }
         }
+}
 
-    int32_t ships = 0;
-    for (const TPlayer& player : Players)
-        ships += player.ShipCount;
-    if (UseSectorIndex && ships >= SectorIndexMinShips) Index.Build();
+void TGame::BuildShip(const TPlanet& planet, TSectorCoord sector) {
+    // AddShip cannot fail here: a planet's owner is a valid player.
+    TShip* s = AddShip(planet.Owner, planet.Position, sector);
+    s->FleetMember = RandomReal() < 0.5;
+    const TPlayer& owner = Players[planet.Owner];
+    if (owner.ShipCount <= 1) return;
+    if (s->FleetMember) {
+        const TShip& leader = *owner.Ships[0];
+        WarpTo(*s, leader.Position, leader.Sector);
+        AddMessage("New ship warping to fleet");
+    } else {
+        AddMessage("New ship built for sector defence");
+    }
+}
+
+TVector2f TGame::StepShips() {
+    TVector2f scroll;
+    if (UseSectorIndex && ShipTotal() >= SectorIndexMinShips) Index.Build();
     for (int p = 0; p < PlayerCount; ++p) {
         TPlayer& player = Players[p];
         for (int i = player.ShipCount - 1; i >= 0; --i) {
@@ -110,28 +122,27 @@ void TGame::Tick() {
             if (s.WarpState < 255) s.Position = AddVector2f(s.Position, s.Velocity);
             if (&s == PlayerShip) scroll = Vector2f(-s.Velocity.x, -s.Velocity.y);
             CrossSectorBorder(s);
-            if (s.Heading < 0) {
-                s.Heading += 360;
-                if (s.Heading >= 360) s.Heading = 0; // -tiny + 360 rounds to 360 in single precision
-            } else if (s.Heading >= 360) {
-                s.Heading -= 360;
-            }
+            WrapHeading(s);
             if (Index.Live()) Index.Refile(p, i);
         }
     }
     Index.Drop();
     Index.SetStepping(nullptr);
+    return scroll;
+}
 
+void TGame::FollowFlagship() {
     CamYaw = NearYaw(CamYaw, CamYawTarget);
     CamYaw = Lerp(CamYaw, CamYawTarget, 0.1f);
     CamPitch = Lerp(CamPitch, CamPitchTarget, 0.1f);
     CamDist = Lerp(CamDist, CamDistTarget, 0.1f);
-
     if (PlayerShip != nullptr) {
         ViewSector = PlayerShip->Sector;
         CamPos = PlayerShip->Position;
     }
+}
 
+void TGame::ScrollStars(TVector2f scroll) {
     for (TBackgroundStar& star : Stars) {
         star.Position.x = WrapStar(star.Position.x + scroll.x);
         star.Position.z = WrapStar(star.Position.z + scroll.y);

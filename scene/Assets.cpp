@@ -77,9 +77,9 @@ void TSceneForm::SetupButtons() {
         b.X = static_cast<int32_t>(std::nearbyint(W / 2 + (i - 2.5) * ButtonSize * 1.1));
         b.Y = H - (ButtonSize * 3) / 2;
     }
-    Buttons[0].Enabled = false;
+    Buttons[AttackButton].Enabled = false;
     Buttons[1].Visible = false;
-    Buttons[2].Enabled = false;
+    Buttons[SendFleetButton].Enabled = false;
     Buttons[3].Visible = false;
 }
 

@@ -1,5 +1,6 @@
 // DrawScene.cpp -- one frame of the world: camera, sky box, warp tunnel, star and planets,
-// star field, ships with engine trails, particles and beams; then the map when it is open.
+// star field, ships with engine trails, particles and beams; then the map (DrawMap.cpp) when it
+// is open.
 #include "scene/SceneForm.h"
 
 #include "engine/extra/ParticleEngine.h"
@@ -7,17 +8,18 @@
 #include "engine/gl/LayerCache.h"
 #include "engine/gl/qxGL.h"
 #include "engine/math/GameMath.h"
+#include "engine/math/qxMatrix.h"
 #include "game/GameUnit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-namespace {
-// A star colour as the packed 0x00BBGGRR value SetColor takes.
 int32_t Packed(const TColor3b& c) {
     return c.R | (c.G << 8) | (c.B << 16);
 }
+
+namespace {
 int32_t PackedA(const TColor4b& c) {
     return static_cast<int32_t>(static_cast<uint32_t>(c.R) | (static_cast<uint32_t>(c.G) << 8) |
                                 (static_cast<uint32_t>(c.B) << 16) | (static_cast<uint32_t>(c.A) << 24));
@@ -30,12 +32,6 @@ constexpr float LowDetailPixels = 2;
 // out := camera x the ship's own transform (its place, roll and heading), the matrix the GL
 // makes of glTranslatef and two glRotatef calls, in single precision.
 void ShipTransform(const float camera[16], const TShip& s, float out[16]) {
-    auto times = [](const float* a, const float* b, float* m) {
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r)
-                m[c * 4 + r] = a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1] + a[8 + r] * b[c * 4 + 2] +
-                               a[12 + r] * b[c * 4 + 3];
-    };
     float m[16];
     std::copy(camera, camera + 16, m);
     for (int r = 0; r < 4; ++r)
@@ -47,12 +43,8 @@ void ShipTransform(const float camera[16], const TShip& s, float out[16]) {
     const float ry[16] = {std::cos(yaw), 0, -std::sin(yaw), 0, 0, 1, 0, 0,
                           std::sin(yaw), 0, std::cos(yaw),  0, 0, 0, 0, 1};
     float t[16];
-    times(m, rz, t);
-    times(t, ry, out);
-}
-
-bool SameSector(const TSectorCoord& a, const TSectorCoord& b) {
-    return a.X == b.X && a.Y == b.Y;
+    MatrixProduct(m, rz, t);
+    MatrixProduct(t, ry, out);
 }
 
 // True when the viewport is the whole drawing surface, so a copy into it leaves nothing of the
@@ -82,7 +74,7 @@ void TSceneForm::DrawScene() {
     // Into the sector: local point (x, y) is GL (x, 0, y) from here on.
     GL.glTranslatef(-Game->CamPos.x, 0, -Game->CamPos.y);
     PickGround(); // state: MapCursor
-    Engine->SetLight(0, GL_POSITION, 50000, 500, 50000, 1);
+    Engine->SetLight(0, GL_POSITION, SectorCentre, 500, SectorCentre, 1);
 
     if (sector.Color) DrawStarAndPlanets(sector, nearest);
     DrawStarField();
@@ -199,10 +191,11 @@ void TSceneForm::DrawStarAndPlanets(const TSector& sector, const TPlanet* neares
     Engine->SetColor(starColor);
     Textures->SetTexByName("sun", false);
     GL.glPushMatrix();
-    GL.glTranslatef(50000, 500, 50000);
-    GL.glRotatef(90 - static_cast<float>(RadToDeg) * Bearing(Game->CamPos.x, Game->CamPos.y, 50000, 50000), 0,
-                 1, 0);
-    const float d = std::hypot(50000 - Game->CamPos.x, 50000 - Game->CamPos.y);
+    GL.glTranslatef(SectorCentre, 500, SectorCentre);
+    GL.glRotatef(90 - static_cast<float>(RadToDeg) *
+                          Bearing(Game->CamPos.x, Game->CamPos.y, SectorCentre, SectorCentre),
+                 0, 1, 0);
+    const float d = std::hypot(SectorCentre - Game->CamPos.x, SectorCentre - Game->CamPos.y);
     GL.glRotatef(-static_cast<float>(RadToDeg) * Bearing(0, 0, d, 500), 1, 0, 0);
     GL.glScalef(5, 5, 5);
     Engine->RectT(-60, -60, 60, 60);
@@ -284,72 +277,81 @@ void TSceneForm::DrawShips(const TSector& sector) {
         Engine->SetColor(Packed(*sector.Color));
     else
         Engine->SetColor(0.7f, 0.7f, 0.7f);
-    const TFrustum view = Engine->ViewFrustum();
+    FindShipsInView(Engine->ViewFrustum()); // state: ShipsInView
+    if (ShipsInView.empty()) return;
+    float projection[16] = {}, camera[16] = {};
+    GL.glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    GL.glGetFloatv(GL_MODELVIEW_MATRIX, camera);
+    // Pixels per model unit at one unit in front of the eye.
+    const float pixelsPerUnit = projection[5] * static_cast<float>(Engine->Height) / 2;
+    int lastDrawn = -1;
+    for (int model = 0; model < 2; ++model)
+        if (DrawShipModel(model, camera, pixelsPerUnit)) lastDrawn = model;
+    LeaveFarthestShipMaterial(lastDrawn); // state: the GL material
+}
+
+void TSceneForm::FindShipsInView(const TFrustum& view) {
     ShipsInView.clear();
     for (int p = 0; p < PlayerCount; ++p) {
         const TPlayer& player = Game->Players[p];
         for (int i = 0; i < player.ShipCount; ++i) {
             const TShip& s = *player.Ships[i];
-            if (!SameSector(s.Sector, Game->ViewSector)) continue;
-            const int shipClass = s.ShipClass == 0 ? 0 : 1;
+            if (s.Sector != Game->ViewSector) continue;
+            const int model = ShipModel(s.ShipClass);
             float depth = 0;
-            if (ShipGroups[shipClass] &&
-                view.Holds(s.Position.x, 0, s.Position.y, ShipRadius[shipClass], depth))
+            if (ShipGroups[model] && view.Holds(s.Position.x, 0, s.Position.y, ShipRadius[model], depth))
                 ShipsInView.push_back(TShipInView{depth, &s});
         }
     }
     std::sort(ShipsInView.begin(), ShipsInView.end(),
               [](const TShipInView& a, const TShipInView& b) { return a.Depth < b.Depth; });
-    if (ShipsInView.empty()) return;
-    // Pixels per model unit at one unit in front of the eye.
-    float projection[16] = {}, camera[16] = {};
-    GL.glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    GL.glGetFloatv(GL_MODELVIEW_MATRIX, camera);
-    const float pixelsPerUnit = projection[5] * static_cast<float>(Engine->Height) / 2;
-    auto lowDetail = [&](const TShipInView& v, int model) {
-        return ShipRadius[model] * pixelsPerUnit < LowDetailPixels * v.Depth;
-    };
+}
+
+bool TSceneForm::LowDetail(const TShipInView& v, int model, float pixelsPerUnit) const {
+    return ShipRadius[model] * pixelsPerUnit < LowDetailPixels * v.Depth;
+}
+
+bool TSceneForm::DrawShipModel(int model, const float camera[16], float pixelsPerUnit) {
+    const bool any = std::any_of(ShipsInView.begin(), ShipsInView.end(), [model](const TShipInView& v) {
+        return ShipModel(v.Ship->ShipClass) == model;
+    });
+    if (!any) return false;
+    TGroupLists& lists = *ShipGroups[model];
+    lists.ClearLowDetailCopies();
+    for (const TShipInView& v : ShipsInView) {
+        const TShip& s = *v.Ship;
+        if (ShipModel(s.ShipClass) != model || !LowDetail(v, model, pixelsPerUnit)) continue;
+        float m[16];
+        ShipTransform(camera, s, m);
+        lists.AddLowDetailCopy(m);
+    }
     TRenderSettings& rs = *Engine->RenderSettings;
-    int lastDrawn = -1;
-    for (int model = 0; model < 2; ++model) {
-        const bool any = std::any_of(ShipsInView.begin(), ShipsInView.end(), [model](const TShipInView& v) {
-            return (v.Ship->ShipClass == 0 ? 0 : 1) == model;
-        });
-        if (!any) continue;
-        TGroupLists& lists = *ShipGroups[model];
-        lists.ClearLowDetailCopies();
+    rs.Push();
+    for (int32_t g = 0; g < lists.GroupCount(); ++g) {
+        lists.SetMaterial(g);
         for (const TShipInView& v : ShipsInView) {
             const TShip& s = *v.Ship;
-            if ((s.ShipClass == 0 ? 0 : 1) != model || !lowDetail(v, model)) continue;
-            float m[16];
-            ShipTransform(camera, s, m);
-            lists.AddLowDetailCopy(m);
+            if (ShipModel(s.ShipClass) != model || LowDetail(v, model, pixelsPerUnit)) continue;
+            GL.glPushMatrix();
+            GL.glTranslatef(s.Position.x, 0, s.Position.y);
+            GL.glRotatef(s.Roll, 0, 0, 1);
+            GL.glRotatef(270 - s.Heading, 0, 1, 0);
+            lists.Draw(g);
+            GL.glPopMatrix();
         }
-        rs.Push();
-        for (int32_t g = 0; g < lists.GroupCount(); ++g) {
-            lists.SetMaterial(g);
-            for (const TShipInView& v : ShipsInView) {
-                const TShip& s = *v.Ship;
-                if ((s.ShipClass == 0 ? 0 : 1) != model || lowDetail(v, model)) continue;
-                GL.glPushMatrix();
-                GL.glTranslatef(s.Position.x, 0, s.Position.y);
-                GL.glRotatef(s.Roll, 0, 0, 1);
-                GL.glRotatef(270 - s.Heading, 0, 1, 0);
-                lists.Draw(g);
-                GL.glPopMatrix();
-            }
-            lists.DrawLowDetailCopies(g);
-        }
-        rs.Pop();
-        lastDrawn = model;
+        lists.DrawLowDetailCopies(g);
     }
-    // Materials outlast the frame: leave set the one that drawing the farthest ship last would.
-    const int farthest = ShipsInView.back().Ship->ShipClass == 0 ? 0 : 1;
-    if (farthest != lastDrawn) {
-        rs.Push();
-        ShipGroups[farthest]->SetMaterial(ShipGroups[farthest]->LastMaterialGroup());
-        rs.Pop();
-    }
+    rs.Pop();
+    return true;
+}
+
+void TSceneForm::LeaveFarthestShipMaterial(int lastDrawn) {
+    const int farthest = ShipModel(ShipsInView.back().Ship->ShipClass);
+    if (farthest == lastDrawn) return;
+    TRenderSettings& rs = *Engine->RenderSettings;
+    rs.Push();
+    ShipGroups[farthest]->SetMaterial(ShipGroups[farthest]->LastMaterialGroup());
+    rs.Pop();
 }
 
 // A fan of particles just behind every ship of the viewed sector whose engine is on, in list
@@ -361,8 +363,8 @@ void TSceneForm::EmitEngineTrails() {
         const TPlayer& player = Game->Players[p];
         for (int i = 0; i < player.ShipCount; ++i) {
             const TShip& s = *player.Ships[i];
-            if (!SameSector(s.Sector, Game->ViewSector) || !s.EngineOn) continue;
-            const bool flagship = s.ShipClass == 0;
+            if (s.Sector != Game->ViewSector || !s.EngineOn) continue;
+            const bool flagship = s.ShipClass == FlagshipClass;
             const int k0 = flagship ? 5 : 3;
             const float step = flagship ? 8.0f : 12.0f;
             const float size = flagship ? 0.25f : 0.15f;
@@ -403,165 +405,4 @@ void TSceneForm::DrawEffects() {
     Textures->EnableTextures();
     GL.glDepthMask(GL_TRUE);
     rs.Pop();
-}
-
-void TSceneForm::DrawMap() {
-    if (HoverKind == 2) HoverKind = 0;
-    Engine->Enable2D(true);
-    Textures->DisableTextures();
-    Engine->SetColor(0.0f, 0.0f, 0.0f, 0.85f);
-    Engine->RectT(0, 0, static_cast<float>(ClientWidth()), static_cast<float>(ClientHeight()));
-    Textures->EnableTextures();
-    Engine->RenderSettings->SetAddBlend(true);
-    if (!SectorZoom)
-        DrawGalaxyOverview();
-    else
-        DrawSystemView();
-    Engine->RenderSettings->SetAddBlend(false);
-    Engine->Disable2D();
-}
-
-// One map unit is one grid cell: cell (x, y) is drawn around map point (x, y), the grid centred
-// horizontally and starting two cells below the top.
-void TSceneForm::DrawGalaxyOverview() {
-    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
-    const float u = H * 0.8f / (GalaxyGrid + 2);
-    GL.glTranslatef(W / 2, 0, 0);
-    GL.glScalef(u, u, 1);
-    GL.glTranslatef(-(GalaxyGrid / 2), 2, 0);
-    HoverGalaxySector(); // state: MapCursor, MapSectorX/Y, HoverKind
-    Textures->SetTexByName("focus2", false);
-    if (HoverKind == 2) {
-        Engine->SetColor(0.0f, 1.0f, 1.0f, 0.3f);
-        const float t = Engine->GetCycle(360, 0.05f);
-        Engine->DrawRotate(0, MapSectorX, MapSectorY, t, 0.5f, 0.5f, 2, 2);
-        Engine->DrawRotate(0, MapSectorX, MapSectorY, -2 * t, 0.5f, 0.5f, 2, 2);
-    }
-    if (FocusTime < 1) {
-        Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(std::sin(180 * FocusTime * DegToRad)));
-        const float size = 20 * (1 - FocusTime);
-        Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f,
-                           size, size);
-        // state: the ring shrinks onto the camera's sector, and again while the flagship warps
-        FocusTime += 0.01f;
-        if (PlayerShip && PlayerShip->WarpState > 0 && FocusTime >= 1) FocusTime = 0;
-    }
-    Textures->SetTexByName("star", false);
-    for (int y = 0; y < GalaxyGrid; ++y)
-        for (int x = 0; x < GalaxyGrid; ++x) {
-            const TSector& s = Game->Sectors[x][y];
-            if (!s.Color) continue;
-            Engine->SetColor(Packed(*s.Color));
-            Engine->RectT(x - 1.6f, y - 1.6f, x + 1.6f, y + 1.6f);
-        }
-    if (Engine->FontCount == 0) return;
-    TQXFont& font = *Engine->Fonts[0];
-    font.SetTexture();
-    for (int y = 0; y < GalaxyGrid; ++y)
-        for (int x = 0; x < GalaxyGrid; ++x) {
-            const TSector& s = Game->Sectors[x][y];
-            if (!s.Color || !s.Explored) continue;
-            if (x == MapSectorX && y == MapSectorY)
-                Engine->SetColor(1.0f, 1.0f, 1.0f);
-            else if (Game->HasHostilePlanet(0, SectorCoord(x, y)))
-                Engine->SetColor(1.0f, 0.0f, 0.0f, 1.0f);
-            else if (Game->HasPlayerPlanet(SectorCoord(x, y)))
-                Engine->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
-            else
-                Engine->SetColor(1.0f, 1.0f, 1.0f, 0.4f);
-            font.DrawCScale(s.Name, 0, static_cast<float>(x), y + 1.5f, 0.08f, 0.08f);
-        }
-}
-
-// MapCursor := the map point under the mouse; when HoverKind is 0, the star system nearest to
-// it within two cells becomes the hovered one (MapSectorX/Y, HoverKind 2; the first found in
-// row order on equal distances), else MapSectorX/Y are -1.
-void TSceneForm::HoverGalaxySector() {
-    const float H = static_cast<float>(ClientHeight());
-    Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 0, 1), static_cast<float>(LastMouseX),
-                        H - 1 - static_cast<float>(LastMouseY), MapCursor);
-    MapSectorX = -1;
-    MapSectorY = -1;
-    if (HoverKind != 0) return;
-    float best = 2;
-    for (int y = 0; y < GalaxyGrid; ++y)
-        for (int x = 0; x < GalaxyGrid; ++x) {
-            if (!Game->Sectors[x][y].Color) continue;
-            const float d = std::hypot(x - MapCursor.x, y - MapCursor.y);
-            if (d < best) {
-                best = d;
-                MapSectorX = x;
-                MapSectorY = y;
-                HoverKind = 2;
-            }
-        }
-}
-
-// The sector's local square fills the width and the top 80 % of the height.
-void TSceneForm::DrawSystemView() {
-    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
-    GL.glScalef(W / SectorSize, H * 0.8f / SectorSize, 1);
-    // state: MapCursor, the local point under the mouse, kept inside the square
-    Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 0, 1), static_cast<float>(LastMouseX),
-                        H - 1 - static_cast<float>(LastMouseY), MapCursor);
-    MapCursor.x = std::clamp(MapCursor.x, 0.0f, SectorSize);
-    MapCursor.y = std::clamp(MapCursor.y, 0.0f, SectorSize);
-    if (MapSectorX < 0 || MapSectorY < 0 || MapSectorX >= GalaxyGrid || MapSectorY >= GalaxyGrid) return;
-    const TSectorCoord shown = SectorCoord(MapSectorX, MapSectorY);
-    const TPlayer& human = Game->Players[0];
-    if (human.DestSector.X > -1 && SameSector(human.DestSector, shown)) {
-        Textures->SetTexByName("warptarget", false);
-        Engine->SetColor(0.4f, 0.2f, 1.0f, MarkerTime);
-        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, Engine->GetCycle(360, 0.01f), 0.5f, 0.5f,
-                           13000, 12000);
-        Engine->SetColor(0.2f, 0.3f, 1.0f, MarkerTime);
-        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -Engine->GetCycle(360, 0.027f), 0.5f, 0.5f,
-                           6000, 8000);
-    }
-    const TSector& s = Game->Sectors[MapSectorX][MapSectorY];
-    if (s.Color) {
-        Textures->SetTexByName("star", false);
-        Engine->SetColor(Packed(*s.Color));
-        Engine->DrawRotate(0, 50000, 50000, 0, 0.5f, 0.5f, 13000, 13000);
-        if (SameSector(Game->ViewSector, shown)) {
-            Textures->DisableTextures();
-            GL.glBegin(GL_LINES);
-            for (int p = 0; p < PlayerCount; ++p) {
-                const TPlayer& player = Game->Players[p];
-                for (int i = 0; i < player.ShipCount; ++i) {
-                    const TShip& ship = *player.Ships[i];
-                    if (!SameSector(ship.Sector, shown)) continue;
-                    const float a =
-                        0.4f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.027f) * DegToRad));
-                    if (p == 0)
-                        Engine->SetColor(0.0f, 1.0f, 0.0f, a);
-                    else
-                        Engine->SetColor(1.0f, 0.0f, 0.0f, a);
-                    GL.glVertex2f(0, ship.Position.y);
-                    GL.glVertex2f(SectorSize, ship.Position.y);
-                    GL.glVertex2f(ship.Position.x, 0);
-                    GL.glVertex2f(ship.Position.x, SectorSize);
-                }
-            }
-            GL.glEnd();
-            Textures->EnableTextures();
-        }
-        Textures->SetTexByName("focus", false);
-        for (int i = 0; i < s.PlanetCount; ++i) {
-            const TPlanet& planet = s.Planets[i];
-            if (!s.Explored)
-                Engine->SetColor(0.3f, 0.3f, 1.0f);
-            else if (planet.Owner == 0)
-                Engine->SetColor(0.3f, 1.0f, 0.3f);
-            else if (planet.Owner > 0)
-                Engine->SetColor(1.0f, 0.3f, 0.3f);
-            else
-                Engine->SetColor(0.7f, 0.7f, 0.7f);
-            Engine->DrawRotate(0, planet.Position.x, planet.Position.y, 0, 0.5f, 0.5f, 2000, 2000);
-        }
-    }
-    Textures->SetTexByName("focus2", false);
-    Engine->SetColor(1.0f, 1.0f, 1.0f,
-                     0.7f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * DegToRad)));
-    Engine->DrawRotate(0, MapCursor.x, MapCursor.y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f, 5000, 5000);
 }

@@ -31,9 +31,9 @@ void TSceneForm::FadeButtons() {
 }
 
 void TSceneForm::DrawButtons() {
-    Buttons[2].Enabled =
+    Buttons[SendFleetButton].Enabled =
         PlayerShip && Game && Game->Players[0].DestSector.X > -1 && PlayerShip->WarpState == 0;
-    Buttons[0].Enabled = PlayerShip && Game && !Game->Players[0].InCombat;
+    Buttons[AttackButton].Enabled = PlayerShip && Game && !Game->Players[0].InCombat;
     GL.glPushMatrix();
     const double p = Engine->GetCycle(360, 0.3f);
     const float size = static_cast<float>(ButtonSize);
@@ -102,12 +102,12 @@ void TSceneForm::DrawLogo() {
     const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
     Engine->Enable2D(true);
     Textures->DisableTextures();
-    Engine->SetColor(0.0f, 0.0f, 0.0f, 2 - t);
+    Engine->SetColor(0.0f, 0.0f, 0.0f, LogoEnd - t);
     Engine->RectT(0, 0, W, H);
     Textures->EnableTextures();
     Engine->RenderSettings->SetAddBlend(true);
     Textures->SetTexByName("logo", false);
-    Engine->SetColor(1.0f, 1.0f, 1.0f, (2 - t) * t);
+    Engine->SetColor(1.0f, 1.0f, 1.0f, (LogoEnd - t) * t);
     Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, 0.8f * W, 0.1f * W);
     Engine->SetColor(0.0f, 0.3f, 1.0f, (1.5f - t) * t);
     Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, W * (0.5f * t + 0.8f), 0.10625f * W / (1 + t));

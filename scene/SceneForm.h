@@ -3,6 +3,7 @@
 // (app/) derives from it and adds start-up, the frame loop and the input handlers.
 #pragma once
 
+#include "game/Ship.h"
 #include "platform/window/Forms.h"
 
 #include <array>
@@ -14,9 +15,32 @@
 class TDisplayList;
 class TGroupLists;
 class TLayerCache;
-class TShip;
+struct TFrustum;
 struct TPlanet;
 struct TSector;
+
+// The ship models, as indices of the form's ShipLists, ShipGroups and ShipRadius.
+constexpr int FlagshipModel = 0, EscortModel = 1;
+// The model a ship of class shipClass is drawn with: the escort's for every class but the
+// flagship's.
+constexpr int ShipModel(uint8_t shipClass) {
+    return shipClass == FlagshipClass ? FlagshipModel : EscortModel;
+}
+
+// A star colour as the packed 0x00BBGGRR value the engine's SetColor takes.
+int32_t Packed(const TColor3b& c);
+
+// What the mouse is over (TSceneForm::HoverKind): nothing, a command button, or a star system
+// on the galaxy overview.
+constexpr int32_t HoverNothing = 0, HoverOnButton = 1, HoverOnSystem = 2;
+// Which mouse button holds a camera drag (TSceneForm::DragMode).
+constexpr int32_t DragNone = 0, DragLeft = 1, DragOther = 2;
+// The command buttons by their index in TSceneForm::Buttons; 1 and 3 are never shown.
+constexpr int32_t AttackButton = 0, SendFleetButton = 2, MapButton = 4;
+
+// The start-up logo's clock (TSceneForm::IntroTime): it rises by LogoStep a frame while below
+// LogoEnd, the logo being drawn until then; the game ticks once it is past LogoFreeze.
+constexpr float LogoStep = 0.005f, LogoFreeze = 1.1f, LogoEnd = 2;
 
 // One round command button of the overlay.
 struct THudButton {
@@ -69,10 +93,10 @@ class TSceneForm : public TForm {
     std::array<THudButton, 5> Buttons;
 
     // Input state shared with the scene (set by the handlers, read and partly set here).
-    int32_t DragMode = 0;
+    int32_t DragMode = DragNone;
     int32_t LastMouseX = 0;
     int32_t LastMouseY = 0;
-    int32_t HoverKind = 0; // 0 nothing, 1 a button, 2 a star system on the overview
+    int32_t HoverKind = HoverNothing;
     bool MapMode = false;
     float MarkerTime = 0;
     float FocusTime = 0;
@@ -108,8 +132,16 @@ class TSceneForm : public TForm {
     void DrawStarField();
     // Fills ShipsInView and draws those ships.
     void DrawShips(const TSector& sector);
+    // The steps of DrawShips. FindShipsInView fills ShipsInView, nearest first; DrawShipModel
+    // draws the ships in view of one model group by group (false: none of them is in view);
+    // LeaveFarthestShipMaterial sets the material that drawing the farthest ship last would.
+    void FindShipsInView(const TFrustum& view);
+    bool LowDetail(const TShipInView& v, int model, float pixelsPerUnit) const;
+    bool DrawShipModel(int model, const float camera[16], float pixelsPerUnit);
+    void LeaveFarthestShipMaterial(int lastDrawn);
     void EmitEngineTrails();
     void DrawEffects();
+    // The galaxy map (DrawMap.cpp).
     void DrawMap();
     void DrawGalaxyOverview();
     void HoverGalaxySector();

@@ -19,13 +19,6 @@ std::string NamesFile() {
     return path;
 }
 
-int ShipTotal(const TGame& g) {
-    int n = 0;
-    for (const TPlayer& p : g.Players)
-        n += p.ShipCount;
-    return n;
-}
-
 // Adds ships, player by player in turn, at random planets of the first `systems` star systems
 // (column by column; all of them when systems is 0) until the galaxy holds `total`; half of them
 // join their fleets (and so warp to their leader), half guard. `scatter` > 0 puts each ship up to
@@ -36,7 +29,7 @@ void Load(TGame& g, int total, size_t systems, float scatter) {
         for (int y = 0; y < GalaxyGrid; ++y)
             if (g.Sectors[x][y].PlanetCount > 0) chosen.push_back(SectorCoord(x, y));
     if (systems > 0 && chosen.size() > systems) chosen.resize(systems);
-    for (int k = ShipTotal(g); k < total; ++k) {
+    for (int k = g.ShipTotal(); k < total; ++k) {
         const TSectorCoord at = chosen[Random(static_cast<int>(chosen.size()))];
         const TSector& sector = g.Sectors[at.X][at.Y];
         TVector2f pos = sector.Planets[Random(sector.PlanetCount)].Position;
@@ -60,7 +53,7 @@ void Run(benchmark::State& state, size_t systems, float scatter) {
     Load(*game, static_cast<int>(state.range(0)), systems, scatter);
     for (auto _ : state)
         game->Tick();
-    state.counters["ships_at_end"] = ShipTotal(*game);
+    state.counters["ships_at_end"] = game->ShipTotal();
     game.reset();
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/gl/GLTable.h"
 #include "engine/gl/qxGL.h"
+#include "engine/math/qxMatrix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,16 +67,13 @@ TGLFont::TPenSpan TGLFont::PenSpan(const std::string& text, int y) const {
     GLdouble mv[16], pr[16];
     GL.glGetDoublev(GL_MODELVIEW_MATRIX, mv);
     GL.glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    // Row r of projection x modelview (column-major) on the plane z = 0: a x + b y + c.
-    double a[4], b[4], c[4];
-    for (int r = 0; r < 4; ++r) {
-        a[r] = b[r] = c[r] = 0;
-        for (int k = 0; k < 4; ++k) {
-            a[r] += pr[k * 4 + r] * mv[k];
-            b[r] += pr[k * 4 + r] * mv[4 + k];
-            c[r] += pr[k * 4 + r] * mv[12 + k];
-        }
-    }
+    // Row r of projection x modelview (column-major) on the plane z = 0: a x + b y + c, a, b
+    // and c being its columns 0, 1 and 3.
+    double pm[16];
+    MatrixProduct(pr, mv, pm);
+    const double* a = pm;
+    const double* b = pm + 4;
+    const double* c = pm + 12;
     const double w = c[3];
     if (a[3] != 0 || b[3] != 0 || !(w > 0) || !std::isfinite(w)) return unbounded;
     int maxCw = 0;

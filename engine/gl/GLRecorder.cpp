@@ -1,6 +1,8 @@
 // GLRecorder.cpp -- the recording fake's stubs, one per GL table entry.
 #include "engine/gl/GLRecorder.h"
 
+#include "engine/math/qxMatrix.h"
+
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -203,17 +205,6 @@ void GLAPIENTRY R_glGetBooleanv(GLenum p, GLboolean* out) {
     Answer("glGetBooleanv", p, out);
 }
 
-// out = a * b, column-major 4x4.
-void Mul(const double* a, const double* b, double* out) {
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            double s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += a[k * 4 + r] * b[c * 4 + k];
-            out[c * 4 + r] = s;
-        }
-}
-
 bool Invert(const double* m, double* inv) {
     double a[4][8];
     for (int r = 0; r < 4; ++r)
@@ -243,11 +234,6 @@ bool Invert(const double* m, double* inv) {
     return true;
 }
 
-void Transform(const double* m, const double* v, double* out) {
-    for (int r = 0; r < 4; ++r)
-        out[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
-}
-
 // --- Matrix stacks ---------------------------------------------------------------------------
 // In single precision and in the order a GL's own matrix code works, so that a recorded frame's
 // matrices round as a drawn frame's do (the scene translates by tens of thousands of units).
@@ -262,12 +248,10 @@ void MultCurrent(const std::array<float, 16>& b) {
     std::array<float, 16> a;
     for (size_t i = 0; i < a.size(); ++i)
         a[i] = static_cast<float>(top[i]);
-    for (int r = 0; r < 4; ++r) {
-        const float a0 = a[r], a1 = a[4 + r], a2 = a[8 + r], a3 = a[12 + r];
-        for (int c = 0; c < 4; ++c)
-            top[size_t(c * 4 + r)] = a0 * b[size_t(c * 4)] + a1 * b[size_t(c * 4 + 1)] +
-                                     a2 * b[size_t(c * 4 + 2)] + a3 * b[size_t(c * 4 + 3)];
-    }
+    std::array<float, 16> product;
+    MatrixProduct(a.data(), b.data(), product.data());
+    for (size_t i = 0; i < product.size(); ++i)
+        top[i] = product[i];
 }
 
 // Records name with the given numbers as its arguments.
@@ -458,11 +442,11 @@ GLint GLAPIENTRY R_gluUnProject(GLdouble wx, GLdouble wy, GLdouble wz, const GLd
                                 GLdouble* oz) {
     AddV("gluUnProject").Args = {wx, wy, wz};
     double pm[16], inv[16];
-    Mul(proj, model, pm);
+    MatrixProduct(proj, model, pm);
     if (!Invert(pm, inv) || view[2] == 0 || view[3] == 0) return GL_FALSE;
     double in[4] = {(wx - view[0]) / view[2] * 2 - 1, (wy - view[1]) / view[3] * 2 - 1, wz * 2 - 1, 1};
     double out[4];
-    Transform(inv, in, out);
+    MatrixTransform(inv, in, out);
     if (out[3] == 0) return GL_FALSE;
     *ox = out[0] / out[3];
     *oy = out[1] / out[3];
@@ -474,8 +458,8 @@ GLint GLAPIENTRY R_gluProject(GLdouble x, GLdouble y, GLdouble z, const GLdouble
                               const GLint* view, GLdouble* wx, GLdouble* wy, GLdouble* wz) {
     AddV("gluProject").Args = {x, y, z};
     double in[4] = {x, y, z, 1}, eye[4], clip[4];
-    Transform(model, in, eye);
-    Transform(proj, eye, clip);
+    MatrixTransform(model, in, eye);
+    MatrixTransform(proj, eye, clip);
     if (clip[3] == 0) return GL_FALSE;
     for (int i = 0; i < 3; ++i)
         clip[i] /= clip[3];

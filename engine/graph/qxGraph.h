@@ -2,6 +2,7 @@
 // the engine base, the text helpers, and the module's shared references.
 #pragma once
 
+#include "engine/graph/BitmapFont.h"
 #include "engine/graph/QXCustomEngine.h"
 #include "engine/graph/QXFont.h"
 #include "engine/graph/TextHelpers.h"

@@ -24,13 +24,7 @@ TFrustum TFrustum::FromMatrix(const TMatrix4f& clip) {
 
 TFrustum TFrustum::FromMatrices(const TMatrix4f& projection, const TMatrix4f& modelView) {
     TMatrix4f clip;
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += projection.m[k][r] * modelView.m[c][k];
-            clip.m[c][r] = sum;
-        }
+    MatrixProduct(projection, modelView, clip);
     return FromMatrix(clip);
 }
 

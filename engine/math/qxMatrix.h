@@ -33,3 +33,29 @@ void Adjugate(TMatrix4f& M);
 void InvertMatrix(TMatrix4f& M);
 void RotationPart(const TMatrix4f& M, TMatrix4f& R);
 void MatrixRow(const TMatrix4f& M, int i, TVector3f& V);
+
+// Out := A x B for 4x4 matrices of float or double in OpenGL memory order (element c * 4 + r is
+// row r of column c). Each element is A(r,0) B(0,c) + A(r,1) B(1,c) + A(r,2) B(2,c) + A(r,3) B(3,c)
+// summed from the left in T, the order a GL's own matrix code keeps: the culling and the recorded
+// GL calls depend on these exact roundings. Out must not overlap A or B.
+template <typename T> void MatrixProduct(const T* A, const T* B, T* Out) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            Out[c * 4 + r] = A[r] * B[c * 4] + A[4 + r] * B[c * 4 + 1] + A[8 + r] * B[c * 4 + 2] +
+                             A[12 + r] * B[c * 4 + 3];
+}
+inline void MatrixProduct(const TMatrix4f& A, const TMatrix4f& B, TMatrix4f& Out) {
+    MatrixProduct(&A.m[0][0], &B.m[0][0], &Out.m[0][0]);
+}
+
+// Out := M x V for a 4-vector V, each row summed from the left. Out must not overlap V.
+template <typename T> void MatrixTransform(const T* M, const T* V, T* Out) {
+    for (int r = 0; r < 4; ++r)
+        Out[r] = M[r] * V[0] + M[4 + r] * V[1] + M[8 + r] * V[2] + M[12 + r] * V[3];
+}
+
+// Out := M x (x, y, z, 1): the point's clip or eye coordinates, w in Out[3].
+template <typename T> void TransformPoint(const T* M, T x, T y, T z, T* Out) {
+    for (int r = 0; r < 4; ++r)
+        Out[r] = M[r] * x + M[4 + r] * y + M[8 + r] * z + M[12 + r];
+}

@@ -59,7 +59,7 @@ void AppTest::Frames(int n) {
 }
 
 void AppTest::SkipIntro() {
-    Form->IntroTime = 2;
+    Form->IntroTime = LogoEnd;
     Frames(1);
 }
 

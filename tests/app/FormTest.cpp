@@ -25,9 +25,9 @@ TEST_F(AppTest, StartsWithTheWindowSizeButtonsAndTimer) {
     EXPECT_EQ(Form->ClientHeight(), h);
     EXPECT_EQ(Form->ClientWidth(), (h * 4) / 3);
     EXPECT_EQ(Form->ButtonSize, h / 10);
-    EXPECT_FALSE(Form->Buttons[0].Enabled);
+    EXPECT_FALSE(Form->Buttons[AttackButton].Enabled);
     EXPECT_FALSE(Form->Buttons[1].Visible);
-    EXPECT_TRUE(Form->Buttons[4].Enabled);
+    EXPECT_TRUE(Form->Buttons[MapButton].Enabled);
     ASSERT_TRUE(Game);
     EXPECT_EQ(Textures->IndexOf("planet7"), Game->PlanetTypes[7].TextureIndex);
     EXPECT_EQ(Textures->IndexOf("Glow"), -1);
@@ -50,11 +50,11 @@ TEST_F(AppTest, LogoThenHomeSystemWithOverlay) {
     rgb = Screen();
     SaveShot("home");
     // Buttons 0 and 4 are drawn, 0 and 2 follow the game state.
-    EXPECT_TRUE(Form->Buttons[0].Enabled);
-    EXPECT_FALSE(Form->Buttons[2].Enabled);
+    EXPECT_TRUE(Form->Buttons[AttackButton].Enabled);
+    EXPECT_FALSE(Form->Buttons[SendFleetButton].Enabled);
     const int bs = Form->ButtonSize / 4;
-    EXPECT_GT(Brightness(rgb, ButtonCentreX(4) - bs, ButtonCentreY(4) - bs, ButtonCentreX(4) + bs,
-                         ButtonCentreY(4) + bs),
+    EXPECT_GT(Brightness(rgb, ButtonCentreX(MapButton) - bs, ButtonCentreY(MapButton) - bs,
+                         ButtonCentreX(MapButton) + bs, ButtonCentreY(MapButton) + bs),
               40.0);
     // Sector name and planet panel at the top right.
     EXPECT_GT(Brightness(rgb, W - 200, 20, W - 60, 50), 8.0);
@@ -67,8 +67,8 @@ TEST_F(AppTest, LogoThenHomeSystemWithOverlay) {
 TEST_F(AppTest, MapOverviewHoverSystemViewAndFleetOrder) {
     CreateForm();
     SkipIntro();
-    KeyDown(77); // M
-    KeyUp(77);
+    KeyDown(KeyM);
+    KeyUp(KeyM);
     EXPECT_TRUE(Form->MapMode);
     // Right click: back to the galaxy overview.
     Click(10, 10, TMouseButton::mbRight);
@@ -87,7 +87,7 @@ TEST_F(AppTest, MapOverviewHoverSystemViewAndFleetOrder) {
     CellToWindow(*Form, tx, ty, wx, wy);
     MoveMouse(wx, wy);
     Frames(2);
-    EXPECT_EQ(Form->HoverKind, 2);
+    EXPECT_EQ(Form->HoverKind, HoverOnSystem);
     EXPECT_EQ(MapSectorX, tx);
     EXPECT_EQ(MapSectorY, ty);
     SaveShot("galaxy-overview");
@@ -102,19 +102,19 @@ TEST_F(AppTest, MapOverviewHoverSystemViewAndFleetOrder) {
     Frames(1);
     EXPECT_EQ(Game->Players[0].DestSector.X, tx);
     EXPECT_NEAR(Game->Players[0].DestPos.x, 100000.0f / 3, 400);
-    EXPECT_TRUE(Form->Buttons[2].Enabled);
+    EXPECT_TRUE(Form->Buttons[SendFleetButton].Enabled);
     Frames(100); // the marker fades in
     SaveShot("system-view");
 
     // Send the fleet: the flagship warps and the log says where.
-    Click(ButtonCentreX(2), ButtonCentreY(2));
+    Click(ButtonCentreX(SendFleetButton), ButtonCentreY(SendFleetButton));
     ASSERT_FALSE(MessageLog.empty());
     const std::string& last = MessageLog.back();
     EXPECT_EQ(last.rfind("Sending fleet to ", 0), 0u) << last;
     ASSERT_TRUE(PlayerShip);
     EXPECT_GT(PlayerShip->WarpState, 0);
-    KeyDown(77);
-    KeyUp(77);
+    KeyDown(KeyM);
+    KeyUp(KeyM);
     EXPECT_FALSE(Form->MapMode);
     // Through the alignment into the jump: the tunnel shows.
     for (int i = 0; i < 400 && PlayerShip && PlayerShip->WarpState != 255; ++i)

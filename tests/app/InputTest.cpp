@@ -46,7 +46,7 @@ TEST_F(AppTest, WheelDragAndKeys) {
     Game->CamPitchTarget = 0;
     MoveMouse(10, 10);
     Form->FormMouseDown(TMouseButton::mbRight, 0, 10, 10);
-    EXPECT_EQ(Form->DragMode, 2);
+    EXPECT_EQ(Form->DragMode, DragOther);
     MoveMouse(110, 210);
     EXPECT_FLOAT_EQ(Game->CamYawTarget, 60);
     EXPECT_FLOAT_EQ(Game->CamPitchTarget, 90);
@@ -54,43 +54,43 @@ TEST_F(AppTest, WheelDragAndKeys) {
     MoveMouse(0, 210);  // -6 wraps to 354
     EXPECT_FLOAT_EQ(Game->CamYawTarget, 354);
     Form->FormMouseUp(TMouseButton::mbRight, 0, 0, 210);
-    EXPECT_EQ(Form->DragMode, 0);
+    EXPECT_EQ(Form->DragMode, DragNone);
 
     // A drag in map mode leaves the camera alone.
     Form->MapMode = true;
     Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
-    Form->DragMode = 1;
+    Form->DragMode = DragLeft;
     MoveMouse(300, 300);
     EXPECT_FLOAT_EQ(Game->CamYawTarget, 354);
     Form->MapMode = false;
 
-    uint16_t w = 87, big = 300;
+    uint16_t w = KeyW, big = 300;
     Form->FormKeyDown(w, 0);
-    EXPECT_TRUE(Keys[87]);
+    EXPECT_TRUE(Keys[KeyW]);
     Form->FormKeyUp(w, 0);
-    EXPECT_FALSE(Keys[87]);
+    EXPECT_FALSE(Keys[KeyW]);
     Form->FormKeyDown(big, 0); // ignored, no crash
 }
 
 TEST_F(AppTest, HoverHighlightsAndFades) {
     CreateForm();
-    MoveMouse(ButtonCentreX(4), ButtonCentreY(4));
-    EXPECT_EQ(Form->HoverButton, 4);
-    EXPECT_EQ(Form->HoverKind, 1);
-    EXPECT_EQ(Form->Buttons[4].Highlight, 255);
+    MoveMouse(ButtonCentreX(MapButton), ButtonCentreY(MapButton));
+    EXPECT_EQ(Form->HoverButton, MapButton);
+    EXPECT_EQ(Form->HoverKind, HoverOnButton);
+    EXPECT_EQ(Form->Buttons[MapButton].Highlight, 255);
     // Disabled buttons are not hovered.
-    MoveMouse(ButtonCentreX(2), ButtonCentreY(2));
+    MoveMouse(ButtonCentreX(SendFleetButton), ButtonCentreY(SendFleetButton));
     EXPECT_EQ(Form->HoverButton, -1);
     Form->FadeButtons();
-    EXPECT_EQ(Form->Buttons[4].Highlight, 245);
+    EXPECT_EQ(Form->Buttons[MapButton].Highlight, 245);
 }
 
 TEST_F(AppTest, FleetOrders) {
     CreateForm();
     TPlayer& human = Game->Players[0];
     // No destination: nothing happens, nothing is logged.
-    Form->HoverKind = 1;
-    Form->HoverButton = 2;
+    Form->HoverKind = HoverOnButton;
+    Form->HoverButton = SendFleetButton;
     Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
     EXPECT_TRUE(MessageLog.empty());
 
@@ -100,8 +100,8 @@ TEST_F(AppTest, FleetOrders) {
     human.DestSector = home;
     human.DestPos = TVector2f{40000, 40000};
     human.InCombat = true;
-    Form->HoverKind = 1;
-    Form->HoverButton = 2;
+    Form->HoverKind = HoverOnButton;
+    Form->HoverButton = SendFleetButton;
     Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
     EXPECT_FALSE(human.InCombat);
     ASSERT_EQ(MessageLog.size(), 5u);
@@ -115,14 +115,14 @@ TEST_F(AppTest, FleetOrders) {
             if (Game->Sectors[x][y].Color && !Game->Sectors[x][y].Explored)
                 human.DestSector = SectorCoord(x, y);
     ASSERT_FALSE(human.DestSector == home);
-    Form->HoverKind = 1;
-    Form->HoverButton = 2;
+    Form->HoverKind = HoverOnButton;
+    Form->HoverButton = SendFleetButton;
     Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
     EXPECT_EQ(MessageLog.back(), "Sending fleet to unknown system");
 
     // The attack button turns combat mode on.
-    Form->HoverKind = 1;
-    Form->HoverButton = 0;
+    Form->HoverKind = HoverOnButton;
+    Form->HoverButton = AttackButton;
     Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
     EXPECT_TRUE(human.InCombat);
 }

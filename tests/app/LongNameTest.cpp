@@ -42,8 +42,8 @@ TEST_F(AppTest, HugeStarNameIsKeptAndDrawnToTheWindowEdge) {
 
     // The map overview centres the label on its star; one far wider than the window is drawn
     // as if it were one window wide.
-    KeyDown(77);
-    KeyUp(77);
+    KeyDown(KeyM);
+    KeyUp(KeyM);
     Click(10, 10, TMouseButton::mbRight);
     Frames(2);
     SaveShot("long-name-map");

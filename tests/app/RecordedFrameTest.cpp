@@ -25,7 +25,7 @@ TEST_F(AppTest, RecordedCrowdedFrameDrawsTheShipsInView) {
     // Every ship is drawn as one display list per face group of its model.
     size_t groupDraws = 0;
     for (const TSceneForm::TShipInView& v : Form->ShipsInView)
-        groupDraws += static_cast<size_t>(Form->ShipGroups[v.Ship->ShipClass == 0 ? 0 : 1]->GroupCount());
+        groupDraws += static_cast<size_t>(Form->ShipGroups[ShipModel(v.Ship->ShipClass)]->GroupCount());
 
     int recorded = 0;
     {

@@ -15,7 +15,7 @@ double Len(TVector2f v) {
 TEST_F(BehaviourTest, FleetEscortWithTheLeaderElsewhereWarpsToIt) {
     TGame& g = Empty();
     TShip* leader = g.AddShip(2, Vector2f(300, 400), SectorCoord(7, 7));
-    leader->ShipClass = 0;
+    leader->ShipClass = FlagshipClass;
     TShip* escort = g.AddShip(2, Vector2f(50000, 50000), SectorCoord(3, 3));
     escort->FleetMember = true;
     g.ShipBehaviour(*escort, 2, 1);
@@ -27,7 +27,7 @@ TEST_F(BehaviourTest, FleetEscortWithTheLeaderElsewhereWarpsToIt) {
 TEST_F(BehaviourTest, FleetEscortSteersToItsFormationSlot) {
     TGame& g = Empty();
     TShip* leader = g.AddShip(2, Vector2f(50000, 50000), SectorCoord(3, 3));
-    leader->ShipClass = 0;
+    leader->ShipClass = FlagshipClass;
     TShip* escort = g.AddShip(2, Vector2f(49000, 50000), SectorCoord(3, 3));
     escort->FleetMember = true;
     // Entry 1 of 2: the slot lies at 180 degrees, 5 units from the leader, straight ahead.
@@ -50,7 +50,7 @@ TEST_F(BehaviourTest, FleetEscortSteersToItsFormationSlot) {
 TEST_F(BehaviourTest, FleetEscortsSettleNearTheirSlots) {
     TGame& g = Empty();
     TShip* leader = g.AddShip(2, Vector2f(50000, 50000), SectorCoord(3, 3));
-    leader->ShipClass = 0;
+    leader->ShipClass = FlagshipClass;
     leader->FleetMember = true;
     TShip* escort = g.AddShip(2, Vector2f(50300, 50300), SectorCoord(3, 3));
     escort->FleetMember = true;
@@ -118,7 +118,7 @@ TEST_F(BehaviourTest, ComputerFlagshipAloneNeverFightsAndSendsItsFleet) {
     TGame& g = Empty();
     AddSystem(g, 10, 10, {Planet(4, 12, Vector2f(60000, 50000)), Planet(5, 12, Vector2f(50000, 61000))});
     TShip* flagship = g.AddShip(1, Vector2f(60000, 50000), SectorCoord(10, 10));
-    flagship->ShipClass = 0;
+    flagship->ShipClass = FlagshipClass;
     flagship->FleetMember = true;
     TShip* follower = g.AddShip(1, Vector2f(60000, 50000), SectorCoord(10, 10));
     follower->FleetMember = true;
@@ -143,7 +143,7 @@ TEST_F(BehaviourTest, ComputerFlagshipAloneNeverFightsAndSendsItsFleet) {
 TEST_F(BehaviourTest, ComputerFlagshipEntersCombatWithEnemiesThenTargetsThem) {
     TGame& g = Empty();
     TShip* flagship = g.AddShip(3, Vector2f(100, 100), SectorCoord(4, 4));
-    flagship->ShipClass = 0;
+    flagship->ShipClass = FlagshipClass;
     TShip* enemy = g.AddShip(6, Vector2f(150, 100), SectorCoord(4, 4));
     int calls = 0;
     while (!g.Players[3].InCombat && calls < 5000) {
@@ -163,7 +163,7 @@ TEST_F(BehaviourTest, ComputerFlagshipEntersCombatWithEnemiesThenTargetsThem) {
 TEST_F(BehaviourTest, ComputerFlagshipDriftsSlowlyWhenIdle) {
     TGame& g = Empty();
     TShip* flagship = g.AddShip(3, Vector2f(100, 100), SectorCoord(4, 4));
-    flagship->ShipClass = 0;
+    flagship->ShipClass = FlagshipClass;
     flagship->Heading = 0;
     g.ShipBehaviour(*flagship, 3, 0);
     EXPECT_FLOAT_EQ(flagship->Velocity.x, 0.03f * 0.08f);
@@ -174,7 +174,7 @@ TEST_F(BehaviourTest, HumanCombatCapturesAnUnclaimedPlanet) {
     AddSystem(g, 8, 8,
               {Planet(5, 12, Vector2f(51000, 50000), -1, 0), Planet(6, 12, Vector2f(60000, 50000), 2, 4)});
     TShip* s = g.AddShip(0, Vector2f(50000, 50000), SectorCoord(8, 8));
-    s->ShipClass = 0;
+    s->ShipClass = FlagshipClass;
     PlayerShip = s;
     g.Players[0].InCombat = true;
     g.ShipBehaviour(*s, 0, 0);
@@ -189,7 +189,7 @@ TEST_F(BehaviourTest, CaptureKeepsAPopulationAboveOne) {
     TGame& g = Empty();
     AddSystem(g, 8, 8, {Planet(6, 12, Vector2f(51000, 50000), 5, 7.5f)});
     TShip* s = g.AddShip(0, Vector2f(50000, 50000), SectorCoord(8, 8));
-    s->ShipClass = 0;
+    s->ShipClass = FlagshipClass;
     g.Players[0].InCombat = true;
     g.ShipBehaviour(*s, 0, 0);
     EXPECT_EQ(g.Sectors[8][8].Planets[0].Owner, 0);
@@ -200,7 +200,7 @@ TEST_F(BehaviourTest, HumanCombatAtAnOwnPlanetOnlyEnds) {
     TGame& g = Empty();
     AddSystem(g, 8, 8, {Planet(8, 12, Vector2f(51000, 50000), 0, 10)});
     TShip* s = g.AddShip(0, Vector2f(50000, 50000), SectorCoord(8, 8));
-    s->ShipClass = 0;
+    s->ShipClass = FlagshipClass;
     g.Players[0].InCombat = true;
     g.ShipBehaviour(*s, 0, 0);
     EXPECT_EQ(MessageLog, (TStringList{"", "", "", "", "Combat ended"}));
@@ -210,7 +210,7 @@ TEST_F(BehaviourTest, HumanCombatAtAnOwnPlanetOnlyEnds) {
 TEST_F(BehaviourTest, HumanCombatWithoutPlanetsEndsAndWithEnemiesTargets) {
     TGame& g = Empty();
     TShip* s = g.AddShip(0, Vector2f(50000, 50000), SectorCoord(8, 8));
-    s->ShipClass = 0;
+    s->ShipClass = FlagshipClass;
     g.Players[0].InCombat = true;
     TShip* enemy = g.AddShip(4, Vector2f(50500, 50000), SectorCoord(8, 8));
     g.ShipBehaviour(*s, 0, 0);
@@ -226,7 +226,7 @@ TEST_F(BehaviourTest, HumanCombatWithoutPlanetsEndsAndWithEnemiesTargets) {
 TEST_F(BehaviourTest, HumanFlagshipOutOfCombatDoesNothing) {
     TGame& g = Empty();
     TShip* s = g.AddShip(0, Vector2f(50000, 50000), SectorCoord(8, 8));
-    s->ShipClass = 0;
+    s->ShipClass = FlagshipClass;
     s->Heading = 12;
     g.AddShip(4, Vector2f(50050, 50000), SectorCoord(8, 8));
     g.ShipBehaviour(*s, 0, 0);
@@ -311,7 +311,7 @@ TEST_F(FightTest, DestructionClearsEveryTargetAndThePlayerShip) {
     // The target is the human flagship; two more ships of other players aim at it.
     g.RemoveShip(2, 0);
     target = g.AddShip(0, Vector2f(1010, 1000), SectorCoord(5, 5));
-    target->ShipClass = 0;
+    target->ShipClass = FlagshipClass;
     target->Hull = 1;
     PlayerShip = target;
     shooter->Target = target;

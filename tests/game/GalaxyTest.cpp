@@ -112,7 +112,7 @@ TEST_F(GalaxyTest, InvariantsHoldOverManySeeds) {
                 const TShip& s = *player.Ships[i];
                 EXPECT_EQ(s.Owner, p);
                 EXPECT_TRUE(s.Sector == home);
-                EXPECT_EQ(s.ShipClass, i == 0 ? 0 : 1);
+                EXPECT_EQ(s.ShipClass, i == 0 ? FlagshipClass : EscortClass);
                 EXPECT_EQ(s.FleetMember, i == 0 || i == 2);
                 EXPECT_EQ(s.Hull, 100);
                 EXPECT_EQ(s.Cooldown, 60);

@@ -16,10 +16,10 @@
 
 // A player at the keys: thrust, turns and brake held or let go at random, and the camera turned.
 inline void PressRandomKeys(TGame& g) {
-    Keys[87] = Random(2) == 0;
-    Keys[65] = Random(4) == 0;
-    Keys[68] = Random(4) == 0;
-    Keys[83] = Random(3) == 0;
+    Keys[KeyW] = Random(2) == 0;
+    Keys[KeyA] = Random(4) == 0;
+    Keys[KeyD] = Random(4) == 0;
+    Keys[KeyS] = Random(3) == 0;
     g.CamYawTarget = static_cast<float>(Random(360));
 }
 

@@ -121,12 +121,6 @@ inline uint64_t Hash(const std::string& bytes, uint64_t h = 1469598103934665603u
     return h;
 }
 
-inline int ShipTotal(const TGame& g) {
-    int n = 0;
-    for (const TPlayer& p : g.Players)
-        n += p.ShipCount;
-    return n;
-}
 } // namespace indexed_run
 
 // Builds the 100-name galaxy of `seed`, crowds `ships` more ships of all eight players into the
@@ -187,7 +181,7 @@ inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int tick
                     g.WarpTo(*g.Players[0].Ships[i], Vector2f(50000, 50000), dest);
         }
         g.Tick();
-        const int alive = ShipTotal(g);
+        const int alive = g.ShipTotal();
         run.Fewest = t == 0 ? alive : std::min(run.Fewest, alive);
         run.Most = std::max(run.Most, alive);
         for (int i = 0; i < particles.ParticleCount; ++i) {
@@ -202,7 +196,7 @@ inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int tick
         particles.ParticleCount = 0;
         if ((t + 1) % 1000 == 0) run.Checkpoints.push_back(Hash(Capture(g), particleHash));
     }
-    run.Ships = ShipTotal(g);
+    run.Ships = g.ShipTotal();
     TStateBytes tail;
     tail.Add(particleHash);
     for (int k = 0; k < 8; ++k)

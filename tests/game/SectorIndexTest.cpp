@@ -16,7 +16,7 @@ namespace {
 // A computer flagship of player 3 in combat mode without a target, in sector (5, 5).
 TShip* CombatFlagship(TGame& g, TVector2f at) {
     TShip* s = g.AddShip(3, at, SectorCoord(5, 5));
-    s->ShipClass = 0;
+    s->ShipClass = FlagshipClass;
     s->Heading = 0;
     g.Players[3].InCombat = true;
     return s;

@@ -36,7 +36,7 @@ TEST_F(ShipsTest, AddShipFillsEveryField) {
     EXPECT_EQ(g.Players[3].Ships[0].get(), s);
     EXPECT_EQ(s->Owner, 3);
     EXPECT_TRUE(s->Sector == SectorCoord(5, 6));
-    EXPECT_EQ(s->ShipClass, 1);
+    EXPECT_EQ(s->ShipClass, EscortClass);
     EXPECT_EQ(s->Hull, 100);
     EXPECT_GE(s->Heading, 0);
     EXPECT_LT(s->Heading, 360);
@@ -104,7 +104,7 @@ TEST_F(ShipsTest, RemovingEntryZeroMovesTheLastShipIntoItsPlace) {
 TEST_F(ShipsTest, RemovingAShipClearsEveryTargetOnItAndThePlayerShip) {
     TGame& g = Empty();
     TShip* victim = g.AddShip(0, {}, {});
-    victim->ShipClass = 0;
+    victim->ShipClass = FlagshipClass;
     PlayerShip = victim;
     g.Players[0].DestSector = SectorCoord(3, 3);
     TShip* a = g.AddShip(1, {}, {});
@@ -198,7 +198,7 @@ TEST_F(WarpTest, OnlyAFlagshipsWarpEndsCombatMode) {
     g.WarpTo(*escort, {}, SectorCoord(2, 2));
     EXPECT_TRUE(g.Players[3].InCombat);
     TShip* flagship = g.AddShip(3, {}, SectorCoord(1, 1));
-    flagship->ShipClass = 0;
+    flagship->ShipClass = FlagshipClass;
     g.WarpTo(*flagship, {}, SectorCoord(2, 2));
     EXPECT_FALSE(g.Players[3].InCombat);
 }

@@ -96,10 +96,7 @@ TEST_F(SimulationTest, ABusyGameKeepsItsInvariants) {
     EXPECT_TRUE(damaged) << "no ship was ever hit";
     EXPECT_EQ(LastErrorText(), "");
     (void)sawBeams;
-    int ships = 0;
-    for (const TPlayer& p : g.Players)
-        ships += p.ShipCount;
-    EXPECT_GT(ships, 16);
+    EXPECT_GT(g.ShipTotal(), 16);
 }
 
 TEST_F(SimulationTest, TheSameSeedRepeatsARun) {

@@ -29,13 +29,6 @@ class TickAllocationTest : public GameTest {
         return *game;
     }
 
-    static int Ships(const TGame& g) {
-        int n = 0;
-        for (const TPlayer& p : g.Players)
-            n += p.ShipCount;
-        return n;
-    }
-
     static long CountedTick(TGame& g) {
         const long before = NewCount().Calls;
         CountNew(true);
@@ -58,7 +51,7 @@ TEST_F(TickAllocationTest, FightsAndWarpsWithoutProductionNeverAllocate) {
     for (const TPlayer& p : g.Players)
         for (const auto& s : p.Ships)
             sectors.push_back(s->Sector);
-    const int before = Ships(g);
+    const int before = g.ShipTotal();
 
     long allocations = 0;
     int moves = 0;
@@ -70,7 +63,7 @@ TEST_F(TickAllocationTest, FightsAndWarpsWithoutProductionNeverAllocate) {
                 moves += k < sectors.size() && !(sectors[k++] == s->Sector);
     }
     EXPECT_EQ(allocations, 0);
-    EXPECT_LT(Ships(g), before) << "no ship was destroyed";
+    EXPECT_LT(g.ShipTotal(), before) << "no ship was destroyed";
     EXPECT_GT(moves, 0) << "no ship changed sector";
 }
 

@@ -6,9 +6,7 @@
 
 using TickTest = GameTest;
 
-namespace {
-constexpr int KeyW = 87, KeyS = 83, KeyA = 65, KeyD = 68;
-} // namespace
+namespace {} // namespace
 
 class FlightTest : public GameTest {
   protected:
@@ -16,7 +14,7 @@ class FlightTest : public GameTest {
     TShip& Flagship(float heading, TVector2f velocity, float yaw = 90) {
         TGame& g = Empty();
         TShip* s = g.AddShip(0, Vector2f(50000, 50000), SectorCoord(10, 10));
-        s->ShipClass = 0;
+        s->ShipClass = FlagshipClass;
         s->FleetMember = true;
         s->Heading = heading;
         s->Velocity = velocity;
@@ -175,7 +173,7 @@ TEST_F(TickTest, AFirstShipIsBuiltQuietlyAndStaysAtItsPlanet) {
     EXPECT_TRUE(MessageLog.empty());
     EXPECT_EQ(s.WarpState, 0);
     EXPECT_TRUE(s.Sector == SectorCoord(4, 5));
-    EXPECT_EQ(s.ShipClass, 1);
+    EXPECT_EQ(s.ShipClass, EscortClass);
     EXPECT_LT(std::hypot(s.Position.x - 40000.0, s.Position.y - 45000.0), 1.0);
 }
 
@@ -187,7 +185,7 @@ TEST_F(TickTest, LaterShipsWarpToTheFleetOrGuardWithTheirMessage) {
         TGame& g = Empty();
         AddSystem(g, 4, 5, {Planet(8, 12, Vector2f(40000, 45000), 6, 0)});
         TShip* leader = g.AddShip(6, Vector2f(100, 100), SectorCoord(9, 9));
-        leader->ShipClass = 0;
+        leader->ShipClass = FlagshipClass;
         leader->FleetMember = true;
         g.Sectors[4][5].Planets[0].Population = 1e6f;
         g.Tick();

@@ -2,6 +2,8 @@
 // helpers and fonts, through the recording GL on a real offscreen window.
 #include "tests/gl/GLTestSupport.h"
 
+#include "engine/graph/BitmapFont.h"
+
 using Engine2D = RecordedGLTest;
 
 TEST_F(Engine2D, CreatesTheControlAndSetsTheDefaultState) {
@@ -212,25 +214,10 @@ TEST_F(Engine2D, MouseRayPointsTowardsTheViewer) {
     EXPECT_EQ(untouched.x, 9);
 }
 
-namespace {
-class TNamedFont : public TQXFont {
-  public:
-    explicit TNamedFont(const std::string& n) { Name = n; }
-    void Draw(const std::string&, int32_t, float, float) override {}
-    void DrawC(const std::string&, int32_t, float, float) override {}
-    void DrawCScale(const std::string&, int32_t, float, float, float, float) override {}
-    void DrawCRotate(const std::string&, int32_t, float, float, float, float, float) override {}
-    void DrawScale(const std::string&, int32_t, float, float, float, float) override {}
-    void DrawList(TTextBounds&, const std::vector<std::string>&, int32_t, int32_t) override {}
-    void DrawWrap(TTextBounds&, const std::vector<std::string>&, int32_t) override {}
-    void SetTexture() override {}
-};
-} // namespace
-
 TEST_F(Engine2D, UniqueFontNamesCountUp) {
     EXPECT_EQ(Engine->UniqueFontName("Arial"), "Arial1");
-    Engine->Fonts.push_back(std::make_unique<TNamedFont>("Arial2"));
-    Engine->Fonts.push_back(std::make_unique<TNamedFont>("Arial1"));
+    Engine->Fonts.push_back(std::make_unique<TBitmapFont>("Arial2"));
+    Engine->Fonts.push_back(std::make_unique<TBitmapFont>("Arial1"));
     Engine->FontCount = 2;
     // Arial1 clashes (second font), then Arial2 was already passed: a second scan finds it.
     EXPECT_EQ(Engine->UniqueFontName("Arial"), "Arial3");

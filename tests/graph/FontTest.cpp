@@ -12,19 +12,6 @@
 
 namespace {
 
-// The drawing operations belong to the GL font; these tests need only the base.
-class TTestFont : public TQXFont {
-  public:
-    void Draw(const std::string&, int32_t, float, float) override {}
-    void DrawC(const std::string&, int32_t, float, float) override {}
-    void DrawCScale(const std::string&, int32_t, float, float, float, float) override {}
-    void DrawCRotate(const std::string&, int32_t, float, float, float, float, float) override {}
-    void DrawScale(const std::string&, int32_t, float, float, float, float) override {}
-    void DrawList(TTextBounds&, const std::vector<std::string>&, int32_t, int32_t) override {}
-    void DrawWrap(TTextBounds&, const std::vector<std::string>&, int32_t) override {}
-    void SetTexture() override {}
-};
-
 class Font : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -46,7 +33,7 @@ class Font : public ::testing::Test {
 } // namespace
 
 TEST_F(Font, DefaultFontBitmapLayout) {
-    TTestFont font;
+    TBitmapFont font;
     ASSERT_TRUE(font.CreateFontBitmap("Arial", 9, 256));
     EXPECT_EQ(font.TextureSize, 256);
     EXPECT_EQ(font.CellWidth, 16);
@@ -96,7 +83,7 @@ TEST_F(Font, DefaultFontBitmapLayout) {
 }
 
 TEST_F(Font, WidthsAreMeasuredAndClampedToTheCell) {
-    TTestFont font;
+    TBitmapFont font;
     ASSERT_TRUE(font.CreateFontBitmap("Arial", 9, 256));
     EXPECT_GT(font.CharWidth['W'], font.CharWidth['i']);
     EXPECT_GT(font.CharWidth[' '], 0);
@@ -106,14 +93,14 @@ TEST_F(Font, WidthsAreMeasuredAndClampedToTheCell) {
     }
     EXPECT_EQ(font.CharWidth[31], 0);
 
-    TTestFont big;
+    TBitmapFont big;
     ASSERT_TRUE(big.CreateFontBitmap("Arial", 40, 256));
     EXPECT_EQ(big.CharWidth['W'], 15);
     EXPECT_EQ(big.CharWidth['M'], 15);
 }
 
 TEST_F(Font, TextWidthSumsCharacterWidths) {
-    TTestFont font;
+    TBitmapFont font;
     for (int c = 0; c < 256; ++c)
         font.CharWidth[c] = static_cast<int8_t>(c % 13 + 1);
     EXPECT_EQ(font.TextWidth(""), 0);
@@ -127,7 +114,7 @@ TEST_F(Font, TextWidthSumsCharacterWidths) {
 
 // Measuring a huge text stops one character past the limit, and the sum never leaves 32 bits.
 TEST_F(Font, TextWidthStopsPastItsLimit) {
-    TTestFont font;
+    TBitmapFont font;
     font.CharWidth.fill(4);
     font.CharWidth['~'] = 127;
     const std::string huge(20'000'000, '~'); // 2.5e9 pixels in all
@@ -139,7 +126,7 @@ TEST_F(Font, TextWidthStopsPastItsLimit) {
 }
 
 TEST_F(Font, FontsOfOneNameShareTheirSlot) {
-    TTestFont a, b;
+    TBitmapFont a, b;
     ASSERT_TRUE(a.CreateFontBitmap("Arial", 9, 256));
     ASSERT_TRUE(b.CreateFontBitmap("Arial", 12, 128));
     EXPECT_EQ(a.TextureIndex, b.TextureIndex);
@@ -151,7 +138,7 @@ TEST_F(Font, FontsOfOneNameShareTheirSlot) {
 }
 
 TEST_F(Font, UnknownFaceFallsBackToTheDefaultSans) {
-    TTestFont font;
+    TBitmapFont font;
     ASSERT_TRUE(font.CreateFontBitmap("No Such Face 9000", 9, 256));
     EXPECT_GT(font.CharWidth['A'], 3);
     EXPECT_EQ(LastErrorText(), "");
@@ -162,7 +149,7 @@ TEST_F(Font, NoUsableFontGivesAnErrorAndDefaultWidths) {
     std::ofstream(dir + "empty.conf")
         << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir << "</cachedir></fontconfig>\n";
     CanvasUseFontConfigFile(dir + "empty.conf");
-    TTestFont font;
+    TBitmapFont font;
     EXPECT_FALSE(font.CreateFontBitmap("Arial", 9, 256));
     EXPECT_EQ(LastErrorText(), "[Canvas] No usable system font for \"Arial\"");
     for (int c = 32; c <= 255; ++c)
@@ -175,7 +162,7 @@ TEST_F(Font, NoUsableFontGivesAnErrorAndDefaultWidths) {
 
 TEST_F(Font, NeedsATextureSet) {
     GraphTextures = nullptr;
-    TTestFont font;
+    TBitmapFont font;
     EXPECT_FALSE(font.CreateFontBitmap("Arial", 9, 256));
     EXPECT_NE(LastErrorText(), "");
 }
@@ -185,7 +172,7 @@ TEST_F(Font, SaveSwitchWritesTheBitmap) {
     const std::string dir = ScratchDir();
     const auto cwd = std::filesystem::current_path();
     std::filesystem::current_path(dir);
-    TTestFont font;
+    TBitmapFont font;
     font.CreateFontBitmap("Arial", 9, 64);
     EXPECT_FALSE(std::filesystem::exists("FontBitmap.bmp"));
     SaveFontBitmap = true;
@@ -202,7 +189,7 @@ TEST_F(Font, SaveSwitchWritesTheBitmap) {
 }
 
 TEST_F(Font, SetColorStoresTheColour) {
-    TTestFont font;
+    TBitmapFont font;
     font.SetColor(0.25f, 0.5f, 0.75f, 1);
     EXPECT_EQ(font.Color.r, 0.25f);
     EXPECT_EQ(font.Color.b, 0.75f);

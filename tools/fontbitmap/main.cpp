@@ -10,23 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The builder lives in the font base; drawing is not needed here.
-class TBitmapOnlyFont : public TQXFont {
-  public:
-    void Draw(const std::string&, int32_t, float, float) override {}
-    void DrawC(const std::string&, int32_t, float, float) override {}
-    void DrawCScale(const std::string&, int32_t, float, float, float, float) override {}
-    void DrawCRotate(const std::string&, int32_t, float, float, float, float, float) override {}
-    void DrawScale(const std::string&, int32_t, float, float, float, float) override {}
-    void DrawList(TTextBounds&, const std::vector<std::string>&, int32_t, int32_t) override {}
-    void DrawWrap(TTextBounds&, const std::vector<std::string>&, int32_t) override {}
-    void SetTexture() override {}
-};
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s out.png [font name] [points] [texture size] [zoom]\n", argv[0]);
@@ -40,7 +23,7 @@ int main(int argc, char** argv) {
 
     TTextureSet set;
     GraphTextures = &set;
-    TBitmapOnlyFont font;
+    TBitmapFont font;
     const bool ok = font.CreateFontBitmap(name, points, size);
     GraphTextures = nullptr;
     if (!ok) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/gl/qxGL.h"
+#include "engine/math/qxMatrix.h"
 
 namespace {
 
@@ -33,13 +34,7 @@ class TWindowMap {
         GL.glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
         GLint view[4] = {0, 0, 0, 0};
         GL.glGetIntegerv(GL_VIEWPORT, view);
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) {
-                float sum = 0;
-                for (int k = 0; k < 4; ++k)
-                    sum += projection[k * 4 + r] * modelView[c * 4 + k];
-                Clip[c * 4 + r] = sum;
-            }
+        MatrixProduct(projection, modelView, Clip);
         X = static_cast<float>(view[0]);
         Y = static_cast<float>(view[1]);
         HalfW = static_cast<float>(view[2]) / 2;
@@ -54,10 +49,12 @@ class TWindowMap {
         float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         for (int k = 0; k < 4; ++k) {
             const TVector3f& p = v[k].Position;
-            const float w = Clip[3] * p.x + Clip[7] * p.y + Clip[11] * p.z + Clip[15];
+            float clip[4];
+            TransformPoint(Clip, p.x, p.y, p.z, clip);
+            const float w = clip[3];
             if (!(w > 1e-4f)) return false;
-            const float x = X + HalfW * (1 + (Clip[0] * p.x + Clip[4] * p.y + Clip[8] * p.z + Clip[12]) / w);
-            const float y = Y + HalfH * (1 + (Clip[1] * p.x + Clip[5] * p.y + Clip[9] * p.z + Clip[13]) / w);
+            const float x = X + HalfW * (1 + clip[0] / w);
+            const float y = Y + HalfH * (1 + clip[1] / w);
             x0 = k == 0 ? x : std::min(x0, x);
             x1 = k == 0 ? x : std::max(x1, x);
             y0 = k == 0 ? y : std::min(y0, y);

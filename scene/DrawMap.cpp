@@ -1,0 +1,172 @@
+// DrawMap.cpp -- the galaxy map over the scene: the overview of all star systems with the
+// hovered system picked under the mouse, and the view of one system with its planets, ships
+// and the fleet destination.
+#include "scene/SceneForm.h"
+
+#include "engine/gl/qxGL.h"
+#include "engine/math/GameMath.h"
+#include "game/GameUnit.h"
+
+#include <algorithm>
+#include <cmath>
+
+void TSceneForm::DrawMap() {
+    if (HoverKind == HoverOnSystem) HoverKind = HoverNothing;
+    Engine->Enable2D(true);
+    Textures->DisableTextures();
+    Engine->SetColor(0.0f, 0.0f, 0.0f, 0.85f);
+    Engine->RectT(0, 0, static_cast<float>(ClientWidth()), static_cast<float>(ClientHeight()));
+    Textures->EnableTextures();
+    Engine->RenderSettings->SetAddBlend(true);
+    if (!SectorZoom)
+        DrawGalaxyOverview();
+    else
+        DrawSystemView();
+    Engine->RenderSettings->SetAddBlend(false);
+    Engine->Disable2D();
+}
+
+// One map unit is one grid cell: cell (x, y) is drawn around map point (x, y), the grid centred
+// horizontally and starting two cells below the top.
+void TSceneForm::DrawGalaxyOverview() {
+    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
+    const float u = H * 0.8f / (GalaxyGrid + 2);
+    GL.glTranslatef(W / 2, 0, 0);
+    GL.glScalef(u, u, 1);
+    GL.glTranslatef(-(GalaxyGrid / 2), 2, 0);
+    HoverGalaxySector(); // state: MapCursor, MapSectorX/Y, HoverKind
+    Textures->SetTexByName("focus2", false);
+    if (HoverKind == HoverOnSystem) {
+        Engine->SetColor(0.0f, 1.0f, 1.0f, 0.3f);
+        const float t = Engine->GetCycle(360, 0.05f);
+        Engine->DrawRotate(0, MapSectorX, MapSectorY, t, 0.5f, 0.5f, 2, 2);
+        Engine->DrawRotate(0, MapSectorX, MapSectorY, -2 * t, 0.5f, 0.5f, 2, 2);
+    }
+    if (FocusTime < 1) {
+        Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(std::sin(180 * FocusTime * DegToRad)));
+        const float size = 20 * (1 - FocusTime);
+        Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f,
+                           size, size);
+        // state: the ring shrinks onto the camera's sector, and again while the flagship warps
+        FocusTime += 0.01f;
+        if (PlayerShip && PlayerShip->WarpState > 0 && FocusTime >= 1) FocusTime = 0;
+    }
+    Textures->SetTexByName("star", false);
+    for (int y = 0; y < GalaxyGrid; ++y)
+        for (int x = 0; x < GalaxyGrid; ++x) {
+            const TSector& s = Game->Sectors[x][y];
+            if (!s.Color) continue;
+            Engine->SetColor(Packed(*s.Color));
+            Engine->RectT(x - 1.6f, y - 1.6f, x + 1.6f, y + 1.6f);
+        }
+    if (Engine->FontCount == 0) return;
+    TQXFont& font = *Engine->Fonts[0];
+    font.SetTexture();
+    for (int y = 0; y < GalaxyGrid; ++y)
+        for (int x = 0; x < GalaxyGrid; ++x) {
+            const TSector& s = Game->Sectors[x][y];
+            if (!s.Color || !s.Explored) continue;
+            if (x == MapSectorX && y == MapSectorY)
+                Engine->SetColor(1.0f, 1.0f, 1.0f);
+            else if (Game->HasHostilePlanet(0, SectorCoord(x, y)))
+                Engine->SetColor(1.0f, 0.0f, 0.0f, 1.0f);
+            else if (Game->HasPlayerPlanet(SectorCoord(x, y)))
+                Engine->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
+            else
+                Engine->SetColor(1.0f, 1.0f, 1.0f, 0.4f);
+            font.DrawCScale(s.Name, 0, static_cast<float>(x), y + 1.5f, 0.08f, 0.08f);
+        }
+}
+
+// MapCursor := the map point under the mouse; when HoverKind is HoverNothing, the star system
+// nearest to it within two cells becomes the hovered one (MapSectorX/Y, HoverOnSystem; the first found in
+// row order on equal distances), else MapSectorX/Y are -1.
+void TSceneForm::HoverGalaxySector() {
+    const float H = static_cast<float>(ClientHeight());
+    Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 0, 1), static_cast<float>(LastMouseX),
+                        H - 1 - static_cast<float>(LastMouseY), MapCursor);
+    MapSectorX = -1;
+    MapSectorY = -1;
+    if (HoverKind != HoverNothing) return;
+    float best = 2;
+    for (int y = 0; y < GalaxyGrid; ++y)
+        for (int x = 0; x < GalaxyGrid; ++x) {
+            if (!Game->Sectors[x][y].Color) continue;
+            const float d = std::hypot(x - MapCursor.x, y - MapCursor.y);
+            if (d < best) {
+                best = d;
+                MapSectorX = x;
+                MapSectorY = y;
+                HoverKind = HoverOnSystem;
+            }
+        }
+}
+
+// The sector's local square fills the width and the top 80 % of the height.
+void TSceneForm::DrawSystemView() {
+    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
+    GL.glScalef(W / SectorSize, H * 0.8f / SectorSize, 1);
+    // state: MapCursor, the local point under the mouse, kept inside the square
+    Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 0, 1), static_cast<float>(LastMouseX),
+                        H - 1 - static_cast<float>(LastMouseY), MapCursor);
+    MapCursor.x = std::clamp(MapCursor.x, 0.0f, SectorSize);
+    MapCursor.y = std::clamp(MapCursor.y, 0.0f, SectorSize);
+    if (MapSectorX < 0 || MapSectorY < 0 || MapSectorX >= GalaxyGrid || MapSectorY >= GalaxyGrid) return;
+    const TSectorCoord shown = SectorCoord(MapSectorX, MapSectorY);
+    const TPlayer& human = Game->Players[0];
+    if (human.DestSector.X > -1 && human.DestSector == shown) {
+        Textures->SetTexByName("warptarget", false);
+        Engine->SetColor(0.4f, 0.2f, 1.0f, MarkerTime);
+        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, Engine->GetCycle(360, 0.01f), 0.5f, 0.5f,
+                           13000, 12000);
+        Engine->SetColor(0.2f, 0.3f, 1.0f, MarkerTime);
+        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -Engine->GetCycle(360, 0.027f), 0.5f, 0.5f,
+                           6000, 8000);
+    }
+    const TSector& s = Game->Sectors[MapSectorX][MapSectorY];
+    if (s.Color) {
+        Textures->SetTexByName("star", false);
+        Engine->SetColor(Packed(*s.Color));
+        Engine->DrawRotate(0, SectorCentre, SectorCentre, 0, 0.5f, 0.5f, 13000, 13000);
+        if (Game->ViewSector == shown) {
+            Textures->DisableTextures();
+            GL.glBegin(GL_LINES);
+            for (int p = 0; p < PlayerCount; ++p) {
+                const TPlayer& player = Game->Players[p];
+                for (int i = 0; i < player.ShipCount; ++i) {
+                    const TShip& ship = *player.Ships[i];
+                    if (ship.Sector != shown) continue;
+                    const float a =
+                        0.4f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.027f) * DegToRad));
+                    if (p == 0)
+                        Engine->SetColor(0.0f, 1.0f, 0.0f, a);
+                    else
+                        Engine->SetColor(1.0f, 0.0f, 0.0f, a);
+                    GL.glVertex2f(0, ship.Position.y);
+                    GL.glVertex2f(SectorSize, ship.Position.y);
+                    GL.glVertex2f(ship.Position.x, 0);
+                    GL.glVertex2f(ship.Position.x, SectorSize);
+                }
+            }
+            GL.glEnd();
+            Textures->EnableTextures();
+        }
+        Textures->SetTexByName("focus", false);
+        for (int i = 0; i < s.PlanetCount; ++i) {
+            const TPlanet& planet = s.Planets[i];
+            if (!s.Explored)
+                Engine->SetColor(0.3f, 0.3f, 1.0f);
+            else if (planet.Owner == 0)
+                Engine->SetColor(0.3f, 1.0f, 0.3f);
+            else if (planet.Owner > 0)
+                Engine->SetColor(1.0f, 0.3f, 0.3f);
+            else
+                Engine->SetColor(0.7f, 0.7f, 0.7f);
+            Engine->DrawRotate(0, planet.Position.x, planet.Position.y, 0, 0.5f, 0.5f, 2000, 2000);
+        }
+    }
+    Textures->SetTexByName("focus2", false);
+    Engine->SetColor(1.0f, 1.0f, 1.0f,
+                     0.7f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * DegToRad)));
+    Engine->DrawRotate(0, MapCursor.x, MapCursor.y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f, 5000, 5000);
+}
