@@ -16,5 +16,6 @@ void CountNew(bool on);
 // What the calling thread allocated while its counting was on, since the program started.
 TNewCount NewCount();
 // The call stacks of the first few calls counted on this thread since counting was last
-// switched on, one frame a line, for saying what allocated when nothing should have.
+// switched on, one frame a line, for saying what allocated when nothing should have. Functions
+// of the program itself show by name when it is linked with its symbols exported (-rdynamic).
 std::string CountedStacks();
