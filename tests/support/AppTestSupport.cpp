@@ -10,8 +10,8 @@
 namespace fs = std::filesystem;
 
 void AppTest::SetUp() {
-    ResetForRun();
     Clock.emplace(5000);
+    ResetForRun();
     Messages.clear();
     SetMessageBoxHandler([this](const std::string& text) { Messages.push_back(text); });
     char tmpl[] = "/tmp/velmora-app-XXXXXX";
