@@ -72,7 +72,7 @@ void TSceneForm::DrawScene() {
     if (PlayerShip && PlayerShip->WarpState > 0) DrawWarpTunnel(*PlayerShip);
 
     // Into the sector: local point (x, y) is GL (x, 0, y) from here on.
-    GL.glTranslatef(-Game->CamPos.x, 0, -Game->CamPos.y);
+    EnterSector();
     PickGround(); // state: MapCursor
     Engine->SetLight(0, GL_POSITION, SectorCentre, 500, SectorCentre, 1);
 
@@ -91,6 +91,22 @@ void TSceneForm::SetCamera() {
     GL.glTranslatef(0, 0, -Game->CamDist);
     GL.glRotatef(Game->CamPitch, 1, 0, 0);
     GL.glRotatef(Game->CamYaw, 0, 1, 0);
+}
+
+void TSceneForm::EnterSector() {
+    GL.glTranslatef(-Game->CamPos.x, 0, -Game->CamPos.y);
+}
+
+void TSceneForm::SetShipColor(const TSector& sector) {
+    if (sector.Color)
+        Engine->SetColor(Packed(*sector.Color));
+    else
+        Engine->SetColor(0.7f, 0.7f, 0.7f);
+}
+
+void TSceneForm::ShipMatrix(const TShip& s, float out[16]) {
+    static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ShipTransform(identity, s, out);
 }
 
 void TSceneForm::DrawSky(const TSector& sector) {
@@ -273,10 +289,7 @@ void TSceneForm::DrawStarField() {
 // than LowDetailPixels from its centre on the screen is drawn in low detail: at that size the
 // merged corners lie within a pixel of the true ones.
 void TSceneForm::DrawShips(const TSector& sector) {
-    if (sector.Color)
-        Engine->SetColor(Packed(*sector.Color));
-    else
-        Engine->SetColor(0.7f, 0.7f, 0.7f);
+    SetShipColor(sector);
     FindShipsInView(Engine->ViewFrustum()); // state: ShipsInView
     if (ShipsInView.empty()) return;
     float projection[16] = {}, camera[16] = {};

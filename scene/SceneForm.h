@@ -119,10 +119,21 @@ class TSceneForm : public TForm {
     // Frees the display lists in the order the window's close needs.
     void FreeDisplayLists();
 
-  private:
-    // The passes of DrawScene, in their order; DrawScene names the state each changes where it
-    // calls it, and the passes it does not name only draw.
+    // The frame's own placements, for tools that draw the scene's geometry their own way.
+    // SetCamera loads the model-view matrix with the eye: CamDist behind the view's centre,
+    // pitched and turned. EnterSector then moves into the viewed sector, where local point
+    // (x, y) is GL (x, 0, y).
     void SetCamera();
+    void EnterSector();
+    // The colour ships are lit with in a sector: its star's, grey where it has none.
+    static void SetShipColor(const TSector& sector);
+    // out := a ship's own transform (its place, roll and heading) as the frame draws it, in
+    // single precision, column-major.
+    static void ShipMatrix(const TShip& s, float out[16]);
+
+  private:
+    // The passes of DrawScene, in their order (after SetCamera); DrawScene names the state each
+    // changes where it calls it, and the passes it does not name only draw.
     // From the cache when it holds this view, else drawn into the cache or the frame.
     void DrawSky(const TSector& sector);
     void DrawSkyBox(const std::string& backName);

@@ -18,7 +18,7 @@ trap 'rm -f "$out" "$log"' EXIT
 # the main thread as well.
 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
   --callgrind-out-file="$out" --log-file="$log" \
-  "$build/bench/app/bench_frame" --frames="$frames" --scene="$scene" $size >&2
+  "$build/bench/app/frame_dump" --frames="$frames" --scene="$scene" $size >&2
 total=$(grep -m1 '^totals:' "$out-01" | awk '{print $2}')
 if [ -n "${KEEP:-}" ]; then cp "$out-01" "$KEEP"; fi
 rm -f "$out"-*

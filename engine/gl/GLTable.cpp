@@ -12,6 +12,7 @@ TGLTable GL;
 namespace {
 
 bool TableLoaded = false;
+bool TableInstalled = false;
 
 void* OpenFirst(std::initializer_list<const char*> names) {
     for (const char* n : names)
@@ -84,4 +85,12 @@ bool LoadGLTable(std::vector<std::string>* missing) {
 
 bool GLTableLoaded() {
     return TableLoaded;
+}
+
+void SetGLTableInstalled(bool installed) {
+    TableInstalled = installed;
+}
+
+bool GLTableInstalled() {
+    return TableInstalled;
 }

@@ -1,6 +1,6 @@
 // GLTable.h -- the one table of GL and GLU entry points the whole program calls through.
 // Nothing links libGL or libGLU: LoadGLTable resolves every entry at run time, and tests may
-// swap the table for the recording fake (GLRecorder.h) to see which calls an operation issues.
+// swap the table for the recording fake (recorder/GLRecorder.h) to see which calls an operation issues.
 #pragma once
 
 #include <GL/gl.h>
@@ -233,3 +233,8 @@ bool LoadGLTable(std::vector<std::string>* missing = nullptr);
 
 // True once LoadGLTable has filled every entry (a fake sets entries without touching this).
 bool GLTableLoaded();
+
+// Code that fills GL with entries of its own (a test's recording GL) marks the table installed
+// while they are in place; CreateGLWindow then keeps them instead of resolving the driver's.
+void SetGLTableInstalled(bool installed);
+bool GLTableInstalled();

@@ -2,7 +2,6 @@
 #include "engine/gl/QXGLEngine.h"
 
 #include "engine/gl/GLFont.h"
-#include "engine/gl/GLRecorder.h"
 #include "engine/gl/GLTable.h"
 #include "engine/gl/qxGL.h"
 #include "engine/math/qxMatrix.h"
@@ -58,8 +57,8 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
         if (!Control->MakeCurrent()) throw std::runtime_error("make current: " + TGLControl::LastError());
         Width = Control->Width();
         Height = Control->Height();
-        // A test that installed the recording GL keeps it.
-        if (!TGLRecorder::Active() && !LoadGLTable(&missing))
+        // Entries installed by hand (a test's recording GL) stay.
+        if (!GLTableInstalled() && !LoadGLTable(&missing))
             throw std::runtime_error("GL entry points missing");
         if (window->IsForm()) {
             Control->Cursor = window->Cursor;

@@ -1,5 +1,5 @@
 // The main form headless: start-up, frames, the overlay, the map and fleet orders, a fight.
-#include "AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"

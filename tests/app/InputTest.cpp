@@ -1,5 +1,5 @@
 // The main form's input handlers: camera, wheel, keys, buttons and fleet orders.
-#include "AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 #include "game/GameUnit.h"
 

@@ -1,5 +1,5 @@
 // Start-up failures: the first error text in a message box, the timer off, a clean close.
-#include "AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 #include "engine/gl/qxGL.h"
 #include "engine/types/qxTypes.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gl/GLRecorder.h"
+#include "engine/gl/recorder/GLRecorder.h"
 #include "engine/gl/qxGL.h"
 #include "platform/window/HostWindow.h"
 #include "tools/pngwriter/PNGWriter.h"

@@ -11,13 +11,14 @@
 #include "engine/extra/ParticleEngine.h"
 #include "engine/math/GameMath.h"
 #include "tests/game/StarNameFixture.h"
+#include "tests/support/SharedGlobals.h"
 
 namespace {
 
 class Explosion : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetErrorForTesting();
+        ResetSharedGlobals();
         const std::string names = ::testing::TempDir() + "explosion_star_names.txt";
         ASSERT_TRUE(WriteNamesFile(names, InventedStarNames(60)));
         RandSeed(77);

@@ -1,10 +1,11 @@
 // GameTestSupport.h -- a test fixture that builds games from names files it writes, resets the
-// program-wide state (error text, message log, keys, random seed) and helps hand-build scenes.
+// program-wide state (the shared globals, random seed) and helps hand-build scenes.
 #pragma once
 
 #include "engine/math/GameMath.h"
 #include "game/GameUnit.h"
 #include "tests/game/StarNameFixture.h"
+#include "tests/support/SharedGlobals.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,9 +27,7 @@ inline void PressRandomKeys(TGame& g) {
 class GameTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetErrorForTesting();
-        MessageLog.clear();
-        std::fill(std::begin(Keys), std::end(Keys), false);
+        ResetSharedGlobals();
         RandSeed(1);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir =

@@ -135,9 +135,7 @@ inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int tick
                                ("velmora-indexed-run-" + std::to_string(getpid()) + ".txt"))
                                   .string();
     WriteNamesFile(names, InventedStarNames(100));
-    ResetErrorForTesting();
-    MessageLog.clear();
-    std::fill(std::begin(Keys), std::end(Keys), false);
+    ResetSharedGlobals();
     RandSeed(seed);
     std::unique_ptr<TGame> game = TGame::Create(names);
     std::filesystem::remove(names);

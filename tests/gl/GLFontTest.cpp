@@ -1,5 +1,5 @@
 // GLFontTest.cpp -- glyph quads, advances, maxWidth cuts, list clipping and wrapping.
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 
 #include <cmath>
 #include <functional>

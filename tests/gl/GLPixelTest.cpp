@@ -1,6 +1,6 @@
 // GLPixelTest.cpp -- drawing on the real offscreen Mesa context: text, textured quads,
 // picking, and a render written to a PNG for a person to look at.
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 
 #include <cmath>
 

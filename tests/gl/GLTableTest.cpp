@@ -1,5 +1,5 @@
 // GLTableTest.cpp -- the run-time GL loader and the recording fake.
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 
 TEST(GLTable, LoadsEveryEntryOnTheOffscreenContext) {
     THostWindow w("table", 32, 32);
@@ -37,9 +37,11 @@ TEST(GLRecorder, RecordsCallsWithArgumentsAndRestoresTheTable) {
         GL.glEnable(GL_BLEND);
         EXPECT_TRUE(GL.glIsEnabled(GL_BLEND));
         EXPECT_EQ(rec.Count("glEnable"), 1);
+        EXPECT_TRUE(GLTableInstalled());
     }
     EXPECT_EQ(GL.glBegin, before.glBegin);
     EXPECT_EQ(TGLRecorder::Active(), nullptr);
+    EXPECT_FALSE(GLTableInstalled());
 }
 
 TEST(GLRecorder, UnProjectInvertsProject) {

@@ -1,5 +1,5 @@
 // GLTextureSetTest.cpp -- uploads, the binding cache, references, and display lists.
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 
 #include <SDL.h>
 

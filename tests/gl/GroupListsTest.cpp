@@ -1,5 +1,5 @@
 // GroupListsTest.cpp -- a model's groups as lists of their own, in full and low detail.
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 
 #include "engine/gl/GLModel.h"
 #include "engine/gl/GroupLists.h"

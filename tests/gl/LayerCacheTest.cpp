@@ -2,7 +2,7 @@
 // drawing it there would; the copy is used only for the key and viewport it was drawn with.
 #include "engine/gl/LayerCache.h"
 
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // QXGLTest.cpp -- the engine object: context creation, 2D mode, frames, colours, picking
 // helpers and fonts, through the recording GL on a real offscreen window.
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 
 #include "engine/graph/BitmapFont.h"
 

@@ -1,5 +1,5 @@
 // RenderSettingsTest.cpp -- the render-state stack issues GL calls only on real changes.
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 
 class RenderSettings : public ::testing::Test {
   protected:

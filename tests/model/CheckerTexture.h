@@ -2,7 +2,7 @@
 // folder beside their model files.
 #pragma once
 
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 #include "tests/model/ModelFixtures.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // render is written to docs/dev/model-render.png for a person to look at.
 #include "engine/gl/GLModel.h"
 #include "engine/gl/qxGL.h"
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 #include "tests/model/CheckerTexture.h"
 #include "tests/model/ModelFixtures.h"
 

@@ -2,7 +2,7 @@
 // holds, and a textured model drawn from its list on the offscreen Mesa context.
 #include "engine/gl/GLModel.h"
 #include "engine/gl/qxGL.h"
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 #include "tests/model/CheckerTexture.h"
 #include "tests/model/ModelFixtures.h"
 

@@ -2,20 +2,78 @@
 // malloc and free underneath, with a per-thread count while counting is on.
 #include "tests/support/CountingNew.h"
 
+#include <cxxabi.h>
+#include <execinfo.h>
+
 #include <cstdlib>
 #include <new>
 
 namespace {
 thread_local bool Counting = false;
 thread_local TNewCount Count;
+
+// The stacks of the first counted calls, as return addresses.
+constexpr int KeptStacks = 8;
+constexpr int StackDepth = 24;
+struct TStack {
+    void* Frames[StackDepth];
+    int Depth;
+};
+thread_local TStack Stacks[KeptStacks];
+thread_local int StackCount = 0;
+thread_local bool InBacktrace = false;
+
+void KeepStack() {
+    if (StackCount >= KeptStacks || InBacktrace) return;
+    InBacktrace = true;
+    TStack& s = Stacks[StackCount++];
+    s.Depth = backtrace(s.Frames, StackDepth);
+    InBacktrace = false;
+}
+
+// "binary(mangled+0x1f) [0x...]" with the name demangled where it can be.
+std::string Readable(const char* line) {
+    std::string text = line;
+    const size_t open = text.find('('), plus = text.find('+', open);
+    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
+    int status = 0;
+    char* name =
+        abi::__cxa_demangle(text.substr(open + 1, plus - open - 1).c_str(), nullptr, nullptr, &status);
+    if (status != 0 || !name) return text;
+    text = text.substr(0, open + 1) + name + text.substr(plus);
+    std::free(name);
+    return text;
+}
 } // namespace
 
 void CountNew(bool on) {
+    if (on) {
+        // The first backtrace loads the unwinder, which allocates: do it before counting.
+        void* frame[1];
+        backtrace(frame, 1);
+        StackCount = 0;
+    }
     Counting = on;
 }
 
 TNewCount NewCount() {
     return Count;
+}
+
+std::string CountedStacks() {
+    const bool was = Counting;
+    Counting = false;
+    std::string out;
+    for (int i = 0; i < StackCount; ++i) {
+        out += "allocation " + std::to_string(i + 1) + ":\n";
+        if (char** lines = backtrace_symbols(Stacks[i].Frames, Stacks[i].Depth)) {
+            for (int f = 1; f < Stacks[i].Depth; ++f)
+                out += "  " + Readable(lines[f]) + "\n";
+            std::free(lines);
+        }
+    }
+    Counting = was;
+    return out;
 }
 
 // Not inlined, like the deletes below: the compiler would otherwise see malloc's memory given
@@ -24,6 +82,7 @@ TNewCount NewCount() {
     if (Counting) {
         ++Count.Calls;
         Count.Bytes += static_cast<long>(size);
+        KeepStack();
     }
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();

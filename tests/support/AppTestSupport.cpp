@@ -1,24 +1,17 @@
 // AppTestSupport.cpp -- the headless main-form harness.
-#include "AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
-#include "../gl/GLTestSupport.h"
-#include "engine/gl/QXGLEngine.h"
 #include "engine/gl/qxGL.h"
-#include "engine/types/qxTypes.h"
-#include "game/GameUnit.h"
+#include "tests/support/GLTestSupport.h"
+#include "tests/support/Scenes.h"
 
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 void AppTest::SetUp() {
-    ResetErrorForTesting();
-    ResetGLModuleForTesting();
-    for (bool& k : Keys)
-        k = false;
-    SectorZoom = true;
-    MapSectorX = MapSectorY = -1;
-    MapCursor = TVector3f{};
+    Clock.emplace(5000);
+    ResetForRun();
     Messages.clear();
     SetMessageBoxHandler([this](const std::string& text) { Messages.push_back(text); });
     char tmpl[] = "/tmp/velmora-app-XXXXXX";
@@ -33,7 +26,7 @@ void AppTest::TearDown() {
     if (Form) Form->Close();
     Form.reset();
     SetMessageBoxHandler(nullptr);
-    if (RunningClock) SystemTick = RunningClock;
+    Clock.reset();
     fs::current_path(OldDir);
     std::error_code ec;
     fs::remove_all(AssetDir, ec);
@@ -42,12 +35,6 @@ void AppTest::TearDown() {
 void AppTest::CreateForm() {
     Form = std::make_unique<TForm1>();
     Form->Create();
-}
-
-void AppTest::CreateFormOnStillClock() {
-    RunningClock = SystemTick;
-    SystemTick = [] { return uint32_t{5000}; };
-    CreateForm();
 }
 
 void AppTest::Frames(int n) {

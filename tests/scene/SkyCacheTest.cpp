@@ -1,6 +1,6 @@
 // The sky box from its offscreen copy: after the camera turns the frame shows the turned sky,
 // the same picture the scene draws without the copy.
-#include "AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/LayerCache.h"
@@ -23,8 +23,8 @@ int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, in
 }
 } // namespace
 
-TEST_F(AppTest, CachedSkyFollowsTheCameraAndMatchesTheDrawnSky) {
-    CreateFormOnStillClock();
+TEST_F(SceneTest, CachedSkyFollowsTheCameraAndMatchesTheDrawnSky) {
+    CreateForm();
     if (!TLayerCache::Available()) GTEST_SKIP() << "no framebuffer objects on this GL";
     // The game stands still (no tick before the logo has gone), so frames repeat once the
     // trail particles have reached their steady state.

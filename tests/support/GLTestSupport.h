@@ -2,7 +2,7 @@
 // offscreen SDL window with the engine's GL control, and a PNG writer for renders.
 #pragma once
 
-#include "engine/gl/GLRecorder.h"
+#include "engine/gl/recorder/GLRecorder.h"
 #include "engine/gl/qxGL.h"
 #include "platform/window/GLControl.h"
 #include "tools/pngwriter/PNGWriter.h"

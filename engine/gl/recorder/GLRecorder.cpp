@@ -1,5 +1,5 @@
 // GLRecorder.cpp -- the recording fake's stubs, one per GL table entry.
-#include "engine/gl/GLRecorder.h"
+#include "engine/gl/recorder/GLRecorder.h"
 
 #include "engine/math/qxMatrix.h"
 
@@ -536,6 +536,7 @@ std::string TGLCall::ToString() const {
 
 TGLRecorder::TGLRecorder() : Saved(GL) {
     Live = this;
+    SetGLTableInstalled(true);
     ModelView = Projection = TextureStack = {Identity};
     Values[GL_VIEWPORT] = {0, 0, 640, 480};
 #define VELMORA_REC_INSTALL(ret, name, params, args) GL.name = Rec_##name;
@@ -601,6 +602,7 @@ TGLRecorder::TGLRecorder() : Saved(GL) {
 
 TGLRecorder::~TGLRecorder() {
     GL = Saved;
+    SetGLTableInstalled(false);
     if (Live == this) Live = nullptr;
 }
 

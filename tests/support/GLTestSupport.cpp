@@ -1,5 +1,5 @@
 // GLTestSupport.cpp -- fixtures of the rendering engine tests.
-#include "tests/gl/GLTestSupport.h"
+#include "tests/support/GLTestSupport.h"
 
 void GLModuleTest::SetUp() {
     ResetErrorForTesting();

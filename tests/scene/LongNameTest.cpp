@@ -1,15 +1,15 @@
 // One star name of ten million characters: kept whole as read, drawn in the overlay and on the
 // galaxy map only as far as the window shows it.
-#include "AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
-#include "engine/gl/GLRecorder.h"
+#include "engine/gl/recorder/GLRecorder.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
 
 #include <fstream>
 #include <utility>
 
-TEST_F(AppTest, HugeStarNameIsKeptAndDrawnToTheWindowEdge) {
+TEST_F(SceneTest, HugeStarNameIsKeptAndDrawnToTheWindowEdge) {
     const std::string huge(10'000'000, 'W');
     {
         // 21 names: a galaxy has at least 21 systems, so every name is used.

@@ -1,13 +1,16 @@
 // AppTestSupport.h -- drives the real main form headless: an asset folder copied from the
-// build, SDL's offscreen video and dummy audio, message boxes captured, frames run by hand.
+// build, SDL's offscreen video and dummy audio, message boxes captured, frames run by hand, the
+// engine clock standing still.
 #pragma once
 
 #include "app/MainForm.h"
+#include "tests/support/StillClock.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +19,10 @@ class AppTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Creates the form (FormCreate runs) in the prepared asset folder.
+    // Creates the form (FormCreate runs) in the prepared asset folder. The engine clock stands
+    // still from SetUp to TearDown: the galaxy, seeded from the clock, is the same in every run,
+    // and so is anything drawn from the clock.
     void CreateForm();
-    // The same with the engine clock standing still until TearDown: the galaxy, seeded from
-    // the clock, is the same in every run, and so is anything drawn from the clock.
-    void CreateFormOnStillClock();
     // Runs n frames; the last one is left unswapped for Screen. SkipIntro ends the logo.
     void Frames(int n);
     void SkipIntro();
@@ -43,5 +45,8 @@ class AppTest : public ::testing::Test {
     std::filesystem::path OldDir;
     std::vector<std::string> Messages; // message boxes shown
     std::unique_ptr<TForm1> Form;
-    uint32_t (*RunningClock)() = nullptr; // the clock a still one stands in for
+    std::optional<TStillClock> Clock;
 };
+
+// The scene's tests drive the same form.
+using SceneTest = AppTest;

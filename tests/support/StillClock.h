@@ -1,0 +1,23 @@
+// StillClock.h -- the engine's millisecond clock held at one value, so that a galaxy seeded from
+// it, and everything drawn from the clock, is the same in every run.
+#pragma once
+
+#include "engine/gl/QXGLEngine.h"
+
+#include <cstdint>
+
+// While it lives, SystemTick answers At; the clock it replaced runs again after. One at a time.
+class TStillClock {
+  public:
+    explicit TStillClock(uint32_t at) : Running(SystemTick) {
+        At = at;
+        SystemTick = [] { return At; };
+    }
+    ~TStillClock() { SystemTick = Running; }
+    TStillClock(const TStillClock&) = delete;
+    TStillClock& operator=(const TStillClock&) = delete;
+
+  private:
+    static inline uint32_t At = 0;
+    uint32_t (*Running)();
+};
