@@ -1,6 +1,8 @@
 // CommandLine.cpp -- --help, --version and the errors for anything else.
 #include "app/CommandLine.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 std::string VersionText() {
@@ -61,13 +63,15 @@ int HandleCommandLine(int argc, const char* const* argv,
             return 2;
         }
     }
-    if (help) {
-        out << UsageText(dataFolders);
-        return 0;
-    }
-    if (version) {
-        out << VersionText() << "\n";
-        return 0;
-    }
-    return -1;
+    if (!help && !version) return -1;
+    // A full disk or a closed pipe shows only when the text is flushed: say so, as the GNU
+    // tools do, rather than end in success having printed nothing.
+    errno = 0;
+    out << (help ? UsageText(dataFolders) : VersionText() + "\n");
+    out.flush();
+    if (out) return 0;
+    const int error = errno;
+    err << "velmora: write error" << (error != 0 ? std::string(": ") + std::strerror(error) : std::string())
+        << "\n";
+    return 1;
 }

@@ -16,7 +16,9 @@ std::string UsageText(const std::vector<std::filesystem::path>& dataFolders);
 
 // Answers the command line. Returns -1 when the game should start (no arguments, or only
 // "--"); otherwise prints to out (--help, --version: exit status 0) or a one-line error and
-// the usage to err (exit status 2) and returns that status. --help wins over --version.
+// the usage to err (exit status 2) and returns that status. --help wins over --version. When
+// out cannot take the text (checked after a flush), err gets "velmora: write error" with the
+// system's reason (": " and errno's text, when the stream left one), and the status is 1.
 int HandleCommandLine(int argc, const char* const* argv,
                       const std::vector<std::filesystem::path>& dataFolders, std::ostream& out,
                       std::ostream& err);

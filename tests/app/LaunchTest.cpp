@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,6 +80,32 @@ TEST(CommandLine, UsageNamesTheDataFoldersAndTheDriverVariables) {
     for (const char* part : {"/opt/game/assets\n", "/opt/share/velmora\n", "SDL_VIDEODRIVER",
                              "SDL_AUDIODRIVER", "--version", "thrust"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+namespace {
+
+// Standard output on a full disk: writes go into the buffer, the flush fails.
+class TFullDiskBuffer : public std::streambuf {
+  protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    int sync() override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST(CommandLine, HelpOrVersionThatCannotBeWrittenIsAnError) {
+    for (const char* arg : {"--help", "-v"}) {
+        TFullDiskBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        const char* argv[] = {"velmora", arg};
+        EXPECT_EQ(HandleCommandLine(2, argv, Folders, out, err), 1) << arg;
+        EXPECT_EQ(err.str(), std::string("velmora: write error: ") + std::strerror(ENOSPC) + "\n") << arg;
+    }
 }
 
 namespace {

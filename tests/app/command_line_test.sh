@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The built game answers its command line with no display and no window: --version and --help
-# exit 0 on standard output, a bad option exits 2 with one line of error and the usage.
+# exit 0 on standard output (1 with "velmora: write error: ..." when it cannot be written), a
+# bad option exits 2 with one line of error and the usage.
 # Usage: command_line_test.sh <velmora executable> <expected version>
 set -euo pipefail
 exe=$1 version=$2
@@ -20,4 +21,12 @@ status=0
 [ ! -s out.txt ] || { echo "a bad option wrote to standard output"; exit 1; }
 head -n 1 err.txt | grep -qx "velmora: unknown option '--no-such-option'" || { echo "no one-line error"; exit 1; }
 sed -n 2p err.txt | grep -q '^Usage: velmora' || { echo "no usage after the error"; exit 1; }
+# Standard output on a full disk: the failed write is reported and the status says so.
+for option in --help --version; do
+  status=0
+  "$exe" "$option" >/dev/full 2>err.txt || status=$?
+  [ "$status" -eq 1 ] || { echo "$option to a full disk exited $status"; exit 1; }
+  [ "$(cat err.txt)" = "velmora: write error: No space left on device" ] ||
+    { echo "$option to a full disk said: $(cat err.txt)"; exit 1; }
+done
 echo "command line test passed"
