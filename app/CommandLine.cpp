@@ -27,8 +27,8 @@ std::string UsageText(const std::vector<std::filesystem::path>& dataFolders) {
         "\n"
         "Data:\n"
         "  The game reads its data, textures, objects and sounds folders from the working\n"
-        "  folder when they hold any of the game's files, otherwise from the first of these\n"
-        "  that does:\n";
+        "  folder when they hold any of the game's files, otherwise from ";
+    text += dataFolders.size() == 1 ? "its data folder:\n" : "the first of these that does:\n";
     for (const std::filesystem::path& dir : dataFolders)
         text += "    " + dir.string() + "\n";
     text += "\n"

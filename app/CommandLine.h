@@ -10,8 +10,9 @@
 // The program's name and version as --version prints them ("Velmora 0.1").
 std::string VersionText();
 
-// The usage: what the game is, its options, the controls, where it looks for its data (the
-// folders given, in order) and the environment variables that matter.
+// The usage: what the game is, its options, the controls, where it reads its data (the
+// working folder, else the folder given, or the first of the folders given that holds the
+// data) and the environment variables that matter.
 std::string UsageText(const std::vector<std::filesystem::path>& dataFolders);
 
 // Answers the command line. Returns -1 when the game should start (no arguments, or only

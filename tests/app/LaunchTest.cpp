@@ -195,6 +195,39 @@ TEST(DataFolderCandidates, BuildTreeThenInstalledLayoutNormalised) {
     EXPECT_TRUE(DataFolderCandidates("").empty());
 }
 
+TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
+    struct TLayout {
+        const char* Name;
+        fs::path Exe;  // the executable's folder
+        fs::path Data; // where the data is, "" for nowhere
+    };
+    const fs::path cmakeInstalled = (fs::path("opt/bin") / VELMORA_DATA_FROM_BIN).lexically_normal();
+    for (const TLayout& l :
+         {TLayout{"Debian package", "usr/games", "usr/share/games/velmora"},
+          TLayout{"CMake install", "opt/bin", cmakeInstalled},
+          TLayout{"build tree", "build/app", "build/assets"}, TLayout{"no data", "lost/bin", ""}}) {
+        SCOPED_TRACE(l.Name);
+        if (!l.Data.empty()) MakeFile(l.Data / "data" / "StarNames.txt");
+        const std::vector<fs::path> candidates = DataFolderCandidates(Root / l.Exe);
+        const std::vector<fs::path> listed = HelpDataFolders(candidates);
+        const std::string usage = UsageText(listed);
+        if (l.Data.empty()) {
+            // Nothing to point at: every folder a start would look in.
+            EXPECT_EQ(listed, candidates);
+            EXPECT_NE(usage.find("the first of these that does:\n"), std::string::npos) << usage;
+            continue;
+        }
+        EXPECT_EQ(listed, std::vector<fs::path>{Root / l.Data});
+        EXPECT_NE(usage.find("otherwise from its data folder:\n    " + (Root / l.Data).string() + "\n"),
+                  std::string::npos)
+            << usage;
+        // No folder of another layout, such as a build tree's beside an installed game.
+        for (const fs::path& other : candidates)
+            EXPECT_TRUE(other == Root / l.Data || usage.find(other.string() + "\n") == std::string::npos)
+                << other;
+    }
+}
+
 namespace {
 
 const fs::path IconRel = fs::path("icons") / "hicolor" / "64x64" / "apps" / "velmora.png";
