@@ -283,28 +283,26 @@ void BoxChildDiesWithItsParent() {
     if (getppid() != BoxOwner) _exit(1); // the parent went before the line above
 }
 
-bool ShowBox(const std::string& text) {
+void ShowBox(const std::string& text) {
     [[maybe_unused]] static const int hooked = pthread_atfork(nullptr, nullptr, BoxChildDiesWithItsParent);
     // Nobody looks at a quit request while the box is up: a signal ends the program at once,
     // and the box with it.
     TQuitDeferral atOnce(false);
-    if (QuitRequested()) return false;
+    if (QuitRequested()) return;
     BoxOwner = getpid();
-    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", text.c_str(), nullptr) == 0;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", text.c_str(), nullptr);
     BoxOwner = 0;
-    return shown;
 }
 } // namespace
 
 void ShowMessage(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
     if (MessageBoxHandler()) {
         MessageBoxHandler()(text);
         return;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool shown = false;
-    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy") shown = ShowBox(text);
-    if (!shown) std::fprintf(stderr, "%s\n", text.c_str());
+    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy") ShowBox(text);
 }
 
 namespace {

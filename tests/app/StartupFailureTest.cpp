@@ -1,4 +1,5 @@
-// Start-up failures: the first error text in a message box, the timer off, a clean close.
+// Start-up failures: the first error text in a message box and on standard error, the timer
+// off, a clean close.
 #include "AppTestSupport.h"
 
 #include "engine/gl/qxGL.h"
@@ -23,9 +24,15 @@ class StartupFailure : public AppTest, public ::testing::WithParamInterface<Fail
 TEST_P(StartupFailure, ShowsTheFirstErrorAndStaysIdle) {
     const FailureCase& c = GetParam();
     if (*c.removeFile) fs::remove(AssetDir / c.removeFile);
+    ::testing::internal::CaptureStderr();
     CreateForm();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find(c.expected), std::string::npos) << Messages[0];
+    // The box's text on standard error too, once, as the box shows it.
+    const std::string line = Messages[0] + "\n";
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(err.find(line), err.rfind(line)) << err;
     EXPECT_FALSE(Form->Timer1.Enabled());
     Form->Close();
     EXPECT_FALSE(Game);
