@@ -34,7 +34,8 @@ std::string UsageText(const std::vector<std::filesystem::path>& dataFolders) {
     text += "\n"
             "Environment:\n"
             "  SDL_VIDEODRIVER   the video driver (x11 or wayland; chosen by SDL when unset)\n"
-            "  SDL_AUDIODRIVER   the audio driver (pulseaudio, pipewire, alsa; dummy for silence)\n"
+            "  SDL_AUDIODRIVER   the audio driver (pulseaudio, pipewire, alsa; dummy for silence;\n"
+            "                    when unset, the first that opens, else silence)\n"
             "  DISPLAY           the X display the window opens on\n";
     return text;
 }

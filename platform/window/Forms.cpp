@@ -1,6 +1,7 @@
 // Forms.cpp -- form events, the timer through the message loop, the application, message box.
 #include "platform/window/Forms.h"
 
+#include "platform/StderrCatch.h"
 #include "platform/window/QuitSignals.h"
 
 #include <pthread.h>
@@ -334,31 +335,6 @@ void SetScreenSizeForTesting(int width, int height) {
 }
 
 namespace {
-// Runs probe with standard error going to a scratch file; the file's text is handed back
-// (empty when it could not be caught, in which case it went to standard error as usual).
-std::string WithStderrCaught(const std::function<void()>& probe) {
-    std::FILE* scratch = std::tmpfile();
-    const int saved = scratch ? dup(STDERR_FILENO) : -1;
-    if (saved < 0) {
-        if (scratch) std::fclose(scratch);
-        probe();
-        return {};
-    }
-    std::fflush(stderr);
-    dup2(fileno(scratch), STDERR_FILENO);
-    probe();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    std::string caught;
-    std::rewind(scratch);
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, scratch)) > 0;)
-        caught.append(buf, n);
-    std::fclose(scratch);
-    return caught;
-}
-
 std::string EnvText(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";

@@ -5,6 +5,7 @@
 #include "engine/gl/qxGL.h"
 #include "engine/types/qxTypes.h"
 #include "game/GameUnit.h"
+#include "platform/audio/AudioLib.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,23 @@ TEST_F(AppTest, NoAudioDeviceStopsBeforeTheAssets) {
     EXPECT_TRUE(Game);
     EXPECT_EQ(Engine->FontCount, 0);
     Form->Close();
+}
+
+TEST_F(AppTest, WithoutASoundDeviceTheGameStartsSilently) {
+    // No driver asked for, and none of those tried opens a device.
+    unsetenv("SDL_AUDIODRIVER");
+    AudSetOutputDriversForTesting("no-such-driver");
+    ::testing::internal::CaptureStderr();
+    CreateForm();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    AudSetOutputDriversForTesting(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_EQ(err, "Velmora: no sound device; playing without sound.\n");
+    EXPECT_TRUE(Form->Timer1.Enabled());
+    EXPECT_EQ(LastErrorText(), "");
+    Frames(3);
+    EXPECT_TRUE(Engine->CanRender());
 }
 
 TEST_F(AppTest, ErrorWhileRunningStopsTheTimerAndShowsOnce) {
