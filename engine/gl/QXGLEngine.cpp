@@ -52,9 +52,6 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
     std::vector<std::string> missing;
     try {
         Control = window->InsertControl(std::make_unique<TGLControl>(*window));
-        Control->OnResize = [this] { OnControlResize(); };
-        Control->AlignClient = true;
-        Control->SetBounds(0, 0, window->ClientWidth(), window->ClientHeight());
         if (!Control->MakeCurrent()) throw std::runtime_error("make current: " + TGLControl::LastError());
         Width = Control->Width();
         Height = Control->Height();
@@ -69,6 +66,10 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
             if (window->OnMouseWheel) Control->OnMouseWheel = window->OnMouseWheel;
             if (window->OnDblClick) Control->OnDblClick = window->OnDblClick;
         }
+        // Aligning the control to the client area sizes it and fires its resize event once: the
+        // view and the projection follow its width and height (the GL table is loaded by now).
+        Control->OnResize = [this] { OnControlResize(); };
+        Control->SetAlignClient(true);
     } catch (...) {
         Window = nullptr;
         if (Control) window->FreeControl(Control);
