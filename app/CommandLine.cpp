@@ -1,6 +1,8 @@
 // CommandLine.cpp -- --help, --version and the errors for anything else.
 #include "app/CommandLine.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 
 std::string VersionText() {
@@ -25,14 +27,15 @@ std::string UsageText(const std::vector<std::filesystem::path>& dataFolders) {
         "\n"
         "Data:\n"
         "  The game reads its data, textures, objects and sounds folders from the working\n"
-        "  folder when they hold any of the game's files, otherwise from the first of these\n"
-        "  that does:\n";
+        "  folder when they hold any of the game's files, otherwise from ";
+    text += dataFolders.size() == 1 ? "its data folder:\n" : "the first of these that does:\n";
     for (const std::filesystem::path& dir : dataFolders)
         text += "    " + dir.string() + "\n";
     text += "\n"
             "Environment:\n"
             "  SDL_VIDEODRIVER   the video driver (x11 or wayland; chosen by SDL when unset)\n"
-            "  SDL_AUDIODRIVER   the audio driver (pulseaudio, pipewire, alsa; dummy for silence)\n"
+            "  SDL_AUDIODRIVER   the audio driver (pulseaudio, pipewire, alsa; dummy for silence;\n"
+            "                    when unset, the first that opens, else silence)\n"
             "  DISPLAY           the X display the window opens on\n";
     return text;
 }
@@ -61,13 +64,15 @@ int HandleCommandLine(int argc, const char* const* argv,
             return 2;
         }
     }
-    if (help) {
-        out << UsageText(dataFolders);
-        return 0;
-    }
-    if (version) {
-        out << VersionText() << "\n";
-        return 0;
-    }
-    return -1;
+    if (!help && !version) return -1;
+    // A full disk or a closed pipe shows only when the text is flushed: say so, as the GNU
+    // tools do, rather than end in success having printed nothing.
+    errno = 0;
+    out << (help ? UsageText(dataFolders) : VersionText() + "\n");
+    out.flush();
+    if (out) return 0;
+    const int error = errno;
+    err << "velmora: write error" << (error != 0 ? std::string(": ") + std::strerror(error) : std::string())
+        << "\n";
+    return 1;
 }

@@ -49,6 +49,12 @@ std::vector<fs::path> DataFolderCandidates(const fs::path& exeFolder) {
     return list;
 }
 
+std::vector<fs::path> HelpDataFolders(const std::vector<fs::path>& candidates) {
+    for (const fs::path& dir : candidates)
+        if (HoldsGameData(dir)) return {dir};
+    return candidates;
+}
+
 TDataFolderSearch FindDataFolder(const fs::path& workFolder, const std::vector<fs::path>& candidates) {
     TDataFolderSearch search;
     search.Searched.push_back(workFolder);

@@ -22,6 +22,12 @@ std::filesystem::path ExecutableFolder();
 // layout, /usr/games and /usr/share/games). Normalised, without duplicates.
 std::vector<std::filesystem::path> DataFolderCandidates(const std::filesystem::path& exeFolder);
 
+// The data folders --help names after the working folder: the first candidate that holds the
+// game's data, which is the one the game would use (the installed data folder of an installed
+// game, the asset folder of a build tree); every candidate when none does, as a start would
+// then name them all.
+std::vector<std::filesystem::path> HelpDataFolders(const std::vector<std::filesystem::path>& candidates);
+
 struct TDataFolderSearch {
     bool Found = false;
     std::filesystem::path Folder;                // the chosen folder when Found

@@ -25,8 +25,8 @@ bool DisplayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int answered =
-        HandleCommandLine(argc, argv, DataFolderCandidates(ExecutableFolder()), std::cout, std::cerr);
+    const int answered = HandleCommandLine(
+        argc, argv, HelpDataFolders(DataFolderCandidates(ExecutableFolder())), std::cout, std::cerr);
     if (answered >= 0) return answered;
     KeepSystemLibrariesForLeakCheck();
     KeepHeapForFrames();

@@ -72,15 +72,35 @@ release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"'
 zcat "$root/usr/share/doc/velmora/changelog.gz" | head -n 1 | grep -q "^velmora ($version)" ||
   fail "the changelog does not start with $version"
 
+# The maintainer and the addresses are the build's settings, and nothing else: a field that was
+# not given is left out.
+setting() { sed -n "s/^$1:STRING=//p" "$BUILD_DIR/CMakeCache.txt"; }
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "$(setting VELMORA_MAINTAINER)" ] ||
+  fail "the package's maintainer is $(dpkg-deb -f "$deb" Maintainer), the build's $(setting VELMORA_MAINTAINER)"
+[ "$(dpkg-deb -f "$deb" Homepage)" = "$(setting VELMORA_HOMEPAGE)" ] ||
+  fail "the package's home page is '$(dpkg-deb -f "$deb" Homepage)', the build's '$(setting VELMORA_HOMEPAGE)'"
+for kind in homepage bugtracker; do
+  url=$(setting "VELMORA_${kind^^}")
+  if [ -z "$url" ]; then
+    ! grep -q "<url type=\"$kind\"" "$metainfo" || fail "the metainfo names a $kind it was not given"
+  else
+    grep -qF "<url type=\"$kind\">$url</url>" "$metainfo" || fail "the metainfo does not name the $kind $url"
+  fi
+done
+[ -n "$(setting VELMORA_SCREENSHOTS_URL)" ] || ! grep -q "<screenshot" "$metainfo" ||
+  fail "the metainfo lists screenshots without a place for them"
+
 desktop-file-validate "$desktop"
 appstreamcli validate --no-net "$metainfo"
 MANWIDTH=80 man --warnings -l "$manual" >/dev/null 2>"$work/man.txt"
 [ ! -s "$work/man.txt" ] || fail "the manual page has warnings: $(cat "$work/man.txt")"
-# lintian exits non-zero on errors only; its warnings and notes are listed.
+# No errors from lintian; its warnings and notes are listed, and so are the tags the package
+# overrides (O:, a maintainer without an address), which its exit status would count.
 status=0
-lintian --display-info "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+lintian --display-info --show-overrides "$deb" >"$work/lintian.txt" 2>&1 || status=$?
 grep -v 'running with root privileges' "$work/lintian.txt" || true
-[ "$status" -eq 0 ] || fail "lintian reports errors"
+[ "$status" -eq 0 ] || [ "$status" -eq 2 ] || fail "lintian failed (status $status)"
+! grep -q '^E:' "$work/lintian.txt" || fail "lintian reports errors"
 
 # The unpacked game from an unrelated working folder: real frames, the map, a clean close.
 elsewhere=$work/elsewhere

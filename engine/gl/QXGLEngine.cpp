@@ -51,12 +51,7 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
     std::vector<std::string> missing;
     try {
         Control = window->InsertControl(std::make_unique<TGLControl>(*window));
-        Control->OnResize = [this] { OnControlResize(); };
-        Control->AlignClient = true;
-        Control->SetBounds(0, 0, window->ClientWidth(), window->ClientHeight());
         if (!Control->MakeCurrent()) throw std::runtime_error("make current: " + TGLControl::LastError());
-        Width = Control->Width();
-        Height = Control->Height();
         // Entries installed by hand (a test's recording GL) stay.
         if (!GLTableInstalled() && !LoadGLTable(&missing))
             throw std::runtime_error("GL entry points missing");
@@ -68,6 +63,10 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
             if (window->OnMouseWheel) Control->OnMouseWheel = window->OnMouseWheel;
             if (window->OnDblClick) Control->OnDblClick = window->OnDblClick;
         }
+        // Aligning the control to the client area sizes it and fires its resize event once: the
+        // view and the projection follow its width and height (the GL table is loaded by now).
+        Control->OnResize = [this] { OnControlResize(); };
+        Control->SetAlignClient(true);
     } catch (...) {
         Window = nullptr;
         if (Control) window->FreeControl(Control);

@@ -40,8 +40,9 @@ class TQXGL : public TQXCustomEngine {
     std::unique_ptr<TRenderSettings> RenderSettings;
 
     // Creates the GL control filling window's client area, makes its context current, loads
-    // the GL table and sets the default state. Null window: records "Error! hWindow is null"
-    // and returns false. A control that cannot be made: returns false with no error text,
+    // the GL table, aligns the control to the client area (its one resize event sets the view
+    // and the projection from its width and height) and sets the default state. Null window: records "Error!
+    // hWindow is null" and returns false. A control that cannot be made: returns false with no error text,
     // Window and Control cleared. A GL error left after the default state: recorded as
     // "CreateGLWindow.Error code: %d", still true. When window is a form (IsForm) its cursor
     // and mouse handlers are copied onto the control, so the game keeps its mouse input.

@@ -2,14 +2,18 @@
 // and the SDL output device that pulls the mix on SDL's audio thread.
 #include "platform/audio/AudioLib.h"
 
+#include "platform/StderrCatch.h"
 #include "platform/audio/AudioSources.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -58,6 +62,11 @@ TLibrary& Lib() {
 
 constinit std::atomic<uint32_t> VersionOverride{0};
 constinit std::atomic<bool> ManualMix{false};
+// The drivers tried when SDL_AUDIODRIVER names none, in SDL's form; empty: SDL's own choice.
+std::string& OutputDrivers() {
+    static std::string drivers;
+    return drivers;
+}
 
 TAudHandle NewHandle(TLibrary& lib) {
     while (lib.NextHandle == 0 || lib.Channels.count(lib.NextHandle) || lib.Samples.count(lib.NextHandle))
@@ -121,6 +130,48 @@ void SDLCALL DeviceCallback(void*, Uint8* stream, int len) {
     RenderLocked(lib, out, frames);
 }
 
+// Starts SDL's audio with drivers (SDL's form, "a,b": each in turn; null: SDL_AUDIODRIVER, or
+// SDL's own choice when that is unset) and opens its default output. 0 when no driver starts
+// or the device does not open; the subsystem is stopped again then.
+SDL_AudioDeviceID StartOutput(const char* drivers, uint32_t rate) {
+    // Above the environment's priority, so that an empty SDL_AUDIODRIVER does not hide it.
+    if (drivers) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, drivers, SDL_HINT_OVERRIDE);
+    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (drivers) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!started) return 0;
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(rate);
+    want.format = AUDIO_F32SYS;
+    want.channels = kOutChannels;
+    want.samples = kDeviceFrames;
+    want.callback = DeviceCallback;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (dev == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return dev;
+}
+
+// The output device as a desktop program chooses it. A driver named in SDL_AUDIODRIVER is used
+// or nothing is. Otherwise the sound servers and cards are tried, and when none opens (no
+// sound card, no sound server) the output is SDL's silent "dummy" driver, which pulls the mix
+// in real time as a device would: the game plays on without sound, and says so once. What the
+// drivers print while they fail is dropped then, and passed on when one opens.
+SDL_AudioDeviceID OpenOutput(uint32_t rate) {
+    const char* asked = std::getenv("SDL_AUDIODRIVER");
+    if (asked && *asked) return StartOutput(nullptr, rate);
+    const std::string& drivers = OutputDrivers();
+    SDL_AudioDeviceID dev = 0;
+    const std::string probed =
+        WithStderrCaught([&] { dev = StartOutput(drivers.empty() ? nullptr : drivers.c_str(), rate); });
+    if (dev != 0) {
+        std::fputs(probed.c_str(), stderr);
+        return dev;
+    }
+    dev = StartOutput("dummy", rate);
+    if (dev != 0) std::fputs("Velmora: no sound device; playing without sound.\n", stderr);
+    return dev;
+}
+
 TAudHandle AddChannel(TLibrary& lib, std::unique_ptr<TAudChannelSource> source, TAudHandle sample) {
     const TAudHandle h = NewHandle(lib);
     TChannel& ch = lib.Channels[h];
@@ -164,20 +215,9 @@ bool AudInit(int device, uint32_t frequency, uint32_t, void*, const void*) {
     SDL_AudioDeviceID dev = 0;
     bool sdlAudio = false;
     if (device != 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        dev = OpenOutput(rate);
+        if (dev == 0) return false;
         sdlAudio = true;
-        SDL_AudioSpec want{};
-        want.freq = static_cast<int>(rate);
-        want.format = AUDIO_F32SYS;
-        want.channels = kOutChannels;
-        want.samples = kDeviceFrames;
-        want.callback = DeviceCallback;
-        SDL_AudioSpec have{};
-        dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (dev == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
     }
     {
         std::lock_guard guard(lib.Lock);
@@ -382,4 +422,8 @@ void AudSetVersionForTesting(uint32_t version) {
 
 void AudSetManualMixForTesting(bool manual) {
     ManualMix.store(manual);
+}
+
+void AudSetOutputDriversForTesting(const char* drivers) {
+    OutputDrivers() = drivers ? drivers : "";
 }

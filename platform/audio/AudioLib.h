@@ -29,8 +29,11 @@ uint32_t AudGetVersion();
 // Opens the output device: device -1 is the default device, 0 is "no device" (the mix is then
 // only produced by AudRenderMix), anything else also opens the default device. frequency is in
 // samples per second (0 picks 44100); the output is always stereo. flags, window and clsid are
-// accepted for the caller's sake and ignored. False when the library is already initialised or
-// no device opens.
+// accepted for the caller's sake and ignored. The device is the default output of the driver
+// named in SDL_AUDIODRIVER; when that is unset (or empty), of the first sound server or card
+// SDL finds, and when none opens, a silent output that plays the mix in real time, with
+// "Velmora: no sound device; playing without sound." on standard error. False when the
+// library is already initialised, or the driver asked for does not start or open its device.
 bool AudInit(int device, uint32_t frequency, uint32_t flags, void* window, const void* clsid);
 // Closes the device and frees every sample, channel, music and stream. False when not
 // initialised.
@@ -91,3 +94,8 @@ void AudSetVersionForTesting(uint32_t version);
 // With manual on, the device plays silence and leaves the mix alone, so only AudRenderMix
 // advances it and a test sees every frame.
 void AudSetManualMixForTesting(bool manual);
+// The output drivers AudInit tries when SDL_AUDIODRIVER names none, in SDL's form (names
+// separated by commas), in place of the sound servers and cards of the machine; null restores
+// those. A test makes "no sound device" (a driver that does not start, or whose device does
+// not open) the same on every machine with it.
+void AudSetOutputDriversForTesting(const char* drivers);

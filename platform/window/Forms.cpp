@@ -1,6 +1,7 @@
 // Forms.cpp -- form events, the timer through the message loop, the application, message box.
 #include "platform/window/Forms.h"
 
+#include "platform/StderrCatch.h"
 #include "platform/window/QuitSignals.h"
 
 #include <pthread.h>
@@ -283,28 +284,26 @@ void BoxChildDiesWithItsParent() {
     if (getppid() != BoxOwner) _exit(1); // the parent went before the line above
 }
 
-bool ShowBox(const std::string& text) {
+void ShowBox(const std::string& text) {
     [[maybe_unused]] static const int hooked = pthread_atfork(nullptr, nullptr, BoxChildDiesWithItsParent);
     // Nobody looks at a quit request while the box is up: a signal ends the program at once,
     // and the box with it.
     TQuitDeferral atOnce(false);
-    if (QuitRequested()) return false;
+    if (QuitRequested()) return;
     BoxOwner = getpid();
-    const bool shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", text.c_str(), nullptr) == 0;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", text.c_str(), nullptr);
     BoxOwner = 0;
-    return shown;
 }
 } // namespace
 
 void ShowMessage(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
     if (MessageBoxHandler()) {
         MessageBoxHandler()(text);
         return;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    bool shown = false;
-    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy") shown = ShowBox(text);
-    if (!shown) std::fprintf(stderr, "%s\n", text.c_str());
+    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy") ShowBox(text);
 }
 
 namespace {
@@ -336,31 +335,6 @@ void SetScreenSizeForTesting(int width, int height) {
 }
 
 namespace {
-// Runs probe with standard error going to a scratch file; the file's text is handed back
-// (empty when it could not be caught, in which case it went to standard error as usual).
-std::string WithStderrCaught(const std::function<void()>& probe) {
-    std::FILE* scratch = std::tmpfile();
-    const int saved = scratch ? dup(STDERR_FILENO) : -1;
-    if (saved < 0) {
-        if (scratch) std::fclose(scratch);
-        probe();
-        return {};
-    }
-    std::fflush(stderr);
-    dup2(fileno(scratch), STDERR_FILENO);
-    probe();
-    std::fflush(stderr);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
-    std::string caught;
-    std::rewind(scratch);
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, scratch)) > 0;)
-        caught.append(buf, n);
-    std::fclose(scratch);
-    return caught;
-}
-
 std::string EnvText(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";

@@ -116,8 +116,11 @@ TApplication& Application();
 // The SDL user event type that carries timer ticks (data1 = the TTimer).
 uint32_t TimerEventType();
 
-// A modal message box with the text and an OK button. Tests (and headless runs) can route it
-// elsewhere with SetMessageBoxHandler; without a display it is printed to standard error.
+// A modal message box with the text and an OK button. The text also goes to standard error,
+// once, before the box shows (a player who started the game from a terminal, and a script,
+// read it there), as one line per line of the text, exactly as the box shows it. Tests (and
+// headless runs) can route the box elsewhere with SetMessageBoxHandler; without a display
+// there is no box.
 void ShowMessage(const std::string& text);
 using TMessageBoxHandler = std::function<void(const std::string& text)>;
 void SetMessageBoxHandler(TMessageBoxHandler handler);

@@ -6,7 +6,6 @@
 TGLControl::TGLControl(THostWindow& owner) : FWindow(owner.Handle()) {
     FContext = SDL_GL_CreateContext(FWindow);
     if (!FContext) throw std::runtime_error(std::string("SDL GL context: ") + SDL_GetError());
-    SetBounds(0, 0, owner.ClientWidth(), owner.ClientHeight());
 }
 
 TGLControl::~TGLControl() {

@@ -12,7 +12,9 @@
 class TGLControl : public TControl {
   public:
     // Creates the context on owner's window (it becomes current). Throws std::runtime_error
-    // when SDL cannot. The caller hands the control to owner.InsertControl.
+    // when SDL cannot. The caller hands the control to owner.InsertControl. The control has no
+    // size until it is aligned (SetAlignClient) or given bounds, so that sizing it fires
+    // OnResize once, with its first width and height.
     explicit TGLControl(THostWindow& owner);
     ~TGLControl() override;
 

@@ -13,6 +13,11 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (sized) Resized();
 }
 
+void TControl::SetAlignClient(bool align) {
+    FAlignClient = align;
+    if (align && FParent) SetBounds(0, 0, FParent->ClientWidth(), FParent->ClientHeight());
+}
+
 bool TControl::Contains(int x, int y) const {
     return x >= FLeft && y >= FTop && x < FLeft + FWidth && y < FTop + FHeight;
 }
@@ -95,7 +100,7 @@ void THostWindow::Adopt(std::unique_ptr<TControl> control) {
     control->FParent = this;
     TControl* c = control.get();
     FControls.push_back(std::move(control));
-    if (c->AlignClient) c->SetBounds(0, 0, ClientWidth(), ClientHeight());
+    if (c->FAlignClient) c->SetBounds(0, 0, ClientWidth(), ClientHeight());
 }
 
 void THostWindow::FreeControl(TControl* control) {
@@ -107,7 +112,7 @@ void THostWindow::FreeControl(TControl* control) {
 
 void THostWindow::Resized() {
     for (auto& c : FControls)
-        if (c->AlignClient) c->SetBounds(0, 0, ClientWidth(), ClientHeight());
+        if (c->FAlignClient) c->SetBounds(0, 0, ClientWidth(), ClientHeight());
 }
 
 TControl* THostWindow::ControlAt(int x, int y) {

@@ -52,8 +52,11 @@ class TControl {
     int Height() const { return FHeight; }
     bool Contains(int x, int y) const;
 
-    // When set, the control follows the parent's client area on every resize.
-    bool AlignClient = false;
+    // Aligned to the client area, a control takes the parent's client size at once (when it
+    // has a parent; otherwise when it gets one) and again on every resize of the parent. Like
+    // any change of size, the first one calls Resized.
+    void SetAlignClient(bool align);
+    bool AlignClient() const { return FAlignClient; }
 
     TCursor Cursor = TCursor::crDefault;
     TMouseMoveEvent OnMouseMove;
@@ -73,6 +76,7 @@ class TControl {
     friend class THostWindow;
     THostWindow* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    bool FAlignClient = false;
 };
 
 // A top-level SDL window created with GL support (the GL pixel format is chosen here, before

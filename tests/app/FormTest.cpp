@@ -1,6 +1,7 @@
 // The main form headless: start-up, frames, the overlay, the map and fleet orders, a fight.
 #include "tests/support/AppTestSupport.h"
 
+#include "tests/support/GLTestSupport.h"
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
@@ -33,6 +34,29 @@ TEST_F(AppTest, StartsWithTheWindowSizeButtonsAndTimer) {
     EXPECT_EQ(Textures->IndexOf("Glow"), -1);
     EXPECT_GE(Textures->IndexOf("glow"), 0);
     EXPECT_EQ(Engine->RenderSettings->Level, 0);
+}
+
+TEST_F(AppTest, StartUpSetsViewAndProjectionFromTheWindowShape) {
+    SetScreenSizeForTesting(1920, 1080); // a window of 1152 x 864: 4:3 exactly
+    {
+        TGLRecorder rec;
+        CreateForm();
+        ASSERT_TRUE(Form->Timer1.Enabled()) << Messages.front();
+        const int w = Form->ClientWidth(), h = Form->ClientHeight();
+        const std::vector<TGLCall> views = rec.Only("glViewport");
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_EQ(views[0].Args, (std::vector<double>{0, 0, double(w), double(h)}));
+        const std::vector<TGLCall> projections = rec.Only("gluPerspective");
+        ASSERT_FALSE(projections.empty());
+        for (const TGLCall& p : projections)
+            EXPECT_NEAR(p.Args[1], double(w) / h, 1e-6) << p.ToString();
+        const TGLRecorder::TMatrix& m = rec.Top(GL_PROJECTION);
+        EXPECT_NEAR(m[5] / m[0], double(w) / h, 1e-6);
+        // The form's GL names go while the recorder still answers for them.
+        Form->Close();
+        Form.reset();
+    }
+    SetScreenSizeForTesting(0, 0);
 }
 
 TEST_F(AppTest, LogoThenHomeSystemWithOverlay) {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,6 +80,32 @@ TEST(CommandLine, UsageNamesTheDataFoldersAndTheDriverVariables) {
     for (const char* part : {"/opt/game/assets\n", "/opt/share/velmora\n", "SDL_VIDEODRIVER",
                              "SDL_AUDIODRIVER", "--version", "thrust"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+namespace {
+
+// Standard output on a full disk: writes go into the buffer, the flush fails.
+class TFullDiskBuffer : public std::streambuf {
+  protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    int overflow(int c) override { return traits_type::not_eof(c); }
+    int sync() override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST(CommandLine, HelpOrVersionThatCannotBeWrittenIsAnError) {
+    for (const char* arg : {"--help", "-v"}) {
+        TFullDiskBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        const char* argv[] = {"velmora", arg};
+        EXPECT_EQ(HandleCommandLine(2, argv, Folders, out, err), 1) << arg;
+        EXPECT_EQ(err.str(), std::string("velmora: write error: ") + std::strerror(ENOSPC) + "\n") << arg;
+    }
 }
 
 namespace {
@@ -165,6 +193,39 @@ TEST(DataFolderCandidates, BuildTreeThenInstalledLayoutNormalised) {
     EXPECT_EQ(list[2].string().find(".."), std::string::npos);
     EXPECT_EQ(list[3], "/opt/velmora/share/games/velmora");
     EXPECT_TRUE(DataFolderCandidates("").empty());
+}
+
+TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
+    struct TLayout {
+        const char* Name;
+        fs::path Exe;  // the executable's folder
+        fs::path Data; // where the data is, "" for nowhere
+    };
+    const fs::path cmakeInstalled = (fs::path("opt/bin") / VELMORA_DATA_FROM_BIN).lexically_normal();
+    for (const TLayout& l :
+         {TLayout{"Debian package", "usr/games", "usr/share/games/velmora"},
+          TLayout{"CMake install", "opt/bin", cmakeInstalled},
+          TLayout{"build tree", "build/app", "build/assets"}, TLayout{"no data", "lost/bin", ""}}) {
+        SCOPED_TRACE(l.Name);
+        if (!l.Data.empty()) MakeFile(l.Data / "data" / "StarNames.txt");
+        const std::vector<fs::path> candidates = DataFolderCandidates(Root / l.Exe);
+        const std::vector<fs::path> listed = HelpDataFolders(candidates);
+        const std::string usage = UsageText(listed);
+        if (l.Data.empty()) {
+            // Nothing to point at: every folder a start would look in.
+            EXPECT_EQ(listed, candidates);
+            EXPECT_NE(usage.find("the first of these that does:\n"), std::string::npos) << usage;
+            continue;
+        }
+        EXPECT_EQ(listed, std::vector<fs::path>{Root / l.Data});
+        EXPECT_NE(usage.find("otherwise from its data folder:\n    " + (Root / l.Data).string() + "\n"),
+                  std::string::npos)
+            << usage;
+        // No folder of another layout, such as a build tree's beside an installed game.
+        for (const fs::path& other : candidates)
+            EXPECT_TRUE(other == Root / l.Data || usage.find(other.string() + "\n") == std::string::npos)
+                << other;
+    }
 }
 
 namespace {

@@ -1,9 +1,11 @@
-// Start-up failures: the first error text in a message box, the timer off, a clean close.
+// Start-up failures: the first error text in a message box and on standard error, the timer
+// off, a clean close.
 #include "tests/support/AppTestSupport.h"
 
 #include "engine/gl/qxGL.h"
 #include "engine/types/qxTypes.h"
 #include "game/GameUnit.h"
+#include "platform/audio/AudioLib.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,9 +25,15 @@ class StartupFailure : public AppTest, public ::testing::WithParamInterface<Fail
 TEST_P(StartupFailure, ShowsTheFirstErrorAndStaysIdle) {
     const FailureCase& c = GetParam();
     if (*c.removeFile) fs::remove(AssetDir / c.removeFile);
+    ::testing::internal::CaptureStderr();
     CreateForm();
+    const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find(c.expected), std::string::npos) << Messages[0];
+    // The box's text on standard error too, once, as the box shows it.
+    const std::string line = Messages[0] + "\n";
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+    EXPECT_EQ(err.find(line), err.rfind(line)) << err;
     EXPECT_FALSE(Form->Timer1.Enabled());
     Form->Close();
     EXPECT_FALSE(Game);
@@ -63,6 +71,23 @@ TEST_F(AppTest, NoAudioDeviceStopsBeforeTheAssets) {
     EXPECT_TRUE(Game);
     EXPECT_EQ(Engine->FontCount, 0);
     Form->Close();
+}
+
+TEST_F(AppTest, WithoutASoundDeviceTheGameStartsSilently) {
+    // No driver asked for, and none of those tried opens a device.
+    unsetenv("SDL_AUDIODRIVER");
+    AudSetOutputDriversForTesting("no-such-driver");
+    ::testing::internal::CaptureStderr();
+    CreateForm();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    AudSetOutputDriversForTesting(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    EXPECT_EQ(err, "Velmora: no sound device; playing without sound.\n");
+    EXPECT_TRUE(Form->Timer1.Enabled());
+    EXPECT_EQ(LastErrorText(), "");
+    Frames(3);
+    EXPECT_TRUE(Engine->CanRender());
 }
 
 TEST_F(AppTest, ErrorWhileRunningStopsTheTimerAndShowsOnce) {

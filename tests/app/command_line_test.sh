@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The built game answers its command line with no display and no window: --version and --help
-# exit 0 on standard output, a bad option exits 2 with one line of error and the usage.
-# Usage: command_line_test.sh <velmora executable> <expected version>
+# exit 0 on standard output (1 with "velmora: write error: ..." when it cannot be written), a
+# bad option exits 2 with one line of error and the usage.
+# --help names the one data folder the game would use: the build's asset folder for the built
+# program, the installed data folder for a copy in Debian's games layout.
+# Usage: command_line_test.sh <velmora executable> <expected version> <build's asset folder>
 set -euo pipefail
-exe=$1 version=$2
+exe=$1 version=$2 assets=$(realpath "$3")
 unset DISPLAY WAYLAND_DISPLAY
 # Were a window tried, this driver would fail it and the status would tell.
 export SDL_VIDEODRIVER=dummy
@@ -20,4 +23,22 @@ status=0
 [ ! -s out.txt ] || { echo "a bad option wrote to standard output"; exit 1; }
 head -n 1 err.txt | grep -qx "velmora: unknown option '--no-such-option'" || { echo "no one-line error"; exit 1; }
 sed -n 2p err.txt | grep -q '^Usage: velmora' || { echo "no usage after the error"; exit 1; }
+# The data folders --help names: the lines after "Data:" up to the next blank line.
+data_lines() { "$1" --help | sed -n '/^Data:/,/^$/p' | sed -n 's/^    //p'; }
+[ "$(data_lines "$exe")" = "$assets" ] ||
+  { echo "the built game's --help names: $(data_lines "$exe" | tr '\n' ' ')"; exit 1; }
+mkdir -p usr/games usr/share/games/velmora/data
+cp "$exe" usr/games/velmora
+cp "$assets/data/StarNames.txt" usr/share/games/velmora/data/
+[ "$(data_lines usr/games/velmora)" = "$(pwd -P)/usr/share/games/velmora" ] ||
+  { echo "an installed game's --help names: $(data_lines usr/games/velmora | tr '\n' ' ')"; exit 1; }
+
+# Standard output on a full disk: the failed write is reported and the status says so.
+for option in --help --version; do
+  status=0
+  "$exe" "$option" >/dev/full 2>err.txt || status=$?
+  [ "$status" -eq 1 ] || { echo "$option to a full disk exited $status"; exit 1; }
+  [ "$(cat err.txt)" = "velmora: write error: No space left on device" ] ||
+    { echo "$option to a full disk said: $(cat err.txt)"; exit 1; }
+done
 echo "command line test passed"

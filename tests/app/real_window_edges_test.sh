@@ -2,8 +2,8 @@
 # The game at the edges of its life in a real X window (Xvfb): SIGTERM, SIGINT and SIGKILL
 # while a start-up error box is on screen end the game at once and take the box with it; after
 # the box is closed the idle window is black whenever it is uncovered or resized; closing it
-# ends the program with status 1 (the game never started). In play, SIGTERM and SIGINT end the
-# game as closing its window does, with status 0.
+# ends the program with status 1 (the game never started), the box's text printed once on
+# stderr. In play, SIGTERM and SIGINT end the game as closing its window does, with status 0.
 # Usage: real_window_edges_test.sh <velmora> <asset folder> <velmora-xclose> <velmora-xcover>
 set -euo pipefail
 
@@ -51,7 +51,7 @@ if [ "${1:-}" = "--inside" ]; then
   }
   # launch <folder> <box_window|game_window>: starts the game there (pid) and waits for that
   # window (win). On a loaded machine Xvfb now and then refuses a connection: a start that
-  # lost its display, or whose box could not be shown (its text went to stderr), is retried.
+  # lost its display, or whose box did not show within a minute, is retried.
   launch() {
     local try
     for try in 1 2 3; do
@@ -61,7 +61,6 @@ if [ "${1:-}" = "--inside" ]; then
         win=$("$2")
         [ -n "$win" ] && return 0
         gone "$pid" && break
-        [ "$2" = box_window ] && grep -q 'star.png' "$work/stderr" && break
         sleep 0.2
       done
       echo "no $2 on try $try: $(tr '\n' ' ' <"$work/stderr")"
@@ -117,7 +116,9 @@ if [ "${1:-}" = "--inside" ]; then
   wait_end "its window was closed"
   echo "idle window closed: status $status after $(( $(now_ms) - start )) ms"
   [ "$status" -eq 1 ] || fail "a failed start ended with status $status"
-  grep -q 'textures/star.png' "$work/stderr" && fail "the box's text went to stderr as well"
+  # The box's text went to stderr as well, once, as the box shows it.
+  [ "$(grep -c '^\[AddTexture2\] File "textures/star.png" not found\.$' "$work/stderr")" -eq 1 ] ||
+    fail "the box's text is not on stderr once"
 
   # In play (the window is shown once start-up is through), a signal closes the game.
   for sig in TERM INT; do

@@ -2,6 +2,7 @@
 // channel, sample channel allocation and volume slides.
 #include "tests/audio/AudioTestFixture.h"
 
+#include <SDL.h>
 #include <sndfile.h>
 
 using AudioLibTest = AudioTest;
@@ -23,6 +24,59 @@ TEST_F(AudioLibTest, InitFreeLifeCycle) {
     EXPECT_EQ(AudChannelGetPosition(music), -1) << "freeing the library frees its music";
     EXPECT_FALSE(AudChannelPlay(music, false));
     EXPECT_TRUE(AudInit(-1, kRate, 0, nullptr, nullptr)) << "opens again after a free";
+}
+
+// Which sound devices exist is the test's choice: with SDL_AUDIODRIVER unset the library
+// tries the drivers the test names, so "no sound device" is the same on every machine.
+TEST_F(AudioLibTest, WithoutASoundDeviceTheMixPlaysSilentlyUnlessADriverWasAsked) {
+    const std::string unwritable = (Dir / "no-such-folder" / "out.raw").string();
+    const std::string capture = (Dir / "capture.raw").string();
+    const std::string line = "Velmora: no sound device; playing without sound.\n";
+    struct TCase {
+        const char* Name;
+        const char* Asked; // SDL_AUDIODRIVER, null for unset
+        const char* Tried; // the drivers tried when none is asked for
+        const std::string& DiskFile;
+        bool Opens, Silent;
+    };
+    const TCase cases[] = {
+        {"no driver starts", nullptr, "no-such-driver", unwritable, true, true},
+        {"no device opens", nullptr, "no-such-driver,disk", unwritable, true, true},
+        {"a device opens", nullptr, "disk", capture, true, false},
+        {"the driver asked for is missing", "no-such-driver", "disk", capture, false, false},
+        {"the device asked for does not open", "disk", "disk", unwritable, false, false},
+    };
+    const std::string mod = Write("tune.mod", soundfiles::ModBytes());
+    AudSetManualMixForTesting(false);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Asked)
+            setenv("SDL_AUDIODRIVER", c.Asked, 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        setenv("SDL_DISKAUDIOFILE", c.DiskFile.c_str(), 1);
+        AudSetOutputDriversForTesting(c.Tried);
+        testing::internal::CaptureStderr();
+        const bool opened = AudInit(-1, kRate, 0, nullptr, nullptr);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(opened, c.Opens);
+        if (c.Silent) {
+            // One line, and nothing of what the failed drivers said.
+            EXPECT_EQ(err, line);
+            // The silent output pulls the mix as a device would: music plays on.
+            const TAudHandle music = AudMusicLoad(false, mod.c_str(), 0, 0, 0, 0);
+            ASSERT_TRUE(AudChannelPlay(music, false));
+            for (int i = 0; i < 1000 && AudChannelGetPosition(music) == 0; ++i)
+                SDL_Delay(10);
+            EXPECT_GT(AudChannelGetPosition(music), 0);
+        } else {
+            EXPECT_EQ(err.find(line), std::string::npos) << err;
+        }
+        EXPECT_EQ(AudFree(), c.Opens);
+    }
+    AudSetOutputDriversForTesting(nullptr);
+    unsetenv("SDL_DISKAUDIOFILE");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST_F(AudioLibTest, ModuleMusicIsAudibleOnlyOncePlaying) {

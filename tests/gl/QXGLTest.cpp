@@ -20,6 +20,20 @@ TEST_F(Engine2D, CreatesTheControlAndSetsTheDefaultState) {
     EXPECT_FALSE(Rec->Enabled.count(GL_DEPTH_TEST));
 }
 
+TEST_F(Engine2D, CreationSetsViewAndProjectionFromTheControlSizeOnce) {
+    AspectRatio = 1.33f; // the engine's default
+    OpenWindow(400, 200);
+    const std::vector<TGLCall> views = Rec->Only("glViewport");
+    ASSERT_EQ(views.size(), 1u) << Rec->Trace();
+    EXPECT_EQ(views[0].Args, (std::vector<double>{0, 0, 400, 200}));
+    // Every projection built at start-up has the control's shape, and so has the one left.
+    for (const TGLCall& p : Rec->Only("gluPerspective"))
+        EXPECT_NEAR(p.Args[1], 2.0, 1e-6);
+    EXPECT_FLOAT_EQ(AspectRatio, 2.0f);
+    const TGLRecorder::TMatrix& m = Rec->Top(GL_PROJECTION);
+    EXPECT_NEAR(m[5] / m[0], 2.0, 1e-6);
+}
+
 TEST_F(Engine2D, NullWindowAndFailedContextBothReturnFalse) {
     EXPECT_FALSE(Engine->CreateGLWindow(nullptr));
     EXPECT_EQ(LastErrorText(), "Error! hWindow is null");
@@ -235,6 +249,23 @@ TEST_F(Engine2D, DefaultFontIsMadeOnce) {
     EXPECT_EQ(Engine->CreateFont("Arial", 12, 256), 1);
     EXPECT_EQ(Engine->Fonts[1]->Name, "Arial2");
     EXPECT_EQ(LastErrorText(), "");
+}
+
+TEST(HostWindow, AligningTheGLControlSizesItWithOneResize) {
+    THostWindow w("align", 300, 100);
+    TGLControl* c = w.InsertControl(std::make_unique<TGLControl>(w));
+    int resizes = 0;
+    c->OnResize = [&] { ++resizes; };
+    EXPECT_EQ(c->Width(), 0) << "no size before it is aligned";
+    c->SetAlignClient(true);
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(c->Width(), 300);
+    EXPECT_EQ(c->Height(), 100);
+    c->SetAlignClient(true);
+    EXPECT_EQ(resizes, 1) << "aligned again at the same size";
+    w.SetClientSize(200, 100);
+    EXPECT_EQ(resizes, 2);
+    EXPECT_EQ(c->Width(), 200);
 }
 
 TEST(HostWindow, FormHandlersReachTheGameOverTheGLControl) {

@@ -1,0 +1,34 @@
+// StderrCatch.h -- runs a probe of a system library (video or audio drivers) with what it prints
+// on standard error caught, so that the caller decides whether the user sees it.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Runs probe with standard error going to a scratch file; the file's text is handed back
+// (empty when it could not be caught, in which case it went to standard error as usual).
+inline std::string WithStderrCaught(const std::function<void()>& probe) {
+    std::FILE* scratch = std::tmpfile();
+    const int saved = scratch ? dup(STDERR_FILENO) : -1;
+    if (saved < 0) {
+        if (scratch) std::fclose(scratch);
+        probe();
+        return {};
+    }
+    std::fflush(stderr);
+    dup2(fileno(scratch), STDERR_FILENO);
+    probe();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string caught;
+    std::rewind(scratch);
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, scratch)) > 0;)
+        caught.append(buf, n);
+    std::fclose(scratch);
+    return caught;
+}

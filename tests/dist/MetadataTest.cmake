@@ -1,0 +1,51 @@
+# MetadataTest.cmake -- dist/Metadata.cmake with the default settings (no address anywhere) and
+# with a maintainer address, home page, bug tracker and screenshot folder given (local ones: the
+# values only have to come through).
+# Usage: cmake -DSOURCE_DIR=<source tree> -DWORK=<scratch folder> -P MetadataTest.cmake
+include(${SOURCE_DIR}/dist/Metadata.cmake)
+file(REMOVE_RECURSE ${WORK})
+set(failed FALSE)
+
+# expect(<file> <HAS|LACKS> <text>)
+function(expect file mode text)
+  file(READ ${file} content)
+  string(FIND "${content}" "${text}" at)
+  if((mode STREQUAL "HAS" AND at EQUAL -1) OR (mode STREQUAL "LACKS" AND NOT at EQUAL -1))
+    message(SEND_ERROR "${file} should ${mode} '${text}':\n${content}")
+  endif()
+endfunction()
+
+# The defaults: no address, no home page, no bug tracker, no screenshots.
+if(VELMORA_DEFAULT_MAINTAINER MATCHES "[<@]")
+  message(SEND_ERROR "the default maintainer names an address: ${VELMORA_DEFAULT_MAINTAINER}")
+endif()
+set(VELMORA_MAINTAINER "${VELMORA_DEFAULT_MAINTAINER}")
+set(VELMORA_HOMEPAGE "")
+set(VELMORA_BUGTRACKER "")
+set(VELMORA_SCREENSHOTS_URL "")
+velmora_dist_metadata(${SOURCE_DIR}/dist ${WORK}/default)
+set(metainfo ${WORK}/default/io.github.velmora.velmora.metainfo.xml)
+expect(${metainfo} LACKS "<url")
+expect(${metainfo} LACKS "<screenshot")
+expect(${metainfo} HAS "</keywords>\n  <supports>")
+expect(${WORK}/default/copyright LACKS "Source:")
+expect(${WORK}/default/copyright HAS "Upstream-Name: Velmora\n\nFiles: *")
+expect(${WORK}/default/changelog HAS "\n -- ${VELMORA_DEFAULT_MAINTAINER} <>  ")
+expect(${WORK}/default/lintian-overrides HAS "velmora: malformed-contact Maintainer *\n")
+
+# Everything given.
+set(VELMORA_MAINTAINER "Local Packager <root@localhost>")
+set(VELMORA_HOMEPAGE "file:///usr/share/doc/velmora/")
+set(VELMORA_BUGTRACKER "file:///usr/share/doc/velmora/?bugs&all")
+set(VELMORA_SCREENSHOTS_URL "file:///usr/share/doc/velmora/shots/")
+velmora_dist_metadata(${SOURCE_DIR}/dist ${WORK}/given)
+set(metainfo ${WORK}/given/io.github.velmora.velmora.metainfo.xml)
+expect(${metainfo} HAS "  </keywords>\n  <url type=\"homepage\">file:///usr/share/doc/velmora/</url>\n")
+expect(${metainfo} HAS "<url type=\"bugtracker\">file:///usr/share/doc/velmora/?bugs&amp;all</url>\n  <screenshots>\n")
+expect(${metainfo} HAS "<screenshot type=\"default\">\n      <caption>Your flagship in its home system</caption>")
+expect(${metainfo} HAS ">file:///usr/share/doc/velmora/shots/warp.png</image>\n    </screenshot>\n  </screenshots>\n  <supports>")
+expect(${WORK}/given/copyright HAS "Upstream-Name: Velmora\nSource: file:///usr/share/doc/velmora/\n\nFiles: *")
+expect(${WORK}/given/changelog HAS "\n -- Local Packager <root@localhost>  ")
+if(EXISTS ${WORK}/given/lintian-overrides)
+  message(SEND_ERROR "a maintainer with an address needs no lintian overrides")
+endif()
