@@ -5,7 +5,6 @@
 // (1092 x 819), or a 64 x 48 one where almost nothing is filled, so that the CPU side of a
 // frame shows. Runs from the build's asset folder. The frames' pictures, call logs and
 // instruction counts come from frame_dump.
-#include "app/HeapTuning.h"
 #include "app/MainForm.h"
 #include "bench/app/Floor.h"
 #include "bench/app/PageFaults.h"
@@ -17,11 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-
-namespace fs = std::filesystem;
 
 // Every operator new of the main thread is counted (tests/support/CountingNew), so a benchmark
 // can report the allocations of its frames (the audio thread's, which mixes the music
@@ -167,11 +162,7 @@ BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char** argv) {
     CountNew(true);
-    KeepHeapForFrames(); // as the game does
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::error_code ec;
-    fs::current_path(fs::path(VELMORA_BUILD_DIR) / "assets", ec);
+    StartFrameProgram(VELMORA_BUILD_DIR "/assets");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

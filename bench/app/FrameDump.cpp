@@ -9,7 +9,6 @@
 //                            --instr-atstart=no only those N are measured
 //                            (scripts/callgrind-frame.sh)
 //   frame_dump --trace-crowd=N   particles and ships in view at each of N crowded frames
-#include "app/HeapTuning.h"
 #include "app/MainForm.h"
 #include "bench/app/PageFaults.h"
 #include "engine/gl/qxGL.h"
@@ -199,11 +198,7 @@ int TraceCrowd(int frames) {
 
 int main(int argc, char** argv) {
     CountNew(true);
-    KeepHeapForFrames(); // as the game does
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::error_code ec;
-    fs::current_path(fs::path(VELMORA_BUILD_DIR) / "assets", ec);
+    StartFrameProgram(VELMORA_BUILD_DIR "/assets");
     int frames = 0;
     std::string scene = "crowd1000";
     TWindowSize size = TWindowSize::Full;

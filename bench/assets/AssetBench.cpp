@@ -1,6 +1,5 @@
 // Asset benchmarks: the build's generator writing a whole asset folder, and the main form
 // loading it again. Runs from the build's asset folder.
-#include "app/HeapTuning.h"
 #include "app/MainForm.h"
 #include "engine/gl/qxGL.h"
 #include "tests/support/Scenes.h"
@@ -54,11 +53,7 @@ BENCHMARK(AssetLoading)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 } // namespace
 
 int main(int argc, char** argv) {
-    KeepHeapForFrames(); // as the game does
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::error_code ec;
-    fs::current_path(fs::path(VELMORA_BUILD_DIR) / "assets", ec);
+    StartFrameProgram(VELMORA_BUILD_DIR "/assets");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // Scenes.cpp -- the main form made for a run and the shared scenes.
 #include "tests/support/Scenes.h"
 
+#include "app/HeapTuning.h"
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
@@ -8,7 +9,17 @@
 #include "tests/support/SharedGlobals.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+void StartFrameProgram(const char* assetDir) {
+    KeepHeapForFrames();
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::error_code ec;
+    std::filesystem::current_path(assetDir, ec);
+}
 
 void SetScreenFor(TWindowSize size) {
     if (size == TWindowSize::Full)

@@ -12,6 +12,12 @@
 class TRecordedFrames;
 class TShip;
 
+// What a program that draws the game's frames outside the game (a benchmark, the frame dump)
+// does first: the heap kept between frames as the game keeps it (KeepHeapForFrames), SDL's
+// offscreen video and dummy audio unless the environment names drivers, and assetDir as the
+// working folder.
+void StartFrameProgram(const char* assetDir);
+
 // The seed of the fixed galaxy.
 constexpr uint32_t FixedGalaxySeed = 20240611;
 
