@@ -21,6 +21,7 @@
 #include "engine/types/qxTypes.h"
 #include "scene/AssetFiles.h"
 #include "tests/assets/AssetSupport.h"
+#include "tools/assetgen/Image.h"
 
 using namespace assettest;
 
@@ -367,3 +368,10 @@ TEST(AssetGenerator, WritesTheListedFilesWithTheSameBytesOnEveryRun) {
     fs::remove_all(again);
 }
 
+// A write that fails (here: a full disk) is reported, not taken for a written file.
+TEST(AssetGenerator, PictureWritersReportAFailedWrite) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const assetgen::TImage picture(64, 32, assetgen::Rgb(0.2, 0.4, 0.6));
+    EXPECT_FALSE(assetgen::SaveJPEG(picture, "/dev/full", 90));
+    EXPECT_FALSE(assetgen::SavePNG(picture, "/dev/full", false));
+}
