@@ -2,7 +2,6 @@
 #include "app/DataFolder.h"
 
 #include "engine/types/qxTypes.h"
-#include "game/Game.h"
 #include "platform/window/Forms.h"
 #include "scene/AssetFiles.h"
 
@@ -20,11 +19,8 @@ bool HoldsGameData(const fs::path& dir) {
         FixPath(file);
         return fs::is_regular_file(dir / file, ec);
     };
-    if (holds(TGame::DefaultNamesFile) || holds(LogoTexture.File) || holds(MusicFile)) return true;
-    for (const TTextureFile& t : SceneTextures)
-        if (holds(t.File)) return true;
-    for (const TModelFile& m : SceneModels)
-        if (holds(m.File)) return true;
+    for (const char* file : AssetFilePaths)
+        if (holds(file)) return true;
     return false;
 }
 

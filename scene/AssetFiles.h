@@ -1,7 +1,12 @@
 // AssetFiles.h -- the files the game loads at start-up, in its loading order: the one list that
-// asset loading and the asset checker (tools/check) both read. Plain data: no GL, nothing to link.
+// asset loading, the data-folder search, the asset checker (tools/check), the contact sheet
+// (tools/assetgen) and the asset tests read. Plain data: no GL, nothing to link.
 #pragma once
 
+#include "game/Game.h"
+
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Paths are relative to the working folder and "\" separated; the loaders' FixPath turns them
@@ -57,3 +62,26 @@ inline constexpr const char* SkinFolder = "textures";
 
 // The music module, played from start-up on (the star names file is TGame::DefaultNamesFile).
 inline constexpr const char* MusicFile = "sounds\\vorlune.s3m";
+
+// Every file above and the star names file, in the order velmora-check --list prints them: the
+// scene textures, the models, the logo, the star names and the music. The ship skins are named
+// inside the skinned models and are not among them.
+inline constexpr auto AssetFilePaths = [] {
+    std::array<const char*, std::size(SceneTextures) + std::size(SceneModels) + 3> paths{};
+    size_t n = 0;
+    for (const TTextureFile& t : SceneTextures)
+        paths[n++] = t.File;
+    for (const TModelFile& m : SceneModels)
+        paths[n++] = m.File;
+    paths[n++] = LogoTexture.File;
+    paths[n++] = TGame::DefaultNamesFile;
+    paths[n++] = MusicFile;
+    return paths;
+}();
+
+// The key of the texture drawn on planets of the given type; "" when no texture names it.
+constexpr const char* PlanetTextureName(int planetType) {
+    for (const TTextureFile& t : SceneTextures)
+        if (planetType >= 0 && t.PlanetType == planetType) return t.Name;
+    return "";
+}

@@ -102,7 +102,7 @@ class TSceneForm : public TForm {
     float FocusTime = 0;
     float IntroTime = 0;
 
-    // Loads the 27 textures, the six models and the trail particle type. Failures only
+    // Loads the textures and models of scene/AssetFiles.h and the trail particle type. Failures only
     // show as the engine's error text; loading never stops early.
     void LoadAssets();
     // Lays out the five buttons from the client size.

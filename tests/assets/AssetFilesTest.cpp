@@ -1,6 +1,7 @@
-// The generated pictures and star names: the list the game loads, formats and sizes, what the
-// engine's loaders make of them, seamless skies and planet maps, sprites without dark
-// fringes, and the same bytes on every run.
+// The generated pictures and star names: the textures of the game's list (scene/AssetFiles.h),
+// their formats and sizes, what the engine's loaders make of them, seamless skies and planet
+// maps, sprites without dark fringes; and the generator writing exactly the listed files, the
+// same bytes on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,29 +17,66 @@
 #include <unistd.h>
 
 #include "engine/graph/TextureSet.h"
+#include "engine/model/TriModel.h"
 #include "engine/types/qxTypes.h"
+#include "scene/AssetFiles.h"
 #include "tests/assets/AssetSupport.h"
+#include "tools/assetgen/Image.h"
 
 using namespace assettest;
 
 namespace {
 
+// A listed path in the form the tests open it: "/" separated, relative to the asset folder.
+std::string Slashed(std::string listed) {
+    std::replace(listed.begin(), listed.end(), '\\', '/');
+    return listed;
+}
+
 struct TTextureCase {
-    const char* File;
-    bool Alpha; // loaded with an alpha channel by the game
+    std::string Path; // relative to the asset folder, "/" separated
+    bool Alpha;       // loaded with an alpha channel by the game
+    int PlanetType;   // -1 none
 };
 
-// The 27 textures the game loads, in its order, and the skins the ship models name.
-const TTextureCase Textures[] = {
-    {"glow0.png", false},  {"star.png", false},       {"sun.png", true},     {"button.png", false},
-    {"button0.png", true}, {"button1.png", true},     {"button2.png", true}, {"button3.png", true},
-    {"button4.png", true}, {"back0.png", false},      {"back1.png", false},  {"back2.png", false},
-    {"pt0.jpg", false},    {"pt1.jpg", false},        {"pt2.jpg", false},    {"pt3.jpg", false},
-    {"pt4.jpg", false},    {"pt5.jpg", false},        {"pt6.jpg", false},    {"pt7.jpg", false},
-    {"pt8.jpg", false},    {"pt9.jpg", false},        {"focus.png", true},   {"focus2.png", true},
-    {"warp.png", false},   {"warptarget.png", false}, {"logo.png", false},   {"skin0.png", false},
-    {"skin1.png", false},  {"engine.png", false},
-};
+// The skins the skinned models' materials name, once each, as the game loads them.
+std::vector<TTextureCase> ShipSkins() {
+    std::vector<TTextureCase> skins;
+    for (const TModelFile& m : SceneModels) {
+        if (!m.Skinned) continue;
+        TTriModel model;
+        EXPECT_TRUE(model.LoadFromFile(AssetDir() + "/" + Slashed(m.File))) << m.File;
+        for (int i = 0; i < model.MaterialCount; ++i) {
+            const TMaterial& material = model.Materials[i];
+            const std::string path = std::string(SkinFolder) + "/" + material.TextureName;
+            if (material.TextureName.empty() ||
+                std::any_of(skins.begin(), skins.end(),
+                            [&](const TTextureCase& t) { return t.Path == path; }))
+                continue;
+            skins.push_back({path, material.TextureAlpha, -1});
+        }
+    }
+    return skins;
+}
+
+// Every texture the game loads: the scene textures, the logo and the ship skins.
+std::vector<TTextureCase> GameTextures() {
+    std::vector<TTextureCase> list;
+    for (const TTextureFile& t : SceneTextures)
+        list.push_back({Slashed(t.File), t.Alpha, t.PlanetType});
+    list.push_back({Slashed(LogoTexture.File), LogoTexture.Alpha, LogoTexture.PlanetType});
+    for (const TTextureCase& skin : ShipSkins())
+        list.push_back(skin);
+    return list;
+}
+
+// The application icon's sizes.
+const int IconSizes[] = {16, 32, 48, 64, 128, 256};
+
+std::string IconPath(int size) {
+    const std::string n = std::to_string(size);
+    return "icons/hicolor/" + n + "x" + n + "/apps/velmora.png";
+}
 
 bool PowerOfTwo(int n) {
     return n > 0 && (n & (n - 1)) == 0;
@@ -48,9 +86,10 @@ std::string TexturePath(const char* file) {
     return AssetDir() + "/textures/" + file;
 }
 
-TDecoded Decode(const std::string& file) {
-    return file.ends_with(".jpg") ? DecodeJPEG(TexturePath(file.c_str()))
-                                  : DecodePNG(TexturePath(file.c_str()));
+// A picture by its path under the asset folder.
+TDecoded Decode(const std::string& path) {
+    const std::string file = AssetDir() + "/" + path;
+    return path.ends_with(".jpg") ? DecodeJPEG(file) : DecodePNG(file);
 }
 
 // Mean absolute difference of two columns (or rows) of a picture, over RGB.
@@ -76,19 +115,19 @@ double LineMean(const TDecoded& d, bool column, int index) {
 } // namespace
 
 TEST(AssetTextures, EveryListedTextureDecodesWithItsFormatAndPowerOfTwoSize) {
-    EXPECT_EQ(std::size(Textures), 27u + 3u);
-    for (const TTextureCase& t : Textures) {
-        SCOPED_TRACE(t.File);
-        TDecoded d = Decode(t.File);
+    const std::vector<TTextureCase> textures = GameTextures();
+    EXPECT_GT(textures.size(), std::size(SceneTextures) + 1) << "no ship skins";
+    for (const TTextureCase& t : textures) {
+        SCOPED_TRACE(t.Path);
+        TDecoded d = Decode(t.Path);
         ASSERT_GT(d.Channels, 0) << "missing or unreadable";
         EXPECT_TRUE(PowerOfTwo(d.Width) && PowerOfTwo(d.Height)) << d.Width << "x" << d.Height;
         // Pictures loaded with alpha carry it; the others are plain RGB.
         EXPECT_EQ(d.Channels, t.Alpha ? 4 : 3);
-    }
-    for (int i = 0; i < 10; ++i) {
-        TDecoded d = DecodeJPEG(AssetDir() + "/textures/pt" + std::to_string(i) + ".jpg");
-        EXPECT_GE(d.Width, 512);
-        EXPECT_EQ(d.Width, 2 * d.Height) << "equirectangular maps are twice as wide as high";
+        if (t.PlanetType >= 0) {
+            EXPECT_GE(d.Width, 512);
+            EXPECT_EQ(d.Width, 2 * d.Height) << "equirectangular maps are twice as wide as high";
+        }
     }
     TDecoded logo = DecodePNG(TexturePath("logo.png"));
     EXPECT_EQ(logo.Width, 8 * logo.Height) << "the logo quad is 0.8 W by 0.1 W";
@@ -96,16 +135,17 @@ TEST(AssetTextures, EveryListedTextureDecodesWithItsFormatAndPowerOfTwoSize) {
 
 TEST(AssetTextures, EngineLoaderReadsEveryTextureWithoutResamplingOrError) {
     TTextureSet set;
-    for (const TTextureCase& t : Textures) {
-        SCOPED_TRACE(t.File);
+    for (const TTextureCase& t : GameTextures()) {
+        SCOPED_TRACE(t.Path);
         ResetErrorForTesting();
         TTexture tex;
         tex.BytesPerPixel = t.Alpha ? 4 : 3;
         // The game names its files with backslashes; the loader turns them round.
-        ASSERT_TRUE(
-            set.LoadTextureData(tex, std::string(VELMORA_BUILD_DIR) + "\\assets\\textures\\" + t.File));
+        std::string listed = t.Path;
+        std::replace(listed.begin(), listed.end(), '/', '\\');
+        ASSERT_TRUE(set.LoadTextureData(tex, std::string(VELMORA_BUILD_DIR) + "\\assets\\" + listed));
         EXPECT_EQ(LastErrorText(), "");
-        TDecoded d = Decode(t.File);
+        TDecoded d = Decode(t.Path);
         EXPECT_EQ(tex.Width, d.Width);
         EXPECT_EQ(tex.Height, d.Height);
         EXPECT_EQ(tex.ImageWidth, d.Width);
@@ -248,10 +288,9 @@ TEST(AssetTextures, ButtonIconsAreOpaqueDiscsWithClearCorners) {
 }
 
 TEST(AssetIcon, EveryHicolorSizeIsARoundEmblemOnAClearGroundWithABrightShip) {
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : IconSizes) {
         SCOPED_TRACE(size);
-        const std::string n = std::to_string(size);
-        TDecoded d = DecodePNG(AssetDir() + "/icons/hicolor/" + n + "x" + n + "/apps/velmora.png");
+        TDecoded d = DecodePNG(AssetDir() + "/" + IconPath(size));
         ASSERT_EQ(d.Channels, 4);
         ASSERT_EQ(d.Width, size);
         ASSERT_EQ(d.Height, size);
@@ -294,21 +333,45 @@ TEST(AssetStarNames, AtLeast120DistinctReadableNames) {
     EXPECT_EQ(names.size(), static_cast<size_t>(lines)) << "a name repeats";
 }
 
-TEST(AssetGenerator, WritesTheSameBytesOnEveryRun) {
+// The generator writes exactly the files the game's list names, the skins its models name and
+// the icon sizes, the same bytes on every run.
+TEST(AssetGenerator, WritesTheListedFilesWithTheSameBytesOnEveryRun) {
     namespace fs = std::filesystem;
     const fs::path again = fs::temp_directory_path() / ("velmora-assets-" + std::to_string(::getpid()));
     fs::remove_all(again);
     const std::string command = std::string("\"") + VELMORA_ASSETGEN + "\" \"" + again.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    int files = 0;
+    std::set<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(again)) {
         if (!entry.is_regular_file()) continue;
         const fs::path rel = fs::relative(entry.path(), again);
         SCOPED_TRACE(rel.string());
         EXPECT_TRUE(ReadFileBytes(entry.path().string()) ==
                     ReadFileBytes((fs::path(AssetDir()) / rel).string()));
-        ++files;
+        written.insert(rel.generic_string());
     }
-    EXPECT_EQ(files, 1 + 30 + 6 + 1 + 6); // names, textures, models, music, icon sizes
+    std::set<std::string> expected;
+    for (const char* file : AssetFilePaths)
+        expected.insert(Slashed(file));
+    for (const TTextureCase& skin : ShipSkins())
+        expected.insert(skin.Path);
+    for (int size : IconSizes)
+        expected.insert(IconPath(size));
+    auto notIn = [](const std::set<std::string>& a, const std::set<std::string>& b) {
+        std::string names;
+        for (const std::string& name : a)
+            if (!b.contains(name)) names += " " + name;
+        return names;
+    };
+    EXPECT_EQ(notIn(expected, written), "") << "listed but not written";
+    EXPECT_EQ(notIn(written, expected), "") << "written but not listed";
     fs::remove_all(again);
+}
+
+// A write that fails (here: a full disk) is reported, not taken for a written file.
+TEST(AssetGenerator, PictureWritersReportAFailedWrite) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const assetgen::TImage picture(64, 32, assetgen::Rgb(0.2, 0.4, 0.6));
+    EXPECT_FALSE(assetgen::SaveJPEG(picture, "/dev/full", 90));
+    EXPECT_FALSE(assetgen::SavePNG(picture, "/dev/full", false));
 }

@@ -61,7 +61,10 @@ class BrokenAssets : public testing::Test {
 TEST(VelmoraCheck, PassesOnTheGeneratedAssets) {
     const TRun run = RunCheck(AssetDir);
     EXPECT_EQ(run.Status, 0) << run.Output;
-    EXPECT_NE(run.Output.find("27 textures, 3 ship skins, 6 models"), std::string::npos) << run.Output;
+    // The scene textures and the logo; the ship skins are those the two ship models name.
+    const std::string loaded = std::to_string(std::size(SceneTextures) + 1) + " textures, 3 ship skins, " +
+                               std::to_string(std::size(SceneModels)) + " models";
+    EXPECT_NE(run.Output.find(loaded), std::string::npos) << run.Output;
 }
 
 // scripts/check-package.sh checks the packaged data against this list.

@@ -5,6 +5,7 @@
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
+#include "scene/AssetFiles.h"
 #include "tests/support/RecordedFrames.h"
 #include "tests/support/SharedGlobals.h"
 
@@ -52,7 +53,7 @@ std::unique_ptr<TForm1> MakeFixedForm(TWindowSize size) {
     Game = TGame::Create();
     Game->ParticleEngine = particles;
     for (int i = 0; i < static_cast<int>(Game->PlanetTypes.size()); ++i)
-        Game->PlanetTypes[i].TextureIndex = Textures->IndexOf("planet" + std::to_string(i));
+        Game->PlanetTypes[i].TextureIndex = Textures->IndexOf(PlanetTextureName(i));
     return form;
 }
 

@@ -1,11 +1,10 @@
-// velmora-assetsheet <assetdir> <outdir>: a contact sheet of every texture
-// (contact-sheet.png) and software renders of the six models (model-*.png), for
-// looking at the generated assets without starting the game.
+// velmora-assetsheet <assetdir> <outdir>: a contact sheet of every texture the game loads
+// (contact-sheet.png) and software renders of its models (model-*.png), for looking at the
+// generated assets without starting the game. The files come from the game's list
+// (scene/AssetFiles.h); the models are read with the engine's W3D loader.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/model/ModelW3D.h"
+#include "engine/types/qxTypes.h"
+#include "scene/AssetFiles.h"
 #include "tools/assetgen/Image.h"
 #include "tools/assetgen/Mesh.h"
 #include "tools/assetgen/Noise.h"
@@ -73,63 +75,14 @@ TImage LoadAny(const std::string& path) {
     return LoadPNG(path);
 }
 
-bool ContactSheet(const std::string& dir, const std::string& out) {
-    struct TEntry {
-        std::string File;
-        bool Alpha;
-    };
-    std::vector<TEntry> list = {{"glow0.png", false},  {"star.png", false},   {"sun.png", true},
-                                {"button.png", false}, {"button0.png", true}, {"button1.png", true},
-                                {"button2.png", true}, {"button3.png", true}, {"button4.png", true},
-                                {"back0.png", false},  {"back1.png", false},  {"back2.png", false}};
-    for (int i = 0; i < 10; ++i)
-        list.push_back({"pt" + std::to_string(i) + ".jpg", false});
-    for (const char* f : {"focus.png", "focus2.png"})
-        list.push_back({f, true});
-    for (const char* f : {"warp.png", "warptarget.png", "logo.png", "skin0.png", "skin1.png", "engine.png"})
-        list.push_back({f, false});
-    const int tile = 256, label = 22, cols = 6;
-    const int rows = static_cast<int>((list.size() + cols - 1) / cols);
-    TImage sheet(cols * tile, rows * (tile + label), Rgb(0.16, 0.16, 0.18));
-    TLabeler labels;
-    for (size_t i = 0; i < list.size(); ++i) {
-        TImage img = LoadAny(dir + "/textures/" + list[i].File);
-        int ox = static_cast<int>(i % cols) * tile, oy = static_cast<int>(i / cols) * (tile + label);
-        std::string text = list[i].File;
-        if (img.Width() == 0) {
-            labels.Draw(sheet, ox + 6, oy + tile + 16, text + " MISSING");
-            continue;
-        }
-        text.append(" ").append(std::to_string(img.Width())).append("x").append(std::to_string(img.Height()));
-        double s = std::min(static_cast<double>(tile - 8) / img.Width(),
-                            static_cast<double>(tile - 8) / img.Height());
-        int w = static_cast<int>(img.Width() * s), h = static_cast<int>(img.Height() * s);
-        int x0 = ox + (tile - w) / 2, y0 = oy + (tile - h) / 2;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                // Area average of the source pixels under the tile pixel.
-                TRgba acc{0, 0, 0, 0};
-                int sx0 = static_cast<int>(x / s), sx1 = std::max(sx0 + 1, static_cast<int>((x + 1) / s));
-                int sy0 = static_cast<int>(y / s), sy1 = std::max(sy0 + 1, static_cast<int>((y + 1) / s));
-                int n = 0;
-                for (int sy = sy0; sy < std::min(sy1, img.Height()); ++sy)
-                    for (int sx = sx0; sx < std::min(sx1, img.Width()); ++sx, ++n) {
-                        const TRgba& p = img.At(sx, sy);
-                        acc = {acc.r + p.r * p.a, acc.g + p.g * p.a, acc.b + p.b * p.a, acc.a + p.a};
-                    }
-                TRgba bg = ((x / 12 + y / 12) % 2 == 0) ? Rgb(0.45, 0.45, 0.5) : Rgb(0.3, 0.3, 0.34);
-                if (!list[i].Alpha) bg = Rgb(0, 0, 0);
-                double a = list[i].Alpha ? acc.a / n : 1.0;
-                TRgba c = a > 0 ? Rgb(acc.r / acc.a, acc.g / acc.a, acc.b / acc.a) : bg;
-                if (!list[i].Alpha) c = Rgb(acc.r / n, acc.g / n, acc.b / n);
-                sheet.At(x0 + x, y0 + y) = Lerp(bg, c, a);
-            }
-        labels.Draw(sheet, ox + 6, oy + tile + 16, text);
-    }
-    return SavePNG(sheet, out, false);
+// A file of the game's list under dir.
+std::string ListedPath(const std::string& dir, const std::string& listed) {
+    std::string path = listed;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return dir + "/" + path;
 }
 
-// ---- Model preview -------------------------------------------------------------------
+// ---- Models, read with the engine's loader ------------------------------------------
 
 struct TVertex {
     TVec3 P, N;
@@ -143,10 +96,124 @@ struct TTriangle {
 
 struct TModel {
     std::vector<TTriangle> Triangles;
-    std::vector<std::string> Textures;
+    std::vector<std::string> Textures; // per material, file names in the skin folder
 };
 
-// Reads the W3D files this generator writes (one object, fan-split polygons).
+TVec3 Vec(const TVector3f& v) {
+    return {v.x, v.y, v.z};
+}
+
+// The model at the listed path as the engine reads it (in its units, one W3D unit being 0.01),
+// each polygon split into a fan of triangles. Prints the loader's error and returns false when
+// the file does not load.
+bool ReadModel(const std::string& dir, const char* listed, TModel& m) {
+    TModelW3D w3d;
+    ResetErrorForTesting();
+    if (!w3d.LoadFromFile(ListedPath(dir, listed), -1)) {
+        std::fprintf(stderr, "velmora-assetsheet: %s\n", LastErrorText().c_str());
+        return false;
+    }
+    m = {};
+    for (int f = 0; f < w3d.FaceCount; ++f) {
+        const TW3DFace& face = w3d.Faces[f];
+        auto corner = [&](int i) {
+            return TVertex{Vec(w3d.Vertices[face.Indices[i]]), Vec(face.Normals[i]), face.TexCoords[i].x,
+                           face.TexCoords[i].y};
+        };
+        const int material = face.Material == 255 ? -1 : face.Material;
+        for (int k = 1; k + 1 < face.CornerCount; ++k)
+            m.Triangles.push_back({{corner(0), corner(k), corner(k + 1)}, material});
+    }
+    for (int i = 0; i < w3d.MaterialCount; ++i)
+        m.Textures.push_back(w3d.Materials[i].TextureName);
+    return true;
+}
+
+// The listed model with the given role.
+const char* ModelFile(TModelRole role) {
+    for (const TModelFile& m : SceneModels)
+        if (m.Role == role) return m.File;
+    return "";
+}
+
+// ---- Contact sheet -------------------------------------------------------------------
+
+struct TSheetEntry {
+    std::string Path; // relative to the asset folder, as listed
+    bool Alpha;
+};
+
+// Every texture the game loads: the scene textures, the logo and the skins the skinned models
+// name (each once).
+std::vector<TSheetEntry> SheetEntries(const std::string& dir) {
+    std::vector<TSheetEntry> list;
+    for (const TTextureFile& t : SceneTextures)
+        list.push_back({t.File, t.Alpha});
+    list.push_back({LogoTexture.File, LogoTexture.Alpha});
+    for (const TModelFile& f : SceneModels) {
+        TModel m;
+        if (!f.Skinned || !ReadModel(dir, f.File, m)) continue;
+        for (const std::string& skin : m.Textures) {
+            const std::string path = std::string(SkinFolder) + "/" + skin;
+            if (skin.empty() ||
+                std::any_of(list.begin(), list.end(), [&](const TSheetEntry& e) { return e.Path == path; }))
+                continue;
+            list.push_back({path, false});
+        }
+    }
+    return list;
+}
+
+// Draws img scaled into the w x h box at (x0, y0) of the sheet, each sheet pixel the area
+// average of the source pixels under it; pictures with alpha over a checkerboard.
+void DrawScaled(TImage& sheet, const TImage& img, double s, int x0, int y0, bool alpha) {
+    const int w = static_cast<int>(img.Width() * s), h = static_cast<int>(img.Height() * s);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            TRgba acc{0, 0, 0, 0};
+            int sx0 = static_cast<int>(x / s), sx1 = std::max(sx0 + 1, static_cast<int>((x + 1) / s));
+            int sy0 = static_cast<int>(y / s), sy1 = std::max(sy0 + 1, static_cast<int>((y + 1) / s));
+            int n = 0;
+            for (int sy = sy0; sy < std::min(sy1, img.Height()); ++sy)
+                for (int sx = sx0; sx < std::min(sx1, img.Width()); ++sx, ++n) {
+                    const TRgba& p = img.At(sx, sy);
+                    acc = {acc.r + p.r * p.a, acc.g + p.g * p.a, acc.b + p.b * p.a, acc.a + p.a};
+                }
+            TRgba bg = ((x / 12 + y / 12) % 2 == 0) ? Rgb(0.45, 0.45, 0.5) : Rgb(0.3, 0.3, 0.34);
+            if (!alpha) bg = Rgb(0, 0, 0);
+            double a = alpha ? acc.a / n : 1.0;
+            TRgba c = a > 0 ? Rgb(acc.r / acc.a, acc.g / acc.a, acc.b / acc.a) : bg;
+            if (!alpha) c = Rgb(acc.r / n, acc.g / n, acc.b / n);
+            sheet.At(x0 + x, y0 + y) = Lerp(bg, c, a);
+        }
+}
+
+bool ContactSheet(const std::string& dir, const std::string& out) {
+    const std::vector<TSheetEntry> list = SheetEntries(dir);
+    const int tile = 256, label = 22, cols = 6;
+    const int rows = static_cast<int>((list.size() + cols - 1) / cols);
+    TImage sheet(cols * tile, rows * (tile + label), Rgb(0.16, 0.16, 0.18));
+    TLabeler labels;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TImage img = LoadAny(ListedPath(dir, list[i].Path));
+        int ox = static_cast<int>(i % cols) * tile, oy = static_cast<int>(i / cols) * (tile + label);
+        std::string text = list[i].Path.substr(list[i].Path.find_last_of("\\/") + 1);
+        if (img.Width() == 0) {
+            labels.Draw(sheet, ox + 6, oy + tile + 16, text + " MISSING");
+            continue;
+        }
+        text.append(" ").append(std::to_string(img.Width())).append("x").append(std::to_string(img.Height()));
+        double s = std::min(static_cast<double>(tile - 8) / img.Width(),
+                            static_cast<double>(tile - 8) / img.Height());
+        int w = static_cast<int>(img.Width() * s), h = static_cast<int>(img.Height() * s);
+        DrawScaled(sheet, img, s, ox + (tile - w) / 2, oy + (tile - h) / 2, list[i].Alpha);
+        labels.Draw(sheet, ox + 6, oy + tile + 16, text);
+    }
+    return SavePNG(sheet, out, false);
+}
+
+// ---- Model preview -------------------------------------------------------------------
+
 // Splits every triangle into n x n smaller ones: the preview drops triangles that reach
 // behind the eye, so a box seen from inside needs small ones.
 TModel Tessellate(const TModel& m, int n) {
@@ -170,60 +237,6 @@ TModel Tessellate(const TModel& m, int n) {
     return out;
 }
 
-TModel ReadW3D(const std::string& path) {
-    TModel m;
-    std::ifstream in(path);
-    std::string line;
-    int objects = 0, materials = 0;
-    std::getline(in, line);
-    in >> objects >> materials;
-    std::getline(in, line);
-    for (int o = 0; o < objects; ++o) {
-        std::getline(in, line);
-        int v = 0, f = 0, n = 0;
-        in >> v >> f >> n;
-        std::getline(in, line);
-        double ox, oy, oz;
-        in >> ox >> oy >> oz;
-        std::vector<TVec3> pos(v), nor(n);
-        for (auto& p : pos) {
-            in >> p.x >> p.y >> p.z;
-            p = p * 0.01;
-        }
-        for (auto& q : nor)
-            in >> q.x >> q.y >> q.z;
-        for (int i = 0; i < f; ++i) {
-            int mat, count, key;
-            in >> mat >> count >> key;
-            std::vector<int> vi(count), ni(count);
-            std::vector<double> uv(2 * count);
-            for (int& x : vi)
-                in >> x;
-            for (int& x : ni)
-                in >> x;
-            for (double& x : uv)
-                in >> x;
-            for (int k = 1; k + 1 < count; ++k) {
-                TTriangle t;
-                t.Material = mat;
-                int idx[3] = {0, k, k + 1};
-                for (int c = 0; c < 3; ++c)
-                    t.C[c] = {pos[vi[idx[c]]], nor[ni[idx[c]]], uv[2 * idx[c]], uv[2 * idx[c] + 1]};
-                m.Triangles.push_back(t);
-            }
-        }
-        std::getline(in, line);
-    }
-    for (int i = 0; i < materials; ++i) {
-        std::getline(in, line); // header
-        std::getline(in, line);
-        m.Textures.push_back(line);
-        for (int k = 0; k < 4; ++k)
-            std::getline(in, line);
-    }
-    return m;
-}
-
 struct TCamera {
     TVec3 Eye, Target, Up{0, 1, 0};
     double Fov = 50; // degrees; 0 = orthographic with OrthoSize half height
@@ -239,89 +252,127 @@ class TRaster {
     // shades with a key light from the upper front left, otherwise plain texture.
     void Draw(const TModel& m, const std::vector<const TImage*>& tex, const TCamera& cam, bool lit,
               bool cullBack, const double rot[9] = nullptr, TRgba tint = Rgb(1, 1, 1)) {
-        TVec3 f = Normalize(cam.Target - cam.Eye);
-        TVec3 r = Normalize(Cross(f, cam.Up));
-        TVec3 u = Cross(r, f);
-        const int S = Img.Width();
-        const TVec3 light = Normalize({-0.5, 0.8, -0.4});
+        const TView view = ViewOf(cam);
         for (const TTriangle& t : m.Triangles) {
-            double sx[3], sy[3], sz[3];
-            TVertex v[3];
-            bool behind = false;
-            for (int c = 0; c < 3; ++c) {
-                v[c] = t.C[c];
-                if (rot) {
-                    auto R = [rot](TVec3 p) {
-                        return TVec3{rot[0] * p.x + rot[1] * p.y + rot[2] * p.z,
-                                     rot[3] * p.x + rot[4] * p.y + rot[5] * p.z,
-                                     rot[6] * p.x + rot[7] * p.y + rot[8] * p.z};
-                    };
-                    v[c].P = R(v[c].P);
-                    v[c].N = R(v[c].N);
-                }
-                TVec3 d = v[c].P - cam.Eye;
-                double x = Dot(d, r), y = Dot(d, u), z = Dot(d, f);
-                if (cam.Fov > 0) {
-                    if (z < 0.01) behind = true;
-                    double k = 1 / std::tan(cam.Fov * Pi / 360);
-                    sx[c] = (x / z * k * 0.5 + 0.5) * S;
-                    sy[c] = (0.5 - y / z * k * 0.5) * S;
-                } else {
-                    sx[c] = (x / cam.OrthoSize * 0.5 + 0.5) * S;
-                    sy[c] = (0.5 - y / cam.OrthoSize * 0.5) * S;
-                }
-                sz[c] = z;
-            }
-            if (behind) continue;
-            double area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
+            TScreenTriangle s;
+            if (!Project(t, view, rot, s)) continue;
+            s.Area = (s.X[1] - s.X[0]) * (s.Y[2] - s.Y[0]) - (s.X[2] - s.X[0]) * (s.Y[1] - s.Y[0]);
             // Screen y points down, so a counter-clockwise triangle has negative area.
-            if (cullBack && area >= 0) continue;
-            if (std::fabs(area) < 1e-12) continue;
+            if (cullBack && s.Area >= 0) continue;
+            if (std::fabs(s.Area) < 1e-12) continue;
             const TImage* tx =
                 t.Material >= 0 && t.Material < static_cast<int>(tex.size()) ? tex[t.Material] : nullptr;
-            int minX = std::max(0, static_cast<int>(std::floor(std::min({sx[0], sx[1], sx[2]}))));
-            int maxX = std::min(S - 1, static_cast<int>(std::ceil(std::max({sx[0], sx[1], sx[2]}))));
-            int minY = std::max(0, static_cast<int>(std::floor(std::min({sy[0], sy[1], sy[2]}))));
-            int maxY = std::min(S - 1, static_cast<int>(std::ceil(std::max({sy[0], sy[1], sy[2]}))));
-            for (int py = minY; py <= maxY; ++py)
-                for (int px = minX; px <= maxX; ++px) {
-                    double x = px + 0.5, y = py + 0.5;
-                    double w0 = ((sx[1] - x) * (sy[2] - y) - (sx[2] - x) * (sy[1] - y)) / area;
-                    double w1 = ((sx[2] - x) * (sy[0] - y) - (sx[0] - x) * (sy[2] - y)) / area;
-                    double w2 = 1 - w0 - w1;
-                    if (w0 < 0 || w1 < 0 || w2 < 0) continue;
-                    // Perspective-correct interpolation.
-                    double iz[3] = {1, 1, 1};
-                    if (cam.Fov > 0) iz[0] = 1 / sz[0], iz[1] = 1 / sz[1], iz[2] = 1 / sz[2];
-                    double q = w0 * iz[0] + w1 * iz[1] + w2 * iz[2];
-                    double a0 = w0 * iz[0] / q, a1 = w1 * iz[1] / q, a2 = w2 * iz[2] / q;
-                    double z = a0 * sz[0] + a1 * sz[1] + a2 * sz[2];
-                    size_t di = static_cast<size_t>(py) * S + px;
-                    if (z >= Depth[di]) continue;
-                    Depth[di] = z;
-                    TRgba c = tint;
-                    if (tx) {
-                        double tu = a0 * v[0].U + a1 * v[1].U + a2 * v[2].U;
-                        double tv = a0 * v[0].V + a1 * v[1].V + a2 * v[2].V;
-                        tu -= std::floor(tu);
-                        tv -= std::floor(tv);
-                        TRgba s = tx->Sample(tu * tx->Width(), tv * tx->Height());
-                        c = Rgb(s.r * tint.r, s.g * tint.g, s.b * tint.b);
-                    }
-                    if (lit) {
-                        TVec3 n = Normalize(v[0].N * a0 + v[1].N * a1 + v[2].N * a2);
-                        double l = 0.3 + 0.8 * std::max(0.0, Dot(n, light));
-                        c = Scale(c, l);
-                    }
-                    c.a = 1;
-                    Img.At(px, py) = c;
-                }
+            Fill(s, cam.Fov > 0, {tx, lit, tint});
         }
     }
 
     TImage Img;
 
   private:
+    // The camera's frame: forward, right and up.
+    struct TView {
+        TCamera Cam;
+        TVec3 F, R, U;
+    };
+    // A triangle's corners, rotated, with their screen places and depths.
+    struct TScreenTriangle {
+        TVertex V[3];
+        double X[3], Y[3], Z[3];
+        double Area = 0;
+    };
+    struct TSurface {
+        const TImage* Texture; // null: the tint alone
+        bool Lit;
+        TRgba Tint;
+    };
+
+    static TView ViewOf(const TCamera& cam) {
+        TVec3 f = Normalize(cam.Target - cam.Eye);
+        TVec3 r = Normalize(Cross(f, cam.Up));
+        return {cam, f, r, Cross(r, f)};
+    }
+
+    // Rotates t's corners and places them on the screen; false when a corner is behind the eye.
+    bool Project(const TTriangle& t, const TView& view, const double rot[9], TScreenTriangle& s) const {
+        const int S = Img.Width();
+        const TCamera& cam = view.Cam;
+        bool behind = false;
+        for (int c = 0; c < 3; ++c) {
+            s.V[c] = t.C[c];
+            if (rot) {
+                auto R = [rot](TVec3 p) {
+                    return TVec3{rot[0] * p.x + rot[1] * p.y + rot[2] * p.z,
+                                 rot[3] * p.x + rot[4] * p.y + rot[5] * p.z,
+                                 rot[6] * p.x + rot[7] * p.y + rot[8] * p.z};
+                };
+                s.V[c].P = R(s.V[c].P);
+                s.V[c].N = R(s.V[c].N);
+            }
+            TVec3 d = s.V[c].P - cam.Eye;
+            double x = Dot(d, view.R), y = Dot(d, view.U), z = Dot(d, view.F);
+            if (cam.Fov > 0) {
+                if (z < 0.01) behind = true;
+                double k = 1 / std::tan(cam.Fov * Pi / 360);
+                s.X[c] = (x / z * k * 0.5 + 0.5) * S;
+                s.Y[c] = (0.5 - y / z * k * 0.5) * S;
+            } else {
+                s.X[c] = (x / cam.OrthoSize * 0.5 + 0.5) * S;
+                s.Y[c] = (0.5 - y / cam.OrthoSize * 0.5) * S;
+            }
+            s.Z[c] = z;
+        }
+        return !behind;
+    }
+
+    // Fills the pixels the triangle covers that are nearer than what is there.
+    void Fill(const TScreenTriangle& s, bool perspective, const TSurface& surface) {
+        const int S = Img.Width();
+        int minX = std::max(0, static_cast<int>(std::floor(std::min({s.X[0], s.X[1], s.X[2]}))));
+        int maxX = std::min(S - 1, static_cast<int>(std::ceil(std::max({s.X[0], s.X[1], s.X[2]}))));
+        int minY = std::max(0, static_cast<int>(std::floor(std::min({s.Y[0], s.Y[1], s.Y[2]}))));
+        int maxY = std::min(S - 1, static_cast<int>(std::ceil(std::max({s.Y[0], s.Y[1], s.Y[2]}))));
+        for (int py = minY; py <= maxY; ++py)
+            for (int px = minX; px <= maxX; ++px) {
+                double x = px + 0.5, y = py + 0.5;
+                double w0 = ((s.X[1] - x) * (s.Y[2] - y) - (s.X[2] - x) * (s.Y[1] - y)) / s.Area;
+                double w1 = ((s.X[2] - x) * (s.Y[0] - y) - (s.X[0] - x) * (s.Y[2] - y)) / s.Area;
+                double w2 = 1 - w0 - w1;
+                if (w0 < 0 || w1 < 0 || w2 < 0) continue;
+                // Perspective-correct interpolation.
+                double iz[3] = {1, 1, 1};
+                if (perspective) iz[0] = 1 / s.Z[0], iz[1] = 1 / s.Z[1], iz[2] = 1 / s.Z[2];
+                double q = w0 * iz[0] + w1 * iz[1] + w2 * iz[2];
+                const double a[3] = {w0 * iz[0] / q, w1 * iz[1] / q, w2 * iz[2] / q};
+                double z = a[0] * s.Z[0] + a[1] * s.Z[1] + a[2] * s.Z[2];
+                size_t di = static_cast<size_t>(py) * S + px;
+                if (z >= Depth[di]) continue;
+                Depth[di] = z;
+                Img.At(px, py) = Shade(s, a, surface);
+            }
+    }
+
+    // The colour at the point with perspective-correct weights a of the corners.
+    static TRgba Shade(const TScreenTriangle& s, const double a[3], const TSurface& surface) {
+        const TVertex* v = s.V;
+        TRgba c = surface.Tint;
+        if (const TImage* tx = surface.Texture) {
+            double tu = a[0] * v[0].U + a[1] * v[1].U + a[2] * v[2].U;
+            double tv = a[0] * v[0].V + a[1] * v[1].V + a[2] * v[2].V;
+            tu -= std::floor(tu);
+            tv -= std::floor(tv);
+            TRgba t = tx->Sample(tu * tx->Width(), tv * tx->Height());
+            c = Rgb(t.r * surface.Tint.r, t.g * surface.Tint.g, t.b * surface.Tint.b);
+        }
+        if (surface.Lit) {
+            const TVec3 light = Normalize({-0.5, 0.8, -0.4});
+            TVec3 n = Normalize(v[0].N * a[0] + v[1].N * a[1] + v[2].N * a[2]);
+            double l = 0.3 + 0.8 * std::max(0.0, Dot(n, light));
+            c = Scale(c, l);
+        }
+        c.a = 1;
+        return c;
+    }
+
     std::vector<double> Depth;
 };
 
@@ -346,92 +397,108 @@ void Mul(const double a[9], const double b[9], double out[9]) {
     std::copy(r, r + 9, out);
 }
 
-bool Models(const std::string& dir, const std::string& outDir) {
-    bool ok = true;
-    auto textures = [&](const TModel& m, std::vector<TImage>& store) {
-        store.clear();
-        store.reserve(m.Textures.size());
-        std::vector<const TImage*> out;
-        for (const std::string& t : m.Textures) {
-            store.push_back(t.empty() ? TImage() : LoadAny(dir + "/textures/" + t));
-            out.push_back(store.back().Width() > 0 ? &store.back() : nullptr);
+// Two 512 x 512 renders side by side.
+TImage SideBySide(const TImage& left, const TImage& right) {
+    TImage both(1024, 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x) {
+            both.At(x, y) = left.At(x, y);
+            both.At(512 + x, y) = right.At(x, y);
         }
-        return out;
-    };
+    return both;
+}
+
+// The model's textures loaded from the skin folder into store; null where one is missing.
+std::vector<const TImage*> ModelTextures(const std::string& dir, const TModel& m,
+                                         std::vector<TImage>& store) {
+    store.clear();
+    store.reserve(m.Textures.size());
+    std::vector<const TImage*> out;
+    for (const std::string& t : m.Textures) {
+        store.push_back(t.empty() ? TImage() : LoadAny(dir + "/" + SkinFolder + "/" + t));
+        out.push_back(store.back().Width() > 0 ? &store.back() : nullptr);
+    }
+    return out;
+}
+
+// Left: seen from above, drawn as the scene does with heading 90 (flying along +y on the map,
+// which is GL +z: towards the bottom of this top view). Right: 3/4 view.
+bool PreviewShip(const std::string& dir, const std::string& outDir, int i) {
+    TModel m;
+    if (!ReadModel(dir, ModelFile(i == 0 ? TModelRole::Ship0 : TModelRole::Ship1), m)) return false;
     std::vector<TImage> store;
-    for (int i = 0; i < 2; ++i) {
-        TModel m = ReadW3D(dir + "/objects/ship" + std::to_string(i) + ".w3d");
-        auto tex = textures(m, store);
-        // Left: seen from above, drawn as the scene does with heading 90 (flying along +y
-        // on the map, which is GL +z: towards the bottom of this top view). Right: 3/4 view.
-        TRaster top(512);
-        double rot[9];
-        RotY(270 - 90, rot);
-        top.Draw(m, tex, {{0, 5, 0}, {0, 0, 0}, {0, 0, -1}, 0, 1.0}, true, true, rot);
-        TRaster side(512);
-        side.Draw(m, tex, {{1.3, 0.9, -1.5}, {0, 0, 0.05}}, true, true);
-        TImage both(1024, 512);
-        for (int y = 0; y < 512; ++y)
-            for (int x = 0; x < 512; ++x) {
-                both.At(x, y) = top.Img.At(x, y);
-                both.At(512 + x, y) = side.Img.At(x, y);
-            }
-        ok = SavePNG(both, outDir + "/model-ship" + std::to_string(i) + ".png", false) && ok;
-    }
-    {
-        TModel m = ReadW3D(dir + "/objects/planet.w3d");
-        TImage pics[2] = {LoadAny(dir + "/textures/pt8.jpg"), LoadAny(dir + "/textures/pt0.jpg")};
-        TImage both(1024, 512);
-        for (int k = 0; k < 2; ++k) {
-            TRaster r(512);
-            r.Draw(m, {&pics[k]}, {{2.2, 1.2, 2.2}, {0, 0, 0}}, true, true);
-            for (int y = 0; y < 512; ++y)
-                for (int x = 0; x < 512; ++x)
-                    both.At(512 * k + x, y) = r.Img.At(x, y);
-        }
-        ok = SavePNG(both, outDir + "/model-planet.png", false) && ok;
-    }
-    {
-        // The sky box as the scene builds it, seen from the centre towards a corner,
-        // looking a little up so the top face and two side seams show.
-        TModel m = Tessellate(ReadW3D(dir + "/objects/back.w3d"), 24);
-        TImage side = LoadAny(dir + "/textures/back1.png"), top = LoadAny(dir + "/textures/back0.png");
-        TImage both(1024, 512);
-        for (int k = 0; k < 2; ++k) {
-            TRaster r(512);
-            TCamera cam{{0, 0, 0}, k == 0 ? TVec3{1, 0.55, -1} : TVec3{1, -0.55, 1}, {0, 1, 0}, 100};
-            double acc[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, step[9];
-            for (int i = 0; i < 4; ++i) {
-                r.Draw(m, {&side}, cam, false, true, acc);
-                RotY(90, step);
-                Mul(acc, step, acc);
-            }
-            RotX(90, step);
+    auto tex = ModelTextures(dir, m, store);
+    TRaster top(512);
+    double rot[9];
+    RotY(270 - 90, rot);
+    top.Draw(m, tex, {{0, 5, 0}, {0, 0, 0}, {0, 0, -1}, 0, 1.0}, true, true, rot);
+    TRaster side(512);
+    side.Draw(m, tex, {{1.3, 0.9, -1.5}, {0, 0, 0.05}}, true, true);
+    return SavePNG(SideBySide(top.Img, side.Img), outDir + "/model-ship" + std::to_string(i) + ".png", false);
+}
+
+// The planet with two of its maps.
+bool PreviewPlanet(const std::string& dir, const std::string& outDir) {
+    TModel m;
+    if (!ReadModel(dir, ModelFile(TModelRole::Planet), m)) return false;
+    TImage pics[2] = {LoadAny(dir + "/textures/pt8.jpg"), LoadAny(dir + "/textures/pt0.jpg")};
+    TRaster r[2] = {TRaster(512), TRaster(512)};
+    for (int k = 0; k < 2; ++k)
+        r[k].Draw(m, {&pics[k]}, {{2.2, 1.2, 2.2}, {0, 0, 0}}, true, true);
+    return SavePNG(SideBySide(r[0].Img, r[1].Img), outDir + "/model-planet.png", false);
+}
+
+// The sky box as the scene builds it, seen from the centre towards a corner, looking a little
+// up (left) and down (right) so the top and bottom faces and two side seams show.
+bool PreviewSky(const std::string& dir, const std::string& outDir) {
+    TModel face;
+    if (!ReadModel(dir, ModelFile(TModelRole::Back), face)) return false;
+    const TModel m = Tessellate(face, 24);
+    TImage side = LoadAny(dir + "/textures/back1.png"), top = LoadAny(dir + "/textures/back0.png");
+    TRaster r[2] = {TRaster(512), TRaster(512)};
+    for (int k = 0; k < 2; ++k) {
+        TCamera cam{{0, 0, 0}, k == 0 ? TVec3{1, 0.55, -1} : TVec3{1, -0.55, 1}, {0, 1, 0}, 100};
+        double acc[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, step[9];
+        for (int i = 0; i < 4; ++i) {
+            r[k].Draw(m, {&side}, cam, false, true, acc);
+            RotY(90, step);
             Mul(acc, step, acc);
-            r.Draw(m, {&top}, cam, false, true, acc);
-            RotX(180, step);
-            Mul(acc, step, acc);
-            r.Draw(m, {&top}, cam, false, true, acc);
-            for (int y = 0; y < 512; ++y)
-                for (int x = 0; x < 512; ++x)
-                    both.At(512 * k + x, y) = r.Img.At(x, y);
         }
-        ok = SavePNG(both, outDir + "/model-back.png", false) && ok;
+        RotX(90, step);
+        Mul(acc, step, acc);
+        r[k].Draw(m, {&top}, cam, false, true, acc);
+        RotX(180, step);
+        Mul(acc, step, acc);
+        r[k].Draw(m, {&top}, cam, false, true, acc);
     }
-    {
-        TModel m = ReadW3D(dir + "/objects/warp.w3d");
-        TImage pic = LoadAny(dir + "/textures/warp.png");
-        TRaster r(512);
-        r.Draw(m, {&pic}, {{0.0, 0.25, 0.4}, {0.0, 0.0, -3}, {0, 1, 0}, 70}, false, true, nullptr,
-               Rgb(0.5, 0.7, 1.0));
-        ok = SavePNG(r.Img, outDir + "/model-warp.png", false) && ok;
-    }
-    {
-        TModel m = ReadW3D(dir + "/objects/arrow.w3d");
-        TRaster r(512);
-        r.Draw(m, {}, {{0.35, 0.2, 0.45}, {0, 0.01, 0}, {0, 1, 0}, 40}, true, true, nullptr, Rgb(0.3, 1, 1));
-        ok = SavePNG(r.Img, outDir + "/model-arrow.png", false) && ok;
-    }
+    return SavePNG(SideBySide(r[0].Img, r[1].Img), outDir + "/model-back.png", false);
+}
+
+bool PreviewWarp(const std::string& dir, const std::string& outDir) {
+    TModel m;
+    if (!ReadModel(dir, ModelFile(TModelRole::Warp), m)) return false;
+    TImage pic = LoadAny(dir + "/textures/warp.png");
+    TRaster r(512);
+    r.Draw(m, {&pic}, {{0.0, 0.25, 0.4}, {0.0, 0.0, -3}, {0, 1, 0}, 70}, false, true, nullptr,
+           Rgb(0.5, 0.7, 1.0));
+    return SavePNG(r.Img, outDir + "/model-warp.png", false);
+}
+
+bool PreviewArrow(const std::string& dir, const std::string& outDir) {
+    TModel m;
+    if (!ReadModel(dir, ModelFile(TModelRole::Arrow), m)) return false;
+    TRaster r(512);
+    r.Draw(m, {}, {{0.35, 0.2, 0.45}, {0, 0.01, 0}, {0, 1, 0}, 40}, true, true, nullptr, Rgb(0.3, 1, 1));
+    return SavePNG(r.Img, outDir + "/model-arrow.png", false);
+}
+
+bool Models(const std::string& dir, const std::string& outDir) {
+    bool ok = PreviewShip(dir, outDir, 0);
+    ok = PreviewShip(dir, outDir, 1) && ok;
+    ok = PreviewPlanet(dir, outDir) && ok;
+    ok = PreviewSky(dir, outDir) && ok;
+    ok = PreviewWarp(dir, outDir) && ok;
+    ok = PreviewArrow(dir, outDir) && ok;
     return ok;
 }
 

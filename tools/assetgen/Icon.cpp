@@ -79,78 +79,96 @@ void Over(TRgba& dst, TRgba c, double a) {
     dst.a = static_cast<float>(a + dst.a * (1 - a));
 }
 
+// How much of a pixel each layer covers, from ss x ss samples; the disc, its inside and the hull
+// sharpened for the size.
+struct TCoverage {
+    double Disc = 0, Inner = 0, Hull = 0, Body = 0, Light = 0, Stripe = 0, Canopy = 0;
+};
+
+TCoverage CoverageAt(const TIconStyle& st, int size, int ss, int px, int py) {
+    TCoverage c;
+    for (int sy = 0; sy < ss; ++sy)
+        for (int sx = 0; sx < ss; ++sx) {
+            double x = (px + (sx + 0.5) / ss) / size * 2 - 1;
+            double y = (py + (sy + 0.5) / ss) / size * 2 - 1;
+            double r = std::sqrt(x * x + y * y);
+            if (r < st.DiscRadius) c.Disc += 1;
+            if (r < st.DiscRadius - st.RimWidth) c.Inner += 1;
+            double hx, hy;
+            ToShip(x, y, st.ShipScale, hx, hy);
+            if (!InsidePolygon(hx, hy, Hull, HullCorners)) continue;
+            c.Hull += 1;
+            if (InsidePolygon(hx, hy, Body, BodyCorners))
+                c.Body += 1;
+            else if (hx < 0)
+                c.Light += 1; // the port wing, facing the light from the upper left
+            if (st.Stripe && std::fabs(hx) < std::max(0.05, 0.9 * st.Px / st.ShipScale) && hy > -0.8 &&
+                hy < 0.44)
+                c.Stripe += 1;
+            if (st.Canopy && hx * hx / 0.0064 + (hy + 0.42) * (hy + 0.42) / 0.04 < 1) c.Canopy += 1;
+        }
+    const double n = ss * ss;
+    c.Disc = Sharpen(c.Disc / n, st.Contrast);
+    c.Inner = Sharpen(c.Inner / n, st.Contrast);
+    c.Hull = Sharpen(c.Hull / n, st.Contrast);
+    c.Light /= n;
+    c.Body /= n;
+    c.Stripe /= n;
+    c.Canopy /= n;
+    return c;
+}
+
+// Deep space at (x, y): violet at the upper left, near black at the lower right, with faint
+// stars at the larger sizes.
+TRgba SpaceAt(const TIconStyle& st, double x, double y) {
+    double t = std::clamp(0.5 + (x + y) * 0.35, 0.0, 1.0);
+    TRgba space = Lerp(Rgb(0.16, 0.12, 0.36), Rgb(0.03, 0.04, 0.12), t);
+    if (!st.Stars) return space;
+    // Sparse faint stars: a cell of 1/12 of the icon holds at most one, a soft dot placed and
+    // dimmed by the cell's hash (the same sky at every size).
+    const double cell = 2.0 / 12;
+    int cx = static_cast<int>(std::floor((x + 1) / cell));
+    int cy = static_cast<int>(std::floor((y + 1) / cell));
+    if (Hash(cx, cy) < 0.45) {
+        double ox = (cx + 0.2 + 0.6 * Hash(cy, cx)) * cell - 1;
+        double oy = (cy + 0.2 + 0.6 * Hash(cx + 5, cy + 9)) * cell - 1;
+        double d2 = ((x - ox) * (x - ox) + (y - oy) * (y - oy)) / (st.Px * st.Px);
+        double b = (0.3 + 0.6 * Hash(cx + 7, cy + 3)) * std::exp(-d2 / 0.8);
+        space = Lerp(space, Rgb(0.9, 0.93, 1.0), std::min(1.0, b));
+    }
+    return space;
+}
+
+// The layers over one another, premultiplied: rim, space, engine flare, hull.
+TRgba ComposePixel(const TIconStyle& st, const TCoverage& c, double x, double y) {
+    TRgba out = Rgb(0, 0, 0, 0);
+    // The rim: the whole disc in the rim's colour, the inside painted over it.
+    Over(out, Rgb(0.62, 0.84, 1.0), c.Disc);
+    Over(out, SpaceAt(st, x, y), c.Inner);
+    // The engine flare behind the tail, kept inside the rim.
+    double tx, ty;
+    ToShip(x, y, st.ShipScale, tx, ty);
+    double flare = std::exp(-(tx * tx / 0.02 + (ty - 0.56) * (ty - 0.56) / 0.03)) * c.Inner;
+    Over(out, Rgb(0.45, 0.9, 1.0), std::min(1.0, flare * 1.1));
+    // The hull in three tones (shaded wing, lit wing, bright fuselage), so it reads as a ship
+    // and not a flat arrow even at 16 px.
+    Over(out, Rgb(0.5, 0.56, 0.68), c.Hull);
+    Over(out, Rgb(0.76, 0.81, 0.9), std::min(c.Light, c.Hull));
+    Over(out, Rgb(0.97, 0.98, 1.0), std::min(c.Body, c.Hull));
+    Over(out, Rgb(0.2, 0.85, 0.95), c.Stripe);
+    Over(out, Rgb(0.06, 0.2, 0.32), c.Canopy);
+    return out;
+}
+
 TImage DrawIcon(int size) {
     const TIconStyle st = StyleFor(size);
     const int ss = size <= 32 ? 8 : 4;
     TImage img(size, size, Rgb(0, 0, 0, 0));
     ParallelRows(size, [&](int py) {
         for (int px = 0; px < size; ++px) {
-            // Coverage of each layer over ss x ss samples.
-            double disc = 0, inner = 0, hull = 0, body = 0, light = 0, stripe = 0, canopy = 0;
-            for (int sy = 0; sy < ss; ++sy)
-                for (int sx = 0; sx < ss; ++sx) {
-                    double x = (px + (sx + 0.5) / ss) / size * 2 - 1;
-                    double y = (py + (sy + 0.5) / ss) / size * 2 - 1;
-                    double r = std::sqrt(x * x + y * y);
-                    if (r < st.DiscRadius) disc += 1;
-                    if (r < st.DiscRadius - st.RimWidth) inner += 1;
-                    double hx, hy;
-                    ToShip(x, y, st.ShipScale, hx, hy);
-                    if (InsidePolygon(hx, hy, Hull, HullCorners)) {
-                        hull += 1;
-                        if (InsidePolygon(hx, hy, Body, BodyCorners))
-                            body += 1;
-                        else if (hx < 0)
-                            light += 1; // the port wing, facing the light from the upper left
-                        if (st.Stripe && std::fabs(hx) < std::max(0.05, 0.9 * st.Px / st.ShipScale) &&
-                            hy > -0.8 && hy < 0.44)
-                            stripe += 1;
-                        if (st.Canopy && hx * hx / 0.0064 + (hy + 0.42) * (hy + 0.42) / 0.04 < 1) canopy += 1;
-                    }
-                }
-            const double n = ss * ss;
-            disc = Sharpen(disc / n, st.Contrast);
-            inner = Sharpen(inner / n, st.Contrast);
-            hull = Sharpen(hull / n, st.Contrast);
-            light /= n;
-            body /= n;
-            stripe /= n;
-            canopy /= n;
-
+            const TCoverage coverage = CoverageAt(st, size, ss, px, py);
             const double x = (px + 0.5) / size * 2 - 1, y = (py + 0.5) / size * 2 - 1;
-            TRgba out = Rgb(0, 0, 0, 0);
-            // The rim: the whole disc in the rim's colour, the inside painted over it.
-            Over(out, Rgb(0.62, 0.84, 1.0), disc);
-            // Deep space: violet at the upper left, near black at the lower right.
-            double t = std::clamp(0.5 + (x + y) * 0.35, 0.0, 1.0);
-            TRgba space = Lerp(Rgb(0.16, 0.12, 0.36), Rgb(0.03, 0.04, 0.12), t);
-            if (st.Stars) {
-                // Sparse faint stars: a cell of 1/12 of the icon holds at most one, a soft dot
-                // placed and dimmed by the cell's hash (the same sky at every size).
-                const double cell = 2.0 / 12;
-                int cx = static_cast<int>(std::floor((x + 1) / cell));
-                int cy = static_cast<int>(std::floor((y + 1) / cell));
-                if (Hash(cx, cy) < 0.45) {
-                    double ox = (cx + 0.2 + 0.6 * Hash(cy, cx)) * cell - 1;
-                    double oy = (cy + 0.2 + 0.6 * Hash(cx + 5, cy + 9)) * cell - 1;
-                    double d2 = ((x - ox) * (x - ox) + (y - oy) * (y - oy)) / (st.Px * st.Px);
-                    double b = (0.3 + 0.6 * Hash(cx + 7, cy + 3)) * std::exp(-d2 / 0.8);
-                    space = Lerp(space, Rgb(0.9, 0.93, 1.0), std::min(1.0, b));
-                }
-            }
-            Over(out, space, inner);
-            // The engine flare behind the tail, kept inside the rim.
-            double tx, ty;
-            ToShip(x, y, st.ShipScale, tx, ty);
-            double flare = std::exp(-(tx * tx / 0.02 + (ty - 0.56) * (ty - 0.56) / 0.03)) * inner;
-            Over(out, Rgb(0.45, 0.9, 1.0), std::min(1.0, flare * 1.1));
-            // The hull in three tones (shaded wing, lit wing, bright fuselage), so it reads as a
-            // ship and not a flat arrow even at 16 px.
-            Over(out, Rgb(0.5, 0.56, 0.68), hull);
-            Over(out, Rgb(0.76, 0.81, 0.9), std::min(light, hull));
-            Over(out, Rgb(0.97, 0.98, 1.0), std::min(body, hull));
-            Over(out, Rgb(0.2, 0.85, 0.95), stripe);
-            Over(out, Rgb(0.06, 0.2, 0.32), canopy);
+            const TRgba out = ComposePixel(st, coverage, x, y);
             if (out.a > 1e-6) img.At(px, py) = Rgb(out.r / out.a, out.g / out.a, out.b / out.a, out.a);
         }
     });

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -120,17 +121,34 @@ bool SavePNG(const TImage& img, const std::string& path, bool withAlpha) {
     return true;
 }
 
-bool SaveJPEG(const TImage& img, const std::string& path, int quality) {
-    TFilePtr f(std::fopen(path.c_str(), "wb"));
-    if (!f) {
-        std::fprintf(stderr, "velmora-assetgen: cannot write %s\n", path.c_str());
+namespace {
+// libjpeg's error handler jumps back into the writer with the message instead of ending the
+// program.
+struct TJpegError {
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JumpOnJpegError(j_common_ptr cinfo) {
+    TJpegError* error = reinterpret_cast<TJpegError*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, error->Message);
+    std::longjmp(error->Jump, 1);
+}
+
+// Compresses img into f (row holds one row of samples); false with libjpeg's message in error
+// when it fails, a failed write among them. Only plain C objects live in this frame, so the
+// jump back from libjpeg skips no destructor.
+bool CompressJPEG(const TImage& img, FILE* f, int quality, std::vector<uint8_t>& row, TJpegError& error) {
+    jpeg_compress_struct cinfo{};
+    cinfo.err = jpeg_std_error(&error.Manager);
+    error.Manager.error_exit = JumpOnJpegError;
+    if (setjmp(error.Jump)) {
+        jpeg_destroy_compress(&cinfo);
         return false;
     }
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr jerr{};
-    cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, f.get());
+    jpeg_stdio_dest(&cinfo, f);
     cinfo.image_width = static_cast<JDIMENSION>(img.Width());
     cinfo.image_height = static_cast<JDIMENSION>(img.Height());
     cinfo.input_components = 3;
@@ -139,7 +157,6 @@ bool SaveJPEG(const TImage& img, const std::string& path, int quality) {
     jpeg_set_quality(&cinfo, quality, TRUE);
     cinfo.optimize_coding = TRUE;
     jpeg_start_compress(&cinfo, TRUE);
-    std::vector<uint8_t> row(static_cast<size_t>(img.Width()) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {
         int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < img.Width(); ++x) {
@@ -154,6 +171,24 @@ bool SaveJPEG(const TImage& img, const std::string& path, int quality) {
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     return true;
+}
+} // namespace
+
+bool SaveJPEG(const TImage& img, const std::string& path, int quality) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::fprintf(stderr, "velmora-assetgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> row(static_cast<size_t>(img.Width()) * 3);
+    TJpegError error{};
+    const bool compressed = CompressJPEG(img, f, quality, row, error);
+    // A close that fails may have lost data: the write failed.
+    const bool closed = std::fclose(f) == 0;
+    if (compressed && closed) return true;
+    std::fprintf(stderr, "velmora-assetgen: cannot write %s%s%s\n", path.c_str(), compressed ? "" : ": ",
+                 compressed ? "" : error.Message);
+    return false;
 }
 
 TImage LoadPNG(const std::string& path) {

@@ -64,11 +64,35 @@ std::vector<float> Blur(const std::vector<float>& src, int w, int h, double sigm
     return out;
 }
 
-} // namespace
+// Sets the word into mask (w x h coverage), widely tracked and centred: the first pass measures
+// it, the second draws it.
+void SetWord(FT_Face face, const std::string& text, int pixelSize, int w, int h, std::vector<float>& mask) {
+    const int tracking = 38;
+    int ink = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        int penX = pass == 0 ? 0 : (w - ink) / 2;
+        int baseline = h / 2 + pixelSize * 36 / 100;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (FT_Load_Char(face, static_cast<FT_ULong>(text[i]), FT_LOAD_RENDER) != 0) continue;
+            FT_GlyphSlot g = face->glyph;
+            if (pass == 1)
+                for (unsigned row = 0; row < g->bitmap.rows; ++row)
+                    for (unsigned col = 0; col < g->bitmap.width; ++col) {
+                        int x = penX + g->bitmap_left + static_cast<int>(col);
+                        int y = baseline - g->bitmap_top + static_cast<int>(row);
+                        if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                        float v = g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0f;
+                        float& m = mask[static_cast<size_t>(y) * w + x];
+                        m = std::max(m, v);
+                    }
+            penX += static_cast<int>(g->advance.x >> 6) + (i + 1 < text.size() ? tracking : 0);
+        }
+        ink = penX;
+    }
+}
 
-bool WriteLogo(const std::string& root) {
-    const int W = 1024, H = 128;
-    const std::string text = "VELMORA";
+// The word's coverage (w x h) in the bold system font; false with a message when there is none.
+bool WordMask(const std::string& text, int w, int h, std::vector<float>& mask) {
     std::string fontFile = FindFontFile("DejaVu Sans:style=Bold");
     FT_Library lib;
     FT_Face face;
@@ -83,33 +107,19 @@ bool WriteLogo(const std::string& root) {
     }
     const int pixelSize = 72;
     FT_Set_Pixel_Sizes(face, 0, pixelSize);
-    const int tracking = 38;
-    // The first pass measures the word, the second draws it centred.
-    std::vector<float> mask(static_cast<size_t>(W) * H, 0);
-    int ink = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        int penX = pass == 0 ? 0 : (W - ink) / 2;
-        int baseline = H / 2 + pixelSize * 36 / 100;
-        for (size_t i = 0; i < text.size(); ++i) {
-            if (FT_Load_Char(face, static_cast<FT_ULong>(text[i]), FT_LOAD_RENDER) != 0) continue;
-            FT_GlyphSlot g = face->glyph;
-            if (pass == 1)
-                for (unsigned row = 0; row < g->bitmap.rows; ++row)
-                    for (unsigned col = 0; col < g->bitmap.width; ++col) {
-                        int x = penX + g->bitmap_left + static_cast<int>(col);
-                        int y = baseline - g->bitmap_top + static_cast<int>(row);
-                        if (x < 0 || y < 0 || x >= W || y >= H) continue;
-                        float v = g->bitmap.buffer[row * g->bitmap.pitch + col] / 255.0f;
-                        float& m = mask[static_cast<size_t>(y) * W + x];
-                        m = std::max(m, v);
-                    }
-            penX += static_cast<int>(g->advance.x >> 6) + (i + 1 < text.size() ? tracking : 0);
-        }
-        ink = penX;
-    }
+    mask.assign(static_cast<size_t>(w) * h, 0);
+    SetWord(face, text, pixelSize, w, h, mask);
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
+    return true;
+}
 
+} // namespace
+
+bool WriteLogo(const std::string& root) {
+    const int W = 1024, H = 128;
+    std::vector<float> mask;
+    if (!WordMask("VELMORA", W, H, mask)) return false;
     std::vector<float> wide = Blur(mask, W, H, 9.0);
     std::vector<float> near = Blur(mask, W, H, 2.5);
     TImage img(W, H);

@@ -103,62 +103,83 @@ void LeadNote(TS3MPattern& p, int ch, const TNote& n, int row0, int shift, int v
     if (e < S3MRows && p.At(e, ch).Note == S3MNoNote) p.At(e, ch).Note = S3MNoteCut;
 }
 
-TS3MPattern MakePattern(int index) {
-    TS3MPattern p(ChannelCount);
+// Which parts play in a pattern.
+struct TArrangement {
+    int Index;       // the pattern
+    int Cycle;       // Index / 4
+    bool Drums;      // kick, rim, shaker and the walking bass
+    bool ShakerOnly; // the shaker alone
+};
+
+TArrangement ArrangementOf(int index) {
     const int cycle = index / 4;
-    const bool drums = (cycle == 1 || cycle == 2 || index == 12 || index == 13);
-    const bool shakerOnly = index == 14;
-    for (int half = 0; half < 2; ++half) {
-        const int r0 = half * 32;
-        const int k = index * 2 + half; // chord counter over the whole song
-        const TChord& chord = Chords[k % 8];
-        const int set = (k % 2 == 0) ? CPadA : CPadB;
-        const int other = (set == CPadA) ? CPadB : CPadA;
-        for (int v = 0; v < 4; ++v) {
-            Play(p, r0, set + v, Note(chord.Pad[v], 60), IPad, v == 3 ? 26 : 32);
-            FadeOut(p, r0, other + v);
-        }
-        // Bass: one long note in the quiet cycles, a walking figure when the drums play.
-        Play(p, r0, CBass, Note(chord.Bass, 36), IBass, 44);
-        if (drums) {
-            Play(p, r0 + 16, CBass, Note(chord.Bass, 36), IBass, 34);
-            Play(p, r0 + 28, CBass, Note(chord.Bass + 7, 36), IBass, 26);
-        }
-        // High glass layer in the first cycle and at the end.
-        if (cycle == 0 || index >= 14)
-            Play(p, r0, CGlass, Note(chord.Pad[3] + 12, 72), IGlass, 20);
-        else if (index == 4 && half == 0)
-            FadeOut(p, 0, CGlass);
-        // Bells: arpeggios in cycle 2 and at the end, single chimes under the melody.
-        if (cycle == 1 || index >= 14) {
-            const int rows[5] = {0, 6, 12, 20, 26};
-            const int order[5] = {0, 1, 2, 3, 2};
-            for (int i = 0; i < 5; ++i)
-                Play(p, r0 + rows[i], CBell, Note(chord.Pad[order[i]] + 12, 72), IBell, i == 0 ? 28 : 22);
-        } else if (cycle == 2) {
-            Play(p, r0 + 8, CBell, Note(chord.Pad[3] + 12, 72), IBell, 16);
-        }
-        // Melody with a dotted-eighth echo on its own channel.
-        if (cycle == 2 || index == 12 || index == 13) {
-            const int shift = cycle == 2 ? 0 : -12;
-            for (const TNote& n : Melody[k % 8]) {
-                LeadNote(p, CLead, n, r0, shift, 40);
-                LeadNote(p, CEcho, TNote{n.Row + 3, n.Midi, n.Length}, r0, shift, 16);
-            }
+    return {index, cycle, cycle == 1 || cycle == 2 || index == 12 || index == 13, index == 14};
+}
+
+// The pitched parts of one half (one chord, 32 rows) of a pattern.
+void PlayChord(TS3MPattern& p, const TArrangement& a, int half) {
+    const int index = a.Index, cycle = a.Cycle;
+    const int r0 = half * 32;
+    const int k = index * 2 + half; // chord counter over the whole song
+    const TChord& chord = Chords[k % 8];
+    const int set = (k % 2 == 0) ? CPadA : CPadB;
+    const int other = (set == CPadA) ? CPadB : CPadA;
+    for (int v = 0; v < 4; ++v) {
+        Play(p, r0, set + v, Note(chord.Pad[v], 60), IPad, v == 3 ? 26 : 32);
+        FadeOut(p, r0, other + v);
+    }
+    // Bass: one long note in the quiet cycles, a walking figure when the drums play.
+    Play(p, r0, CBass, Note(chord.Bass, 36), IBass, 44);
+    if (a.Drums) {
+        Play(p, r0 + 16, CBass, Note(chord.Bass, 36), IBass, 34);
+        Play(p, r0 + 28, CBass, Note(chord.Bass + 7, 36), IBass, 26);
+    }
+    // High glass layer in the first cycle and at the end.
+    if (cycle == 0 || index >= 14)
+        Play(p, r0, CGlass, Note(chord.Pad[3] + 12, 72), IGlass, 20);
+    else if (index == 4 && half == 0)
+        FadeOut(p, 0, CGlass);
+    // Bells: arpeggios in cycle 2 and at the end, single chimes under the melody.
+    if (cycle == 1 || index >= 14) {
+        const int rows[5] = {0, 6, 12, 20, 26};
+        const int order[5] = {0, 1, 2, 3, 2};
+        for (int i = 0; i < 5; ++i)
+            Play(p, r0 + rows[i], CBell, Note(chord.Pad[order[i]] + 12, 72), IBell, i == 0 ? 28 : 22);
+    } else if (cycle == 2) {
+        Play(p, r0 + 8, CBell, Note(chord.Pad[3] + 12, 72), IBell, 16);
+    }
+    // Melody with a dotted-eighth echo on its own channel.
+    if (cycle == 2 || index == 12 || index == 13) {
+        const int shift = cycle == 2 ? 0 : -12;
+        for (const TNote& n : Melody[k % 8]) {
+            LeadNote(p, CLead, n, r0, shift, 40);
+            LeadNote(p, CEcho, TNote{n.Row + 3, n.Midi, n.Length}, r0, shift, 16);
         }
     }
-    // Percussion, bar by bar.
+}
+
+// Percussion, bar by bar.
+void PlayPercussion(TS3MPattern& p, const TArrangement& a) {
     for (int bar = 0; bar < 4; ++bar) {
         const int b = bar * 16;
-        if (drums) {
+        if (a.Drums) {
             Play(p, b, CKick, Note(60, 60), IKick, 40);
             Play(p, b + 10, CKick, Note(60, 60), IKick, 22);
-            if (cycle == 2 || (cycle == 1 && index % 2 == 1)) Play(p, b + 8, CRim, Note(60, 60), IRim, 20);
+            if (a.Cycle == 2 || (a.Cycle == 1 && a.Index % 2 == 1))
+                Play(p, b + 8, CRim, Note(60, 60), IRim, 20);
         }
-        if (drums || shakerOnly)
+        if (a.Drums || a.ShakerOnly)
             for (int r = 0; r < 16; r += 2)
                 Play(p, b + r, CShaker, Note(60, 60), IShaker, (r % 4 == 2) ? 18 : 11);
     }
+}
+
+TS3MPattern MakePattern(int index) {
+    TS3MPattern p(ChannelCount);
+    const TArrangement arrangement = ArrangementOf(index);
+    for (int half = 0; half < 2; ++half)
+        PlayChord(p, arrangement, half);
+    PlayPercussion(p, arrangement);
     if (index == 15) {
         p.At(63, CRim).Command = CmdJump;
         p.At(63, CRim).Info = 0;

@@ -58,18 +58,13 @@ std::vector<uint8_t> PackPattern(const TS3MPattern& p) {
     return out;
 }
 
-} // namespace
-
-uint8_t S3MNote(int n) {
-    n = std::clamp(n, 0, 95);
-    return static_cast<uint8_t>((n / 12) * 16 + n % 12);
-}
-
-std::vector<uint8_t> BuildS3M(const TS3MSong& song) {
+// The song header, the order list, room for the instrument and pattern pointers and the
+// channel pans. Returns where the instrument pointers go; the pattern pointers follow them.
+size_t WriteHeader(std::vector<uint8_t>& b, const TS3MSong& song) {
     std::vector<uint8_t> orders = song.Orders;
     if (orders.size() % 2 != 0) orders.push_back(255); // the order count is kept even
     const size_t ins = song.Samples.size(), pats = song.Patterns.size();
-    std::vector<uint8_t> b(0x60, 0);
+    b.assign(0x60, 0);
     PutText(b, 0, song.Title, 27);
     b[0x1C] = 0x1A;
     b[0x1D] = 16;
@@ -90,10 +85,47 @@ std::vector<uint8_t> BuildS3M(const TS3MSong& song) {
     b.insert(b.end(), orders.begin(), orders.end());
     const size_t insPtrAt = b.size();
     b.resize(b.size() + 2 * ins + 2 * pats, 0);
-    const size_t patPtrAt = insPtrAt + 2 * ins;
     for (size_t c = 0; c < 32; ++c)
         b.push_back(c < channels ? static_cast<uint8_t>(0x20 | (song.Pans[c] & 15)) : 0);
+    return insPtrAt;
+}
 
+// The sample's data at the end of b, and its instrument header at h pointing to it.
+void WriteSample(std::vector<uint8_t>& b, size_t h, const TS3MSample& s) {
+    Align16(b);
+    const size_t data = b.size();
+    for (int16_t v : s.Data) {
+        uint16_t u = static_cast<uint16_t>(static_cast<int32_t>(v) + 32768);
+        b.push_back(static_cast<uint8_t>(u & 0xFF));
+        b.push_back(static_cast<uint8_t>(u >> 8));
+    }
+    b[h] = 1;
+    PutText(b, h + 1, s.Name.substr(0, 8) + ".SMP", 12);
+    const uint32_t seg = static_cast<uint32_t>(data / 16);
+    b[h + 0x0D] = static_cast<uint8_t>(seg >> 16);
+    Put16(b, h + 0x0E, seg & 0xFFFF);
+    Put32(b, h + 0x10, static_cast<uint32_t>(s.Data.size()));
+    Put32(b, h + 0x14, s.Loop ? s.LoopStart : 0);
+    Put32(b, h + 0x18, s.Loop ? s.LoopEnd : 0);
+    b[h + 0x1C] = s.Volume;
+    b[h + 0x1F] = static_cast<uint8_t>((s.Loop ? 1 : 0) | 4); // 16-bit
+    Put32(b, h + 0x20, s.C2Speed);
+    PutText(b, h + 0x30, s.Name, 27);
+    PutText(b, h + 0x4C, "SCRS", 4);
+}
+
+} // namespace
+
+uint8_t S3MNote(int n) {
+    n = std::clamp(n, 0, 95);
+    return static_cast<uint8_t>((n / 12) * 16 + n % 12);
+}
+
+std::vector<uint8_t> BuildS3M(const TS3MSong& song) {
+    const size_t ins = song.Samples.size(), pats = song.Patterns.size();
+    std::vector<uint8_t> b;
+    const size_t insPtrAt = WriteHeader(b, song);
+    const size_t patPtrAt = insPtrAt + 2 * ins;
     std::vector<size_t> headerAt(ins);
     for (size_t i = 0; i < ins; ++i) {
         Align16(b);
@@ -107,30 +139,8 @@ std::vector<uint8_t> BuildS3M(const TS3MSong& song) {
         std::vector<uint8_t> packed = PackPattern(song.Patterns[p]);
         b.insert(b.end(), packed.begin(), packed.end());
     }
-    for (size_t i = 0; i < ins; ++i) {
-        const TS3MSample& s = song.Samples[i];
-        Align16(b);
-        const size_t data = b.size();
-        for (int16_t v : s.Data) {
-            uint16_t u = static_cast<uint16_t>(static_cast<int32_t>(v) + 32768);
-            b.push_back(static_cast<uint8_t>(u & 0xFF));
-            b.push_back(static_cast<uint8_t>(u >> 8));
-        }
-        const size_t h = headerAt[i];
-        b[h] = 1;
-        PutText(b, h + 1, s.Name.substr(0, 8) + ".SMP", 12);
-        const uint32_t seg = static_cast<uint32_t>(data / 16);
-        b[h + 0x0D] = static_cast<uint8_t>(seg >> 16);
-        Put16(b, h + 0x0E, seg & 0xFFFF);
-        Put32(b, h + 0x10, static_cast<uint32_t>(s.Data.size()));
-        Put32(b, h + 0x14, s.Loop ? s.LoopStart : 0);
-        Put32(b, h + 0x18, s.Loop ? s.LoopEnd : 0);
-        b[h + 0x1C] = s.Volume;
-        b[h + 0x1F] = static_cast<uint8_t>((s.Loop ? 1 : 0) | 4); // 16-bit
-        Put32(b, h + 0x20, s.C2Speed);
-        PutText(b, h + 0x30, s.Name, 27);
-        PutText(b, h + 0x4C, "SCRS", 4);
-    }
+    for (size_t i = 0; i < ins; ++i)
+        WriteSample(b, headerAt[i], song.Samples[i]);
     return b;
 }
 

@@ -25,26 +25,116 @@ std::string AssetPath(const std::string& dir, const std::string& file) {
 // folder, in loading order: textures, models, logo, star names, music. The ship skins are named
 // inside the models and are not among them.
 int ListAssets() {
-    auto print = [](const char* file) {
+    for (const char* file : AssetFilePaths) {
         std::string path = file;
         FixPath(path);
         std::printf("%s\n", path.c_str());
-    };
-    for (const TTextureFile& t : SceneTextures)
-        print(t.File);
-    for (const TModelFile& m : SceneModels)
-        print(m.File);
-    print(LogoTexture.File);
-    print(TGame::DefaultNamesFile);
-    print(MusicFile);
+    }
     return 0;
 }
 
-int Fail(const std::string& fallback) {
-    // Loaders record their own message; the fallback covers a failure that recorded none.
+// Prints the error text: the loaders record their own message; the fallback covers a failure
+// that recorded none. Returns false, for the loading steps below to hand on.
+bool Failed(const std::string& fallback) {
     if (LastErrorText().empty()) SetError(fallback);
     std::fprintf(stderr, "velmora-check: %s\n", LastErrorText().c_str());
-    return 1;
+    return false;
+}
+
+// One run over an asset folder: the texture set the pictures go into and what was loaded.
+struct TCheckRun {
+    std::string Dir; // ends in "/"
+    TTextureSet Textures;
+    int Pictures = 0;
+    int Models = 0;
+    std::set<std::string> Skins;
+};
+
+// Loads a picture under its key as the texture set of the game would (a key loaded before,
+// such as a skin both ships name, is loaded once).
+bool LoadPicture(TCheckRun& run, const std::string& key, const std::string& path, bool alpha) {
+    const int32_t index = run.Textures.AddTexture2(key, path, alpha);
+    if (index < 0) return false;
+    TTexture& tex = run.Textures.Items[index];
+    if (tex.Data) return true;
+    tex.BytesPerPixel = alpha ? 4 : 3;
+    return run.Textures.LoadTextureData(tex, path);
+}
+
+bool LoadTexture(TCheckRun& run, const TTextureFile& t) {
+    const std::string path = AssetPath(run.Dir, t.File);
+    if (!LoadPicture(run, t.Name, path, t.Alpha))
+        return Failed("[CheckAssets] Texture \"" + path + "\" cannot be loaded.");
+    ++run.Pictures;
+    return true;
+}
+
+bool LoadSceneTextures(TCheckRun& run) {
+    for (const TTextureFile& t : SceneTextures)
+        if (!LoadTexture(run, t)) return false;
+    return true;
+}
+
+// The skins a skinned model's materials name, from the skin folder.
+bool LoadSkins(TCheckRun& run, const TTriModel& model, const std::string& modelPath) {
+    for (int i = 0; i < model.MaterialCount; ++i) {
+        const TMaterial& material = model.Materials[i];
+        if (material.TextureName.empty()) continue;
+        const std::string skin = AssetPath(run.Dir, std::string(SkinFolder) + "/" + material.TextureName);
+        if (!LoadPicture(run, material.TextureName, skin, material.TextureAlpha))
+            return Failed("[CheckAssets] Skin \"" + material.TextureName + "\" of \"" + modelPath +
+                          "\" cannot be loaded.");
+        run.Skins.insert(material.TextureName);
+    }
+    return true;
+}
+
+bool LoadModels(TCheckRun& run) {
+    for (const TModelFile& m : SceneModels) {
+        const std::string path = AssetPath(run.Dir, m.File);
+        TTriModel model;
+        if (!model.LoadFromFile(path))
+            return Failed("[CheckAssets] Model \"" + path + "\" cannot be loaded.");
+        if (model.FaceCount <= 0 || model.VertexCount <= 0)
+            return Failed("[CheckAssets] Model \"" + path + "\" holds no faces.");
+        ++run.Models;
+        if (m.Skinned && !LoadSkins(run, model, path)) return false;
+    }
+    return true;
+}
+
+bool LoadStarNames(const TCheckRun& run) {
+    RandSeed(1);
+    auto game = TGame::Create(AssetPath(run.Dir, TGame::DefaultNamesFile));
+    if (!game) return Failed("[CheckAssets] The star names cannot be loaded.");
+    return true;
+}
+
+bool LoadMusic(const TCheckRun& run) {
+    const std::string musicPath = AssetPath(run.Dir, MusicFile);
+    if (!AudInit(0, 0, 0, nullptr, nullptr)) return Failed("[CheckAssets] The audio library cannot start.");
+    const TAudHandle music =
+        AudMusicLoad(false, musicPath.c_str(), 0, 0, AUD_MUSIC_RAMP | AUD_MUSIC_PRESCAN, 0);
+    if (music != 0) AudMusicFree(music);
+    AudFree();
+    if (music == 0) return Failed("[CheckAssets] Music \"" + musicPath + "\" cannot be loaded.");
+    return true;
+}
+
+// Loads everything in the game's order and prints the summary; 1 at the first failure.
+int CheckAssets(const std::string& dir) {
+    TCheckRun run;
+    run.Dir = dir;
+    if (!LoadSceneTextures(run) || !LoadModels(run) || !LoadTexture(run, LogoTexture) ||
+        !LoadStarNames(run) || !LoadMusic(run))
+        return 1;
+    if (!LastErrorText().empty()) {
+        Failed("");
+        return 1;
+    }
+    std::printf("velmora-check: %s: %d textures, %zu ship skins, %d models, star names and music loaded\n",
+                run.Dir.c_str(), run.Pictures, run.Skins.size(), run.Models);
+    return 0;
 }
 
 } // namespace
@@ -60,69 +150,5 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--list") return ListAssets();
     std::string dir = argc == 2 ? argv[1] : ".";
     if (dir.empty() || dir.back() != '/') dir += '/';
-
-    TTextureSet textures;
-    int pictures = 0;
-    // Loads a picture under its key as the texture set of the game would (a key loaded before,
-    // such as a skin both ships name, is loaded once).
-    auto loadPicture = [&](const std::string& key, const std::string& path, bool alpha) {
-        const int32_t index = textures.AddTexture2(key, path, alpha);
-        if (index < 0) return false;
-        TTexture& tex = textures.Items[index];
-        if (tex.Data) return true;
-        tex.BytesPerPixel = alpha ? 4 : 3;
-        return textures.LoadTextureData(tex, path);
-    };
-    auto loadTexture = [&](const TTextureFile& t) {
-        const std::string path = AssetPath(dir, t.File);
-        if (!loadPicture(t.Name, path, t.Alpha)) return false;
-        ++pictures;
-        return true;
-    };
-
-    for (const TTextureFile& t : SceneTextures)
-        if (!loadTexture(t))
-            return Fail("[CheckAssets] Texture \"" + AssetPath(dir, t.File) + "\" cannot be loaded.");
-
-    std::set<std::string> skins;
-    int models = 0;
-    for (const TModelFile& m : SceneModels) {
-        const std::string path = AssetPath(dir, m.File);
-        TTriModel model;
-        if (!model.LoadFromFile(path)) return Fail("[CheckAssets] Model \"" + path + "\" cannot be loaded.");
-        if (model.FaceCount <= 0 || model.VertexCount <= 0)
-            return Fail("[CheckAssets] Model \"" + path + "\" holds no faces.");
-        ++models;
-        if (!m.Skinned) continue;
-        for (int i = 0; i < model.MaterialCount; ++i) {
-            const TMaterial& material = model.Materials[i];
-            if (material.TextureName.empty()) continue;
-            const std::string skin = AssetPath(dir, std::string(SkinFolder) + "/" + material.TextureName);
-            if (!loadPicture(material.TextureName, skin, material.TextureAlpha))
-                return Fail("[CheckAssets] Skin \"" + material.TextureName + "\" of \"" + path +
-                            "\" cannot be loaded.");
-            skins.insert(material.TextureName);
-        }
-    }
-
-    if (!loadTexture(LogoTexture))
-        return Fail("[CheckAssets] Texture \"" + AssetPath(dir, LogoTexture.File) + "\" cannot be loaded.");
-
-    RandSeed(1);
-    auto game = TGame::Create(AssetPath(dir, TGame::DefaultNamesFile));
-    if (!game) return Fail("[CheckAssets] The star names cannot be loaded.");
-    game.reset();
-
-    const std::string musicPath = AssetPath(dir, MusicFile);
-    if (!AudInit(0, 0, 0, nullptr, nullptr)) return Fail("[CheckAssets] The audio library cannot start.");
-    const TAudHandle music =
-        AudMusicLoad(false, musicPath.c_str(), 0, 0, AUD_MUSIC_RAMP | AUD_MUSIC_PRESCAN, 0);
-    if (music != 0) AudMusicFree(music);
-    AudFree();
-    if (music == 0) return Fail("[CheckAssets] Music \"" + musicPath + "\" cannot be loaded.");
-
-    if (!LastErrorText().empty()) return Fail("");
-    std::printf("velmora-check: %s: %d textures, %zu ship skins, %d models, star names and music loaded\n",
-                dir.c_str(), pictures, skins.size(), models);
-    return 0;
+    return CheckAssets(dir);
 }

@@ -4,22 +4,43 @@
 #include "engine/graph/qxGraph.h"
 #include "tools/pngwriter/PNGWriter.h"
 
-#include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
+namespace {
+
+// out := text read as a whole number of at least min, the whole of it; otherwise a message on
+// stderr and false.
+bool ParseArgument(const char* what, const char* text, int min, int& out) {
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, out);
+    if (error == std::errc() && stop == end && out >= min) return true;
+    if (error == std::errc::result_out_of_range && stop == end)
+        std::fprintf(stderr, "velmora-fontbitmap: %s \"%s\" is out of range\n", what, text);
+    else
+        std::fprintf(stderr, "velmora-fontbitmap: %s \"%s\" is not a whole number of at least %d\n", what,
+                     text, min);
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    if (argc < 2 || argc > 6) {
         std::fprintf(stderr, "usage: %s out.png [font name] [points] [texture size] [zoom]\n", argv[0]);
         return 2;
     }
     const std::string out = argv[1];
     const std::string name = argc > 2 ? argv[2] : "Arial";
-    const int points = argc > 3 ? std::atoi(argv[3]) : 9;
-    const int size = argc > 4 ? std::atoi(argv[4]) : 256;
-    const int zoom = argc > 5 ? std::max(1, std::atoi(argv[5])) : 1;
+    int points = 9, size = 256, zoom = 1;
+    if ((argc > 3 && !ParseArgument("points", argv[3], 1, points)) ||
+        (argc > 4 && !ParseArgument("texture size", argv[4], 1, size)) ||
+        (argc > 5 && !ParseArgument("zoom", argv[5], 1, zoom)))
+        return 2;
 
     TTextureSet set;
     GraphTextures = &set;

@@ -27,12 +27,15 @@ bool ParseNumber(const char* text, unsigned long long& out) {
     out = std::strtoull(text, &end, 10);
     return errno == 0 && *end == '\0';
 }
-} // namespace
+struct TSimOptions {
+    std::string Names = TGame::DefaultNamesFile;
+    unsigned long long Seed = DefaultSeed;
+    unsigned long long Ticks = DefaultTicks;
+};
 
-int main(int argc, char** argv) {
-    std::string names = TGame::DefaultNamesFile;
-    unsigned long long seed = DefaultSeed;
-    unsigned long long ticks = DefaultTicks;
+// Reads the arguments into options. Returns -1 to go on, otherwise the exit code (0 after
+// --help, 2 after a bad argument).
+int ParseArguments(int argc, char** argv, TSimOptions& options) {
     for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -42,11 +45,11 @@ int main(int argc, char** argv) {
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         bool ok = value != nullptr;
         if (ok && arg == "--names")
-            names = value;
+            options.Names = value;
         else if (ok && arg == "--seed")
-            ok = ParseNumber(value, seed);
+            ok = ParseNumber(value, options.Seed);
         else if (ok && arg == "--ticks")
-            ok = ParseNumber(value, ticks);
+            ok = ParseNumber(value, options.Ticks);
         else
             ok = false;
         if (!ok) {
@@ -55,18 +58,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    return -1;
+}
 
-    RandSeed(seed);
-    MessageLog.clear();
-    Game = TGame::Create(names);
-    if (!Game) {
-        std::fprintf(stderr, "velmora-sim: %s\n", LastErrorText().c_str());
-        return 1;
-    }
-    for (unsigned long long t = 0; t < ticks; ++t)
-        Game->Tick();
-
-    std::printf("Velmora simulation: names %s, seed %llu, %llu ticks\n", names.c_str(), seed, ticks);
+// Per player its ships, owned planets and total population; then the flagship and the log.
+void PrintReport(const TSimOptions& options) {
+    std::printf("Velmora simulation: names %s, seed %llu, %llu ticks\n", options.Names.c_str(), options.Seed,
+                options.Ticks);
     for (int p = 0; p < PlayerCount; ++p) {
         int planets = 0;
         double population = 0;
@@ -84,6 +82,24 @@ int main(int argc, char** argv) {
     std::printf("message log:\n");
     for (const std::string& line : MessageLog)
         std::printf("  %s\n", line.c_str());
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    TSimOptions options;
+    if (const int exitCode = ParseArguments(argc, argv, options); exitCode >= 0) return exitCode;
+
+    RandSeed(options.Seed);
+    MessageLog.clear();
+    Game = TGame::Create(options.Names);
+    if (!Game) {
+        std::fprintf(stderr, "velmora-sim: %s\n", LastErrorText().c_str());
+        return 1;
+    }
+    for (unsigned long long t = 0; t < options.Ticks; ++t)
+        Game->Tick();
+
+    PrintReport(options);
     const bool errorSet = !LastErrorText().empty();
     if (errorSet) std::printf("error: %s\n", LastErrorText().c_str());
     Game.reset();
