@@ -5,8 +5,6 @@
 #include "platform/window/Forms.h"
 #include "scene/AssetFiles.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <system_error>
 
@@ -25,10 +23,7 @@ bool HoldsGameData(const fs::path& dir) {
 }
 
 fs::path ExecutableFolder() {
-    char* base = SDL_GetBasePath();
-    fs::path folder = base ? fs::path(base) : fs::path();
-    SDL_free(base);
-    return folder;
+    return fs::path(ExecutableFolderUtf8());
 }
 
 std::vector<fs::path> DataFolderCandidates(const fs::path& exeFolder) {
@@ -91,8 +86,7 @@ bool EnterDataFolder() {
         problem = "Velmora cannot open its data folder " + search.Folder.string() + ": " + ec.message();
     if (problem.empty()) return true;
     // The message box needs SDL's video subsystem (without a display it goes to stderr).
-    const bool video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const TVideoScope video;
     ShowMessage(problem);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
 }

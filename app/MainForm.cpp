@@ -7,9 +7,8 @@
 #include "game/GameUnit.h"
 #include "platform/window/GLControl.h"
 #include "platform/window/QuitSignals.h"
+#include "platform/window/Sleep.h"
 #include "scene/AssetFiles.h"
-
-#include <SDL.h>
 
 namespace {
 // 4:3 at 80 % of the screen height, in whole pixels.
@@ -130,7 +129,7 @@ void TForm1::FormClose(TCloseAction&) {
     FreeDisplayLists();
     if (AudioEngine && AudioEngine->SoundCount > 0) {
         AudioEngine->Sounds[0]->SlideVolume(50, 0);
-        SDL_Delay(50);
+        SleepMilliseconds(50);
     }
     AudioEngine.reset();
     Engine->DetachWindow();

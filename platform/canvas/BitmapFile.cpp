@@ -1,6 +1,6 @@
 // Reading Windows bitmap files into the drawing surface: 1, 2, 4 and 8 bits per pixel with a
 // palette (uncompressed, RLE8 or RLE4), and 16, 24 and 32 bits direct or with bit-field masks.
-#include "platform/canvas/Canvas.h"
+#include "platform/canvas/Bitmap.h"
 
 #include <algorithm>
 #include <bit>

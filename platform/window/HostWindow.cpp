@@ -4,24 +4,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-void TControl::SetBounds(int left, int top, int width, int height) {
-    bool sized = width != FWidth || height != FHeight;
-    FLeft = left;
-    FTop = top;
-    FWidth = width;
-    FHeight = height;
-    if (sized) Resized();
-}
-
-void TControl::SetAlignClient(bool align) {
-    FAlignClient = align;
-    if (align && FParent) SetBounds(0, 0, FParent->ClientWidth(), FParent->ClientHeight());
-}
-
-bool TControl::Contains(int x, int y) const {
-    return x >= FLeft && y >= FTop && x < FLeft + FWidth && y < FTop + FHeight;
-}
-
 THostWindow::THostWindow(const std::string& caption, int clientWidth, int clientHeight,
                          uint32_t extraSdlFlags) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
@@ -192,58 +174,69 @@ bool THostWindow::HandleEvent(const SDL_Event& e) {
     TShiftState keys = CurrentShiftState() & (ssShift | ssCtrl | ssAlt);
     switch (e.type) {
     case SDL_WINDOWEVENT:
-        if (e.window.windowID != WindowID()) return false;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(FHandle, &w, &h);
-            SetBounds(Left(), Top(), w, h);
-        }
-        if ((e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) &&
-            OnPaint)
-            OnPaint();
-        return true;
-    case SDL_MOUSEMOTION: {
-        if (e.motion.windowID != WindowID()) return false;
-        TShiftState s = keys;
-        if (e.motion.state & SDL_BUTTON_LMASK) s |= ssLeft;
-        if (e.motion.state & SDL_BUTTON_RMASK) s |= ssRight;
-        if (e.motion.state & SDL_BUTTON_MMASK) s |= ssMiddle;
-        TControl* c = FCaptured ? FCaptured : ControlAt(e.motion.x, e.motion.y);
-        ApplyCursor(c->Cursor);
-        if (c->OnMouseMove) c->OnMouseMove(s, e.motion.x - c->Left(), e.motion.y - c->Top());
-        return true;
-    }
+        return HandleWindowEvent(e.window);
+    case SDL_MOUSEMOTION:
+        return HandleMouseMotion(e.motion, keys);
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.windowID != WindowID()) return false;
-        TMouseButton b;
-        if (!ToButton(e.button.button, b)) return true;
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        TControl* c = FCaptured ? FCaptured : ControlAt(e.button.x, e.button.y);
-        int x = e.button.x - c->Left(), y = e.button.y - c->Top();
-        if (down) {
-            FCaptured = c;
-            TShiftState s = keys | ButtonBit(b) | (e.button.clicks == 2 ? ssDouble : 0);
-            if (c->OnMouseDown) c->OnMouseDown(b, s, x, y);
-            if (e.button.clicks == 2 && c->OnDblClick) c->OnDblClick();
-        } else {
-            FCaptured = nullptr;
-            if (c->OnMouseUp) c->OnMouseUp(b, keys, x, y);
-        }
-        return true;
-    }
-    case SDL_MOUSEWHEEL: {
-        if (e.wheel.windowID != WindowID()) return false;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        TControl* c = ControlAt(mx, my);
-        int delta = e.wheel.y * 120;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
-        bool handled = false;
-        if (c->OnMouseWheel) c->OnMouseWheel(keys, delta, mx - c->Left(), my - c->Top(), handled);
-        return true;
-    }
+    case SDL_MOUSEBUTTONUP:
+        return HandleMouseButton(e.button, keys);
+    case SDL_MOUSEWHEEL:
+        return HandleMouseWheel(e.wheel, keys);
     default:
         return false;
     }
+}
+
+bool THostWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
+    if (e.windowID != WindowID()) return false;
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(FHandle, &w, &h);
+        SetBounds(Left(), Top(), w, h);
+    }
+    if ((e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED) && OnPaint) OnPaint();
+    return true;
+}
+
+bool THostWindow::HandleMouseMotion(const SDL_MouseMotionEvent& e, TShiftState keys) {
+    if (e.windowID != WindowID()) return false;
+    TShiftState s = keys;
+    if (e.state & SDL_BUTTON_LMASK) s |= ssLeft;
+    if (e.state & SDL_BUTTON_RMASK) s |= ssRight;
+    if (e.state & SDL_BUTTON_MMASK) s |= ssMiddle;
+    TControl* c = FCaptured ? FCaptured : ControlAt(e.x, e.y);
+    ApplyCursor(c->Cursor);
+    if (c->OnMouseMove) c->OnMouseMove(s, e.x - c->Left(), e.y - c->Top());
+    return true;
+}
+
+bool THostWindow::HandleMouseButton(const SDL_MouseButtonEvent& e, TShiftState keys) {
+    if (e.windowID != WindowID()) return false;
+    TMouseButton b;
+    if (!ToButton(e.button, b)) return true;
+    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    TControl* c = FCaptured ? FCaptured : ControlAt(e.x, e.y);
+    int x = e.x - c->Left(), y = e.y - c->Top();
+    if (down) {
+        FCaptured = c;
+        TShiftState s = keys | ButtonBit(b) | (e.clicks == 2 ? ssDouble : 0);
+        if (c->OnMouseDown) c->OnMouseDown(b, s, x, y);
+        if (e.clicks == 2 && c->OnDblClick) c->OnDblClick();
+    } else {
+        FCaptured = nullptr;
+        if (c->OnMouseUp) c->OnMouseUp(b, keys, x, y);
+    }
+    return true;
+}
+
+bool THostWindow::HandleMouseWheel(const SDL_MouseWheelEvent& e, TShiftState keys) {
+    if (e.windowID != WindowID()) return false;
+    int mx = 0, my = 0;
+    SDL_GetMouseState(&mx, &my);
+    TControl* c = ControlAt(mx, my);
+    int delta = e.y * 120;
+    if (e.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+    bool handled = false;
+    if (c->OnMouseWheel) c->OnMouseWheel(keys, delta, mx - c->Left(), my - c->Top(), handled);
+    return true;
 }

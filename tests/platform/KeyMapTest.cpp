@@ -1,6 +1,6 @@
 // The platform's key mapping: SDL key codes to the virtual key codes the game's key table uses
 // (A-Z 65-90, the game's W A S D 87 65 83 68), 0 for a key without one.
-#include "platform/window/Forms.h"
+#include "platform/window/KeyMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-// The bitmap drawing surface over fontconfig (face lookup) and FreeType (rasterising).
-#include "platform/canvas/Canvas.h"
+// Bitmap.cpp -- the bitmap drawing surface over fontconfig (face lookup) and FreeType (rasterising).
+#include "platform/canvas/Bitmap.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,0 +1,49 @@
+// Form.h -- the top-level form: a host window with create/close/destroy and key events.
+#pragma once
+
+#include "platform/window/HostWindow.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Key codes reach the game as Windows-style virtual key codes (A-Z = 65-90, 0-9 = 48-57).
+using TKeyEvent = std::function<void(uint16_t& key, TShiftState shift)>;
+
+enum class TCloseAction { caNone, caHide, caFree };
+using TCloseEvent = std::function<void(TCloseAction& action)>;
+
+// A top-level form: a host window with a fixed single border, key preview and the form
+// events. OnCreate runs from Create(); closing (the window's close button or Close()) runs
+// OnClose and then OnDestroy once, and hides the window.
+class TForm : public THostWindow {
+  public:
+    TForm(const std::string& caption, int clientWidth, int clientHeight,
+          uint32_t extraSdlFlags = SDL_WINDOW_HIDDEN);
+    ~TForm() override;
+
+    bool IsForm() const override { return true; }
+
+    // The form sees every key before its controls (there is nothing else that takes focus
+    // here, so it only documents what the game relies on).
+    bool KeyPreview = true;
+
+    TNotifyEvent OnCreate;
+    TCloseEvent OnClose;
+    TNotifyEvent OnDestroy;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+
+    // Runs OnCreate once.
+    void Create();
+    // Runs OnClose then OnDestroy (once) and hides the window; Closed() is true afterwards
+    // unless OnClose answered caNone.
+    void Close();
+    bool Closed() const { return FClosed; }
+
+    bool HandleEvent(const SDL_Event& e) override;
+
+  private:
+    bool FCreated = false;
+    bool FClosed = false;
+};

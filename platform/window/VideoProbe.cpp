@@ -1,0 +1,46 @@
+// VideoProbe.cpp -- the probe for a display: SDL's video drivers tried with their output caught.
+#include "platform/window/VideoProbe.h"
+
+#include "platform/StderrCatch.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+std::string EnvText(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+} // namespace
+
+std::string StartVideo() {
+    if (!EnvText("SDL_VIDEODRIVER").empty()) return {};
+    std::string driver, error;
+    const std::string probed = WithStderrCaught([&] {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = SDL_GetError();
+            return;
+        }
+        if (const char* name = SDL_GetCurrentVideoDriver()) driver = name;
+    });
+    if (error.empty() && driver != "offscreen" && driver != "dummy") {
+        // A display was found: what the drivers said on the way is theirs to say.
+        std::fputs(probed.c_str(), stderr);
+        return {};
+    }
+    if (error.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const std::string x11 = EnvText("DISPLAY"), wayland = EnvText("WAYLAND_DISPLAY");
+    std::string reason = "no display (";
+    if (x11.empty() && wayland.empty())
+        reason += "DISPLAY and WAYLAND_DISPLAY are unset";
+    else if (wayland.empty())
+        reason += "cannot reach DISPLAY=" + x11;
+    else if (x11.empty())
+        reason += "cannot reach WAYLAND_DISPLAY=" + wayland;
+    else
+        reason += "cannot reach DISPLAY=" + x11 + " nor WAYLAND_DISPLAY=" + wayland;
+    if (!error.empty()) reason += "; " + error;
+    return reason + ")";
+}
