@@ -81,7 +81,7 @@ for soname in $(objdump -p "$exe" | awk '$1 == "NEEDED" { print $2 }'); do
     pkg=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$pkg" ] && break
   done
   [ -n "$pkg" ] || fail "no installed package holds $lib"
-  names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
+  names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
   grep -qxF "$pkg" <<<"$names" || fail "the package does not depend on $pkg ($soname)"
 done
 

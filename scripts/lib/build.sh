@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that configure and build Velmora: the one configure line and the one
 # number of parallel jobs.
 #   BUILD_DIR   the build folder (default build/, relative to the working folder)

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts and tests that run the built game in a real X window (Xvfb): the one
 # X server set-up, and the one way of starting the game in it and finding its window.
 #   VELMORA_SCREEN  the virtual screen (default 1280x1024x24)

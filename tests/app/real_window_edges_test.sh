@@ -6,6 +6,7 @@
 # stderr. In play, SIGTERM and SIGINT end the game as closing its window does, with status 0.
 # Usage: real_window_edges_test.sh <velmora> <asset folder> <velmora-xclose> <velmora-xcover>
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
 
 if [ "${1:-}" = "--inside" ]; then

@@ -3,6 +3,7 @@
 # take a click, and exit with status 0 within a few seconds of its window being closed.
 # Usage: real_window_test.sh <velmora executable> <asset folder> <velmora-xclose>
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
 
 mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
