@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Velmora, generates its assets and starts the game.
+# BUILD_DIR and JOBS as in scripts/lib/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/lib/build.sh
 bash scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)"
-cd build/assets
+velmora_configure "$BUILD_DIR"
+velmora_build "$BUILD_DIR"
+cd "$BUILD_DIR/assets"
 exec ../app/velmora "$@"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Velmora and runs every test.
+# Installs what is missing, builds Velmora and runs every test. Arguments go to CMake's
+# configure line; BUILD_DIR and JOBS as in scripts/lib/build.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
+source scripts/lib/build.sh
 bash scripts/deps.sh
-BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release "$@"
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+velmora_configure "$BUILD_DIR" "$@"
+velmora_build "$BUILD_DIR"
 cd "$BUILD_DIR"
-ctest --output-on-failure -j "$(nproc)"
+ctest --output-on-failure -j "$JOBS"

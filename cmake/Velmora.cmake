@@ -1,4 +1,5 @@
 # Helpers shared by the module, test and benchmark folders.
+include(${CMAKE_CURRENT_LIST_DIR}/Checks.cmake)
 
 # velmora_module(<target> [DEPS <targets or libraries>...])
 # One static library from every .cpp in the calling folder. Includes are written from the
@@ -32,22 +33,35 @@ function(velmora_add_subfolders)
   endforeach()
 endfunction()
 
-# velmora_test(<target> [HEADLESS] SOURCES <files>... LIBS <targets>...)
-# A GoogleTest executable registered with CTest, one CTest entry per test case.
+# velmora_test(<target> [HEADLESS] [PICTURES] SOURCES <files>... LIBS <targets>...)
+# A GoogleTest executable registered with CTest, one CTest entry per test case. Test folders list
+# their sources (no globbing); a .cpp file that no target lists fails the configuration
+# (velmora_check_tree).
 # ENV takes one NAME=value for the test's environment. HEADLESS: the program links nothing of
-# the platform layer (tests of the simulation, which must run without a window).
+# the platform layer (tests of the simulation, which must run without a window). PICTURES: the
+# program writes pictures for docs/dev into VELMORA_TEST_PICTURES; its tests carry the label
+# "pictures", which scripts/update-doc-pictures.sh runs.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "HEADLESS" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS;PICTURES" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   velmora_test_main(${name} ${ARG_HEADLESS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  # Tests write only under the build folder; pictures for a person to look at go to
+  # VELMORA_TEST_PICTURES (scripts/update-doc-pictures.sh copies them into docs/dev).
   target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}"
-                                               VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+                                               VELMORA_TEST_PICTURES="${PROJECT_BINARY_DIR}/test-pictures")
   # The test main (tests/support) picks SDL's offscreen video and dummy audio drivers; ENV adds
   # one more variable for the whole program.
+  set(properties "")
   if(ARG_ENV)
+    list(APPEND properties ENVIRONMENT "${ARG_ENV}")
+  endif()
+  if(ARG_PICTURES)
+    list(APPEND properties LABELS pictures)
+  endif()
+  if(properties)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${ARG_ENV}")
+      PROPERTIES ${properties})
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
@@ -155,8 +169,7 @@ function(velmora_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
-  target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}"
-                                               VELMORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
 # Third-party libraries, found once for the whole tree.

@@ -7,16 +7,13 @@
 # package through desktop-file-validate, appstreamcli, man --warnings and lintian (no errors).
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/lib/xvfb.sh"
 
 # Inside the X server: start the game from an unrelated folder and read its window's
 # properties, then close it as a window manager would.
 if [ "${1:-}" = "--inside" ]; then
   exe=$2 folder=$3 xclose=$4 out=$5
-  cd "$folder"
-  SDL_AUDIODRIVER=dummy "$exe" &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) || true
-  [ -n "$wid" ] || { echo "no window"; kill "$pid"; exit 1; }
+  velmora_start_game "$exe" "$folder" || exit 1
   xprop -id "$wid" WM_CLASS _NET_WM_ICON >"$out"
   "$xclose" "$wid"
   wait "$pid"
@@ -55,14 +52,37 @@ assets=$("$BUILD_DIR/tools/check/velmora-check" --list) || fail "velmora-check -
 while read -r asset; do
   [ -f "$data/$asset" ] || fail "missing ${data#"$root"}/$asset"
 done <<<"$assets"
-for size in 16 32 48 64 128 256; do
-  icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/velmora.png
-  [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "no ${size}x${size} icon"
+# Every icon size the asset generator makes (tools/assetgen/Icon.cpp), as the build's asset
+# folder holds them.
+sizes=$(cd "$BUILD_DIR/assets/icons/hicolor" && ls -d -- *x*)
+[ -n "$sizes" ] || fail "the build's asset folder holds no icon"
+for size in $sizes; do
+  icon=$root/usr/share/icons/hicolor/$size/apps/velmora.png
+  [ -f "$icon" ] || fail "no $size icon"
+  [ "$(identify -format '%wx%h' "$icon")" = "$size" ] || fail "the $size icon is $(identify -format '%wx%h' "$icon")"
 done
 [ -z "$(find "$root" -name '.*')" ] || fail "hidden files in the package: $(find "$root" -name '.*')"
 [ ! -e "$data/icons" ] || fail "the icons are also in the data folder"
-for dep in libsdl2-2.0-0 libglu1-mesa fonts-liberation; do
-  dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "the package does not depend on $dep"
+# The dependencies: those dist/CMakeLists.txt declares (as CPack was given them), and the package
+# of every shared library the program links (dpkg-shlibdeps's part).
+depends=$(dpkg-deb -f "$deb" Depends)
+declared=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_DEPENDS "\(.*\)")$/\1/p' "$BUILD_DIR/CPackConfig.cmake")
+[ -n "$declared" ] || fail "$BUILD_DIR/CPackConfig.cmake declares no dependency"
+IFS=',' read -ra groups <<<"$declared"
+for group in "${groups[@]}"; do
+  group=$(echo "$group" | xargs)
+  grep -qF "$group" <<<"$depends" || fail "the package does not depend on $group"
+done
+for soname in $(objdump -p "$exe" | awk '$1 == "NEEDED" { print $2 }'); do
+  lib=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ { print $NF; exit }')
+  [ -n "$lib" ] || fail "the program links $soname, which this system does not have"
+  pkg=""
+  for path in "$lib" "/usr$lib" "$(realpath "$lib")"; do
+    pkg=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$pkg" ] && break
+  done
+  [ -n "$pkg" ] || fail "no installed package holds $lib"
+  names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
+  grep -qxF "$pkg" <<<"$names" || fail "the package does not depend on $pkg ($soname)"
 done
 
 # One version everywhere: the program, the package, the metainfo's newest release, the changelog.
@@ -109,7 +129,7 @@ xclose=$BUILD_DIR/tests/app/velmora-xclose
 bash tests/app/real_window_test.sh "$exe" "$elsewhere" "$xclose"
 # Its window carries the icon (found beside the installed data) and the class the desktop entry
 # names.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$ROOT/scripts/check-package.sh" --inside "$exe" "$elsewhere" "$xclose" "$work/props.txt" ||
+velmora_xvfb bash "$ROOT/scripts/check-package.sh" --inside "$exe" "$elsewhere" "$xclose" "$work/props.txt" ||
   fail "the second start did not end with status 0"
 grep -q 'Icon (64 x 64)' "$work/props.txt" || fail "the window has no 64-pixel icon"
 class=$(sed -n 's/^StartupWMClass=//p' "$desktop")

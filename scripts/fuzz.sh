@@ -9,13 +9,16 @@
 # declares; the configured build lists them in build-fuzz/fuzz/targets.txt.
 # fuzz/corpus/<target> holds the inputs of earlier long runs, cut down to those that add coverage
 # (libFuzzer's -merge=1 over build-fuzz/corpus/<target>).
-# VELMORA_FUZZ_RUNS=N stops each target after N executions if that comes before SECONDS.
+# VELMORA_FUZZ_RUNS=N stops each target after N executions if that comes before SECONDS; JOBS as in
+# scripts/lib/build.sh. A seed folder without files, or an asset pattern that matches no file,
+# stops the run naming it.
 # The generated assets come from VELMORA_ASSET_DIR, else build/assets, else they are generated
 # into build-fuzz/assets. Exits non-zero when any target finds a crash, leak or hang; the input
 # is left in build-fuzz/artifacts.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/lib/build.sh"
 BUILD=${VELMORA_FUZZ_BUILD:-$ROOT/build-fuzz}
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --replay [TARGET...]" >&2; exit 2; }
@@ -29,7 +32,7 @@ export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ BUILD_TYPE=RelWithDebInfo velmora_configure "$BUILD" \
   -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 
@@ -48,7 +51,7 @@ for t in "${TARGETS[@]}"; do
   [[ -n ${SEED_DIR[$t]:-} ]] || { echo "unknown target $t (targets: ${ALL_TARGETS[*]})" >&2; exit 2; }
 done
 mkdir -p "$BUILD/logs"
-if ! cmake --build "$BUILD" --target "${TARGETS[@]}" -j2 >"$BUILD/logs/build.log" 2>&1; then
+if ! velmora_build "$BUILD" --target "${TARGETS[@]}" >"$BUILD/logs/build.log" 2>&1; then
   tail -40 "$BUILD/logs/build.log" >&2
   exit 1
 fi
@@ -57,7 +60,7 @@ ASSETS=${VELMORA_ASSET_DIR:-$ROOT/build/assets}
 if [[ ! -f $ASSETS/data/StarNames.txt ]]; then
   ASSETS=$BUILD/assets
   if [[ ! -f $ASSETS/data/StarNames.txt ]]; then
-    cmake --build "$BUILD" --target velmora-assetgen -j2 >>"$BUILD/logs/build.log"
+    velmora_build "$BUILD" --target velmora-assetgen >>"$BUILD/logs/build.log"
     "$BUILD/tools/assetgen/velmora-assetgen" "$ASSETS" >/dev/null
   fi
 fi
@@ -68,12 +71,19 @@ for t in "${TARGETS[@]}"; do
   # The seed corpus is rebuilt each run from the tree and the assets.
   seed_dir=$BUILD/seeds/$t
   rm -rf "$seed_dir"; mkdir -p "$seed_dir" "$BUILD/corpus/$t"
-  cp "$ROOT/fuzz/seeds/${SEED_DIR[$t]}"/* "$seed_dir"/
+  # Each seed folder and asset pattern the target declares must give files: one that gives none
+  # stops the run, naming it.
+  seeds=("$ROOT/fuzz/seeds/${SEED_DIR[$t]}"/*)
+  [[ -f ${seeds[0]} ]] || { echo "fuzz: $t: no seed in fuzz/seeds/${SEED_DIR[$t]}" >&2; exit 1; }
+  cp "${seeds[@]}" "$seed_dir"/
   read -ra patterns <<<"${ASSET_PATTERNS[$t]}"
   for pattern in "${patterns[@]}"; do
+    files=()
     for f in "$ASSETS"/$pattern; do
-      if [[ -f $f ]]; then cp "$f" "$seed_dir"/; fi
+      if [[ -f $f ]]; then files+=("$f"); fi
     done
+    [[ ${#files[@]} -gt 0 ]] || { echo "fuzz: $t: the asset pattern $pattern matches no file in $ASSETS" >&2; exit 1; }
+    cp "${files[@]}" "$seed_dir"/
   done
   if [[ -d $ROOT/fuzz/corpus/$t ]]; then cp "$ROOT/fuzz/corpus/$t"/* "$seed_dir"/; fi
   bin=$BUILD/fuzz/$t

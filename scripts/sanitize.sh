@@ -6,12 +6,15 @@
 # and cannot be suppressed (full unwinding would reach SDL, but deadlocks the app tests).
 set -euo pipefail
 
+# JOBS as in scripts/lib/build.sh.
+set -euo pipefail
+
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/lib/build.sh"
 BUILD=${VELMORA_ASAN_BUILD:-$ROOT/build-asan}
-JOBS=${JOBS:-2}
 
 start=$(date +%s)
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null
+BUILD_TYPE=RelWithDebInfo velmora_configure "$BUILD" -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null
 # intercept_tls_get_addr=0: the sanitizer runtime's guess at the bounds of a dynamic TLS block
 # (GCC 12's, with this glibc) sometimes takes a stray word for a block header, and the leak
 # checker then crashes scanning it ("Tracer caught signal 11", a test passing its cases fails at
@@ -21,9 +24,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The build also runs the asset generator and velmora-check under the sanitizers.
-cmake --build "$BUILD" -j"$JOBS"
+velmora_build "$BUILD"
 built=$(date +%s)
 status=0
-(cd "$BUILD" && ctest -LE long -j"$JOBS" --output-on-failure) || status=$?
+(cd "$BUILD" && ctest -LE long -j "$JOBS" --output-on-failure) || status=$?
 echo "sanitize: build $((built - start))s, tests $(( $(date +%s) - built ))s"
 exit $status

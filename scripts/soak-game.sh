@@ -6,15 +6,12 @@
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ROOT/scripts/lib/xvfb.sh"
 
 if [ "${1:-}" = "--inside" ]; then
   seconds=$2 exe=$3 assets=$4 xclose=$5
   RANDOM=${SOAK_SEED:-$$}
-  cd "$assets"
-  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$exe" &
-  pid=$!
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) || true
-  [ -n "$wid" ] || { echo "soak: no game window"; kill "$pid" 2>/dev/null; exit 1; }
+  velmora_start_game "$exe" "$assets" 30 || { echo "soak: no game window"; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH, HEIGHT
   rss() { awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"; }
   echo "soak: window $wid ${WIDTH}x${HEIGHT}, game pid $pid, start RSS $(rss) kB"
@@ -46,9 +43,8 @@ if [ "${1:-}" = "--inside" ]; then
     fi
   done
   echo "soak: $actions actions in $seconds s, end RSS $(rss) kB; closing the window"
-  # As a window manager's close button does (WM_DELETE_WINDOW). xdotool's windowclose destroys
-  # the window behind the program's back, which no toolkit survives, so it is only the fallback.
-  if [ -n "$xclose" ]; then "$xclose" "$wid"; else xdotool windowclose "$wid" || true; fi
+  # As a window manager's close button does (WM_DELETE_WINDOW).
+  "$xclose" "$wid"
   status=0
   if ! timeout 20 tail --pid="$pid" -f /dev/null; then
     echo "soak: the game did not exit after its window closed"; kill "$pid"; exit 1
@@ -63,12 +59,14 @@ exe=$(realpath "${2:-$ROOT/build/app/velmora}")
 assets=$(realpath "${3:-$ROOT/build/assets}")
 [ -x "$exe" ] || { echo "soak: no game executable at $exe" >&2; exit 2; }
 [ -f "$assets/data/StarNames.txt" ] || { echo "soak: no assets in $assets" >&2; exit 2; }
-# The closer is the real-window test's helper from the same build, else compiled here.
+# The closer is the real-window test's helper from the same build, else compiled here; the soak
+# does not start without it.
 xclose=$(dirname "$exe")/../tests/app/velmora-xclose
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ ! -x "$xclose" ]; then
   xclose=$work/velmora-xclose
-  c++ -O1 -o "$xclose" "$ROOT/tests/app/XClose.cpp" -lX11 2>/dev/null || xclose=
+  c++ -O1 -o "$xclose" "$ROOT/tests/app/XClose.cpp" -lX11 ||
+    { echo "soak: cannot compile the window closer tests/app/XClose.cpp (needs libx11-dev)" >&2; exit 2; }
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$ROOT/scripts/soak-game.sh" --inside "$seconds" "$exe" "$assets" "$xclose"
+velmora_xvfb bash "$ROOT/scripts/soak-game.sh" --inside "$seconds" "$exe" "$assets" "$xclose"

@@ -6,6 +6,8 @@
 # stderr. In play, SIGTERM and SIGINT end the game as closing its window does, with status 0.
 # Usage: real_window_edges_test.sh <velmora> <asset folder> <velmora-xclose> <velmora-xcover>
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
 
 if [ "${1:-}" = "--inside" ]; then
   exe=$2 assets=$3 work=$4 xclose=$5 xcover=$6
@@ -55,8 +57,7 @@ if [ "${1:-}" = "--inside" ]; then
   launch() {
     local try
     for try in 1 2 3; do
-      (cd "$1" && SDL_AUDIODRIVER=dummy exec "$exe" 2>"$work/stderr") &
-      pid=$!
+      velmora_spawn "$exe" "$1" 2>"$work/stderr"
       for _ in $(seq 300); do
         win=$("$2")
         [ -n "$win" ] && return 0
@@ -148,7 +149,7 @@ xclose=$(realpath "$3")
 xcover=$(realpath "$4")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose" "$xcover"
+velmora_xvfb bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose" "$xcover"
 
 # Brightest value of a shot (0 = all black), and its size.
 brightest() { convert "$1" -colorspace Gray -format '%[fx:maxima]' info:; }

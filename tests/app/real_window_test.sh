@@ -3,6 +3,8 @@
 # take a click, and exit with status 0 within a few seconds of its window being closed.
 # Usage: real_window_test.sh <velmora executable> <asset folder> <velmora-xclose>
 set -euo pipefail
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
 
 mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
 # Normalised RMS difference of two shots (compare exits 1 when they differ; that is fine).
@@ -11,11 +13,7 @@ diff_of() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.
 # Inside the X server: start the game, drive it, close it.
 if [ "${1:-}" = "--inside" ]; then
   exe=$2 assets=$3 work=$4 xclose=$5
-  cd "$assets"
-  SDL_AUDIODRIVER=dummy "$exe" &
-  pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1)
-  [ -n "$wid" ] || { echo "no window"; kill "$pid"; exit 1; }
+  velmora_start_game "$exe" "$assets" || exit 1
   # shoot NAME TEST: screenshots NAME until TEST NAME holds, for up to 20 s on a busy machine
   # (the last shot stays for the checks outside).
   shoot() {
@@ -56,7 +54,7 @@ assets=$(realpath "$2")
 xclose=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose"
+velmora_xvfb bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose"
 
 game=$(mean "$work/game.png")
 to_map=$(diff_of "$work/game.png" "$work/map.png")

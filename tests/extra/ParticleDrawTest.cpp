@@ -402,7 +402,7 @@ TEST(ParticleRender, ExplosionOnAnOffscreenContext) {
     EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(rs.Level, 0);
 
-    const std::string dir = std::string(VELMORA_SOURCE_DIR) + "/docs/dev";
+    const std::string dir = VELMORA_TEST_PICTURES;
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(WritePNG(dir + "/explosion.png", W, H, rgb));
 

@@ -1,5 +1,5 @@
 // A textured model compiled to a display list and drawn on the offscreen Mesa context; the
-// render is written to docs/dev/model-render.png for a person to look at.
+// render is written to the build's test-pictures/model-render.png for a person to look at.
 #include "engine/gl/GLModel.h"
 #include "engine/gl/qxGL.h"
 #include "tests/support/GLTestSupport.h"
@@ -63,8 +63,8 @@ TEST_F(GLModelPixels, TexturedModelDrawsFromItsDisplayList) {
     list->CallList();
     GL.glFinish();
     const auto rgb = ReadScreen(W, H);
-    const std::string out = std::string(VELMORA_SOURCE_DIR) + "/docs/dev/model-render.png";
-    std::filesystem::create_directories(std::string(VELMORA_SOURCE_DIR) + "/docs/dev");
+    const std::string out = std::string(VELMORA_TEST_PICTURES) + "/model-render.png";
+    std::filesystem::create_directories(VELMORA_TEST_PICTURES);
     EXPECT_TRUE(WritePNG(out, W, H, rgb));
     EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
     // Orange and blue texels on the sides, red on the top, black around.

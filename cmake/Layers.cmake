@@ -1,0 +1,39 @@
+# The layers and what each may include: the one table of them (docs/ARCHITECTURE.md shows it).
+# velmora_layer(<folder> [INCLUDES <layer>...] [NO_SYSTEM <regex>...] [PENDING <file>...])
+#   <folder>   a folder of the source tree; its files, and those of its subfolders that are no
+#              layer of their own, belong to the layer.
+#   INCLUDES   the layers whose headers its files may include, besides its own; "x/*" names x
+#              and every layer below x/.
+#   NO_SYSTEM  system headers it may not include, as regular expressions on the <...> name.
+#   PENDING    files that still break the NO_SYSTEM rule until they are moved, each reported on
+#              every check (the check fails once such a file keeps to the rule: take it off).
+# The build checks every #include of every .cpp and .h of a layer before it compiles the layer's
+# targets (cmake/CheckLayer.cmake), and fails naming the file, the header and the rule.
+
+# The headers of the window, GL, sound, font and picture libraries: only platform/ and the
+# engine modules above it reach them, and SDL only platform/ does.
+set(sdl "^SDL")
+set(window_side "^SDL" "^GL/" "^AL/" "^libopenmpt/" "^sndfile" "^png\\.h$" "^jpeglib\\.h$"
+    "^ft2build\\.h$" "^fontconfig/")
+
+velmora_layer(app INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl}
+              PENDING app/MainForm.cpp app/DataFolder.cpp)
+velmora_layer(tools INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl})
+velmora_layer(scene INCLUDES game engine/gl engine/extra engine/math platform/window NO_SYSTEM ${sdl})
+velmora_layer(game INCLUDES engine/types engine/math engine/extra NO_SYSTEM ${window_side})
+velmora_layer(engine/audio INCLUDES engine/types platform/audio NO_SYSTEM ${sdl})
+velmora_layer(engine/extra/gl INCLUDES engine/extra engine/gl engine/math engine/types NO_SYSTEM ${sdl})
+velmora_layer(engine/extra INCLUDES engine/math engine/types NO_SYSTEM ${window_side})
+velmora_layer(engine/gl INCLUDES engine/graph engine/model engine/math engine/types platform/window
+              NO_SYSTEM ${sdl})
+velmora_layer(engine/model INCLUDES engine/graph engine/math engine/types NO_SYSTEM ${sdl})
+velmora_layer(engine/graph INCLUDES engine/math engine/types platform/canvas NO_SYSTEM ${sdl})
+velmora_layer(engine/math INCLUDES engine/types NO_SYSTEM ${window_side})
+velmora_layer(engine/types NO_SYSTEM ${window_side})
+velmora_layer(platform/window INCLUDES platform)
+velmora_layer(platform/canvas INCLUDES platform)
+velmora_layer(platform/audio INCLUDES platform)
+# platform/ itself: what its three libraries share (StderrCatch.h).
+velmora_layer(platform)
+unset(sdl)
+unset(window_side)
