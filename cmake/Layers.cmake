@@ -16,8 +16,7 @@ set(sdl "^SDL")
 set(window_side "^SDL" "^GL/" "^AL/" "^libopenmpt/" "^sndfile" "^png\\.h$" "^jpeglib\\.h$"
     "^ft2build\\.h$" "^fontconfig/")
 
-velmora_layer(app INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl}
-              PENDING app/MainForm.cpp app/DataFolder.cpp)
+velmora_layer(app INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl})
 velmora_layer(tools INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl})
 velmora_layer(scene INCLUDES game engine/gl engine/extra engine/math platform/window NO_SYSTEM ${sdl})
 velmora_layer(game INCLUDES engine/types engine/math engine/extra NO_SYSTEM ${window_side})
