@@ -26,7 +26,7 @@ constexpr int kOutChannels = 2;
 // The device's buffer, which is also what the sound server keeps queued: the music goes on
 // through this long a pause of the audio thread (a busy machine, a slow disk). The game plays
 // background music, which needs no low latency.
-constexpr uint16_t kDeviceFrames = 4096;
+constexpr uint16_t kDeviceFrames = 8192;
 // How often the keeper looks at the device, and tries to open a new one while none plays.
 constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
 constexpr auto kRetryPeriod = std::chrono::seconds(1);

@@ -34,7 +34,7 @@ uint32_t AudGetVersion();
 // SDL finds, and when none opens, a silent output that plays the mix in real time, with
 // "Velmora: no sound device; playing without sound." on standard error. False when the
 // library is already initialised, or the driver asked for does not start or open its device.
-// The device holds 4096 frames (93 ms at 44100 Hz). The sound server shows its stream as
+// The device holds 8192 frames (186 ms at 44100 Hz). The sound server shows its stream as
 // "Velmora" with the stream name "Music", the icon "velmora" and the role "game".
 // When the device goes away while the library plays (the sound server dies or restarts), a
 // thread of the library opens the default output of the same driver again, at once and then

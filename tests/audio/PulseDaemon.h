@@ -173,7 +173,7 @@ class TDaemon {
     // The daemon keeps its files in dir: home/ and run/ (its socket, "native"), and its log
     // in daemon.log. debugLog makes it log at debug level, which names every underrun.
     explicit TDaemon(std::filesystem::path dir, bool debugLog = false)
-        : Dir(std::move(dir)), DebugLog(debugLog) {}
+        : Dir(std::filesystem::absolute(dir)), DebugLog(debugLog) {}
     TDaemon(const TDaemon&) = delete;
     TDaemon& operator=(const TDaemon&) = delete;
     ~TDaemon() { Kill(); }

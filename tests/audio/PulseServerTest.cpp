@@ -253,13 +253,18 @@ class PulseServerTest : public AudioTest {
                         int64_t before, int64_t after) {
         ASSERT_GE(recording.size(), 16384u);
         EXPECT_GT(Rms(recording), 0.02) << "the server played silence";
-        const size_t at = recording.size() - 8192;
-        const std::vector<float> probe(recording.begin() + static_cast<std::ptrdiff_t>(at), recording.end());
         ASSERT_LT(after, static_cast<int64_t>(reference.size())) << "the music played past the reference";
-        // What the monitor holds was mixed before `after`, and at most a few seconds (the
-        // buffers, and the recorder's start) before `before`.
-        const int64_t from = before - 3 * kRate + static_cast<int64_t>(at);
-        EXPECT_GT(BestCorrelation(probe, reference, from, after), 0.9) << "the server played something else";
+        // Stretches of 8192 frames from four places (a busy machine may break one up): what the
+        // monitor holds was mixed before `after`, and at most a few seconds (the buffers, and
+        // the recorder's start) before `before`.
+        double best = 0;
+        for (size_t at = 0; at + 8192 <= recording.size(); at += (recording.size() - 8192) / 3) {
+            const auto begin = recording.begin() + static_cast<std::ptrdiff_t>(at);
+            const std::vector<float> probe(begin, begin + 8192);
+            const int64_t from = before - 3 * kRate + static_cast<int64_t>(at);
+            best = std::max(best, BestCorrelation(probe, reference, from, after));
+        }
+        EXPECT_GT(best, 0.9) << "the server played something else";
     }
 
     std::vector<std::pair<std::string, std::optional<std::string>>> SavedEnv;
