@@ -6,14 +6,17 @@
 # underruns it logs and the silent gaps in a recording of the sink. The runs are interleaved
 # (every buffer size in turn within each round and load), so the sizes share the machine's
 # moments; the machine's other work still makes the counts noisy: compare within one report.
+# The daemon runs as an unprivileged user at normal priority (a desktop's server usually has a
+# raised one), so its own delays count too.
 #
 #   scripts/audio-underruns.sh [BUILD_DIR]        (default: build)
-# Environment: FRAMES ("1024 4096"), BUSY ("0 2": busy loops beside the game), ROUNDS (2),
-# SECONDS_PER_RUN (30). Writes its files under BUILD_DIR/bench/audio/underruns/.
+# Environment: FRAMES ("1024 8192": the device buffer the game had, and the one it opens), BUSY
+# ("0 2": busy loops beside the game), ROUNDS (2), SECONDS_PER_RUN (30). Writes its files under
+# BUILD_DIR/bench/audio/underruns/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
-FRAMES=${FRAMES:-"1024 4096"}
+FRAMES=${FRAMES:-"1024 8192"}
 BUSY=${BUSY:-"0 2"}
 ROUNDS=${ROUNDS:-2}
 SECONDS_PER_RUN=${SECONDS_PER_RUN:-30}
