@@ -93,11 +93,6 @@ class TChild {
         Out = fds[0];
         return Pid > 0;
     }
-    bool Running() {
-        if (Pid <= 0) return false;
-        if (waitpid(Pid, &Status, WNOHANG) == Pid) Pid = -1;
-        return Pid > 0;
-    }
     // Waits for the end and hands back what it printed; status as waitpid gives it.
     std::string Finish(int* status = nullptr) {
         std::string text;
@@ -112,11 +107,8 @@ class TChild {
         if (status) *status = Status;
         return text;
     }
-    void Signal(int sig) {
-        if (Pid > 0) kill(Pid, sig);
-    }
     void Kill() {
-        Signal(SIGKILL);
+        if (Pid > 0) kill(Pid, SIGKILL);
         Finish();
     }
     pid_t Pid = -1;
