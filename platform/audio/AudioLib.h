@@ -40,7 +40,8 @@ uint32_t AudGetVersion();
 // thread of the library opens the default output of the same driver again, at once and then
 // every second, and the mix plays on there; in between it moves on silently in real time, and
 // "Velmora: sound device lost; playing without sound until one opens." is said once on
-// standard error. No call of the library waits for that.
+// standard error. Of the library's calls only AudFree waits for such an open when one is under
+// way (against a server that hangs, libpulse gives up after 30 s).
 bool AudInit(int device, uint32_t frequency, uint32_t flags, void* window, const void* clsid);
 // Closes the device and frees every sample, channel, music and stream. False when not
 // initialised.
