@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick xfonts-base valgrind
   x11-utils gzip file dpkg-dev desktop-file-utils appstream man-db lintian
+  pulseaudio pulseaudio-utils
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // AudioLib.cpp -- the audio library's handles, its float mixer with per-channel volume slides,
-// and the SDL output device that pulls the mix on SDL's audio thread.
+// the SDL output device that pulls the mix on SDL's audio thread, and the keeper thread that
+// opens the default output again when the device goes away.
 #include "platform/audio/AudioLib.h"
 
 #include "platform/StderrCatch.h"
@@ -9,17 +10,26 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
 constexpr uint32_t kDefaultRate = 44100;
 constexpr int kOutChannels = 2;
-constexpr uint16_t kDeviceFrames = 1024;
+// The device's buffer, which is also what the sound server keeps queued: the music goes on
+// through this long a pause of the audio thread (a busy machine, a slow disk). The game plays
+// background music, which needs no low latency.
+constexpr uint16_t kDeviceFrames = 8192;
+// How often the keeper looks at the device, and tries to open a new one while none plays.
+constexpr auto kWatchPeriod = std::chrono::milliseconds(100);
+constexpr auto kRetryPeriod = std::chrono::seconds(1);
 constexpr uint32_t kMaxSampleChannels = 65535;
 
 struct TChannel {
@@ -62,6 +72,7 @@ TLibrary& Lib() {
 
 constinit std::atomic<uint32_t> VersionOverride{0};
 constinit std::atomic<bool> ManualMix{false};
+constinit std::atomic<uint16_t> DeviceFramesOverride{0};
 // The drivers tried when SDL_AUDIODRIVER names none, in SDL's form; empty: SDL's own choice.
 std::string& OutputDrivers() {
     static std::string drivers;
@@ -130,23 +141,43 @@ void SDLCALL DeviceCallback(void*, Uint8* stream, int len) {
     RenderLocked(lib, out, frames);
 }
 
+// How the stream shows in the desktop's mixer, and what per-application volume rules match:
+// the game's name and the icon of its menu entry, a stream name that says what it plays, and
+// the role of a game. SDL hands the names (and, to PipeWire, the role) to the sound server;
+// the icon and PulseAudio's role go in the variables libpulse adds to every connection's
+// properties. Whatever the environment already says wins.
+void NameTheStream() {
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Velmora");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Music");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+    setenv("PULSE_PROP_application.icon_name", "velmora", 0);
+    setenv("PULSE_PROP_media.role", "game", 0);
+}
+
+// Opens the default output of the audio driver that runs, paused. 0 when it does not open.
+SDL_AudioDeviceID OpenDevice(uint32_t rate) {
+    const uint16_t frames = DeviceFramesOverride.load();
+    SDL_AudioSpec want{};
+    want.freq = static_cast<int>(rate);
+    want.format = AUDIO_F32SYS;
+    want.channels = kOutChannels;
+    want.samples = frames != 0 ? frames : kDeviceFrames;
+    want.callback = DeviceCallback;
+    SDL_AudioSpec have{};
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+}
+
 // Starts SDL's audio with drivers (SDL's form, "a,b": each in turn; null: SDL_AUDIODRIVER, or
 // SDL's own choice when that is unset) and opens its default output. 0 when no driver starts
 // or the device does not open; the subsystem is stopped again then.
 SDL_AudioDeviceID StartOutput(const char* drivers, uint32_t rate) {
+    NameTheStream();
     // Above the environment's priority, so that an empty SDL_AUDIODRIVER does not hide it.
     if (drivers) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, drivers, SDL_HINT_OVERRIDE);
     const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (drivers) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!started) return 0;
-    SDL_AudioSpec want{};
-    want.freq = static_cast<int>(rate);
-    want.format = AUDIO_F32SYS;
-    want.channels = kOutChannels;
-    want.samples = kDeviceFrames;
-    want.callback = DeviceCallback;
-    SDL_AudioSpec have{};
-    const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    const SDL_AudioDeviceID dev = OpenDevice(rate);
     if (dev == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return dev;
 }
@@ -170,6 +201,75 @@ SDL_AudioDeviceID OpenOutput(uint32_t rate) {
     dev = StartOutput("dummy", rate);
     if (dev != 0) std::fputs("Velmora: no sound device; playing without sound.\n", stderr);
     return dev;
+}
+
+// The keeper of the output: a thread that looks at the device a few times a second and, once
+// the device has gone (its sound server died or restarted, the card was unplugged), opens the
+// default output of the same driver anew every kRetryPeriod until one opens, then plays on
+// there. The device that went away pulls the mix in real time meanwhile, silently, so the
+// music moves on as it would have; one line on standard error says so. The game's own calls
+// never wait for an open, which may take long against a server that hangs.
+struct TKeeper {
+    std::mutex Lock; // guards Stop
+    std::condition_variable Wake;
+    bool Stop = false;
+    std::thread Thread;
+};
+
+TKeeper& Keeper() {
+    static TKeeper* keeper = new TKeeper;
+    return *keeper;
+}
+
+void KeepOutput(SDL_AudioDeviceID device, uint32_t rate) {
+    TKeeper& keeper = Keeper();
+    bool told = false;
+    std::chrono::steady_clock::time_point nextTry{};
+    std::unique_lock lock(keeper.Lock);
+    for (;;) {
+        if (keeper.Wake.wait_for(lock, kWatchPeriod, [&] { return keeper.Stop; })) return;
+        if (SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextTry) continue;
+        lock.unlock();
+        const SDL_AudioDeviceID fresh = OpenDevice(rate);
+        if (fresh == 0) {
+            if (!told)
+                std::fputs("Velmora: sound device lost; playing without sound until one opens.\n", stderr);
+            told = true;
+            nextTry = now + kRetryPeriod;
+        } else {
+            // Closing waits for the old device's thread, which takes the mixer's lock: not held.
+            SDL_CloseAudioDevice(device);
+            device = fresh;
+            TLibrary& lib = Lib();
+            {
+                std::lock_guard guard(lib.Lock);
+                lib.Device = fresh;
+            }
+            SDL_PauseAudioDevice(fresh, 0);
+            told = false;
+        }
+        lock.lock();
+    }
+}
+
+void StartKeeper(SDL_AudioDeviceID device, uint32_t rate) {
+    TKeeper& keeper = Keeper();
+    keeper.Stop = false;
+    keeper.Thread = std::thread(KeepOutput, device, rate);
+}
+
+// Waits for the keeper to end: at once, unless it is opening a device.
+void StopKeeper() {
+    TKeeper& keeper = Keeper();
+    if (!keeper.Thread.joinable()) return;
+    {
+        std::lock_guard guard(keeper.Lock);
+        keeper.Stop = true;
+    }
+    keeper.Wake.notify_all();
+    keeper.Thread.join();
 }
 
 TAudHandle AddChannel(TLibrary& lib, std::unique_ptr<TAudChannelSource> source, TAudHandle sample) {
@@ -226,7 +326,10 @@ bool AudInit(int device, uint32_t frequency, uint32_t, void*, const void*) {
         lib.Device = dev;
         lib.Rate = rate;
     }
-    if (dev != 0) SDL_PauseAudioDevice(dev, 0);
+    if (dev != 0) {
+        SDL_PauseAudioDevice(dev, 0);
+        StartKeeper(dev, rate);
+    }
     return true;
 }
 
@@ -238,6 +341,11 @@ bool AudFree() {
         std::lock_guard guard(lib.Lock);
         if (!lib.Initialised) return false;
         lib.Initialised = false;
+    }
+    // The keeper may have replaced the device until it stops.
+    StopKeeper();
+    {
+        std::lock_guard guard(lib.Lock);
         dev = lib.Device;
         sdlAudio = lib.SdlAudio;
         lib.Device = 0;
@@ -422,6 +530,10 @@ void AudSetVersionForTesting(uint32_t version) {
 
 void AudSetManualMixForTesting(bool manual) {
     ManualMix.store(manual);
+}
+
+void AudSetDeviceFramesForTesting(uint16_t frames) {
+    DeviceFramesOverride.store(frames);
 }
 
 void AudSetOutputDriversForTesting(const char* drivers) {

@@ -34,6 +34,14 @@ uint32_t AudGetVersion();
 // SDL finds, and when none opens, a silent output that plays the mix in real time, with
 // "Velmora: no sound device; playing without sound." on standard error. False when the
 // library is already initialised, or the driver asked for does not start or open its device.
+// The device holds 8192 frames (186 ms at 44100 Hz). The sound server shows its stream as
+// "Velmora" with the stream name "Music", the icon "velmora" and the role "game".
+// When the device goes away while the library plays (the sound server dies or restarts), a
+// thread of the library opens the default output of the same driver again, at once and then
+// every second, and the mix plays on there; in between it moves on silently in real time, and
+// "Velmora: sound device lost; playing without sound until one opens." is said once on
+// standard error. Of the library's calls only AudFree waits for such an open when one is under
+// way (against a server that hangs, libpulse gives up after 30 s).
 bool AudInit(int device, uint32_t frequency, uint32_t flags, void* window, const void* clsid);
 // Closes the device and frees every sample, channel, music and stream. False when not
 // initialised.
@@ -94,6 +102,9 @@ void AudSetVersionForTesting(uint32_t version);
 // With manual on, the device plays silence and leaves the mix alone, so only AudRenderMix
 // advances it and a test sees every frame.
 void AudSetManualMixForTesting(bool manual);
+// The device's buffer in frames for the devices opened from now on; 0 restores the library's
+// own. A benchmark compares buffers with it.
+void AudSetDeviceFramesForTesting(uint16_t frames);
 // The output drivers AudInit tries when SDL_AUDIODRIVER names none, in SDL's form (names
 // separated by commas), in place of the sound servers and cards of the machine; null restores
 // those. A test makes "no sound device" (a driver that does not start, or whose device does
