@@ -44,10 +44,6 @@ bool ReadNames(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
-double R() {
-    return RandomReal();
-}
-
 // v rounded to single precision, kept strictly below limit (a draw just below 1 can round up).
 float Below(double v, float limit) {
     return std::min(static_cast<float>(v), std::nextafter(limit, 0.0f));
@@ -75,18 +71,18 @@ std::unique_ptr<TColor3b> StarColor() {
 // Planet i of a system: its size and its place on the ring i + 1 around the star, 5000 units
 // apart and up to 1000 wide.
 void PlacePlanet(TPlanet& planet, int i) {
-    planet.Size = Below(10 + 5 * R(), 15);
-    const double a = 2 * std::numbers::pi * R();
-    const double d = 1000 * R() + 5000.0 * (i + 1);
+    planet.Size = Below(10 + 5 * RandomReal(), 15);
+    const double a = 2 * std::numbers::pi * RandomReal();
+    const double d = 1000 * RandomReal() + 5000.0 * (i + 1);
     planet.Position = Vector2f(static_cast<float>(SectorCentre + d * std::sin(a)),
                                static_cast<float>(SectorCentre + d * std::cos(a)));
 }
 
 // A background star anywhere in the cube of side 200 around the eye, grey with a slight tint.
 void ScatterStar(TBackgroundStar& star) {
-    const float x = Below((2 * R() - 1) * 100, 100);
-    const float y = Below((2 * R() - 1) * 100, 100);
-    const float z = Below((2 * R() - 1) * 100, 100);
+    const float x = Below((2 * RandomReal() - 1) * 100, 100);
+    const float y = Below((2 * RandomReal() - 1) * 100, 100);
+    const float z = Below((2 * RandomReal() - 1) * 100, 100);
     star.Position = Vector3f(x, y, z);
     const int v = 56 + Random(200);
     const int r = v - Random(10);
@@ -181,7 +177,7 @@ void TGame::SettleHome(TSector& sector, TPlanet& planet, TSectorCoord coord, int
     planet.Population = 10;
     if (p == 0) {
         sector.Explored = true;
-        const double b = 2 * std::numbers::pi * R();
+        const double b = 2 * std::numbers::pi * RandomReal();
         const double r = 1.1 * planet.Size;
         const TVector2f at = Vector2f(static_cast<float>(planet.Position.x + r * std::cos(b)),
                                       static_cast<float>(planet.Position.y + r * std::sin(b)));

@@ -10,8 +10,9 @@
 #include <numbers>
 
 namespace {
-// The column or row of a galaxy coordinate: truncated toward zero, limited to the grid.
-int SectorIndex(double galaxy) {
+// The grid column (or row) a galaxy x (or y) coordinate lies in: truncated toward zero, limited to
+// the grid.
+int SectorAlongAxis(double galaxy) {
     const double v = galaxy / SectorSizeD;
     if (!(v > 0)) return 0;
     if (v >= GalaxyGrid - 1) return GalaxyGrid - 1;
@@ -106,7 +107,7 @@ void TGame::UpdateWarp(TShip& ship, int p) {
     const double gy = ship.WarpTarget.y + ship.WarpSector.Y * SectorSizeD;
     const double qx = ship.WarpStart.x + (gx - ship.WarpStart.x) * s;
     const double qy = ship.WarpStart.y + (gy - ship.WarpStart.y) * s;
-    ship.Sector = SectorCoord(SectorIndex(qx), SectorIndex(qy));
+    ship.Sector = SectorCoord(SectorAlongAxis(qx), SectorAlongAxis(qy));
     ship.Position = Vector2f(static_cast<float>(qx - ship.Sector.X * SectorSizeD),
                              static_cast<float>(qy - ship.Sector.Y * SectorSizeD));
 }
