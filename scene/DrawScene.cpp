@@ -10,6 +10,7 @@
 #include "engine/math/GameMath.h"
 #include "engine/math/qxMatrix.h"
 #include "game/GameUnit.h"
+#include "scene/HudLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ void TSceneForm::DrawScene() {
     // Into the sector: local point (x, y) is GL (x, 0, y) from here on.
     EnterSector();
     PickGround(); // state: MapCursor
-    Engine->SetLight(0, GL_POSITION, SectorCentre, 500, SectorCentre, 1);
+    Engine->SetLight(0, GL_POSITION, SectorCentre, SceneLayout.SunHeight, SectorCentre, 1);
 
     if (sector.Color) DrawStarAndPlanets(sector, nearest);
     DrawStarField();
@@ -148,7 +149,7 @@ void TSceneForm::DrawSkyBox(const std::string& backName) {
     rs.SetDepthTest(false);
     rs.SetLighting(false);
     rs.SetAddBlend(true);
-    GL.glScalef(1000, 1000, 1000);
+    GL.glScalef(SceneLayout.SkyReach, SceneLayout.SkyReach, SceneLayout.SkyReach);
     Engine->SetColor(1.0f, 1.0f, 1.0f);
     Textures->SetTexByName(backName, false);
     for (int i = 0; i < 4; ++i) {
@@ -207,18 +208,20 @@ void TSceneForm::DrawStarAndPlanets(const TSector& sector, const TPlanet* neares
     Engine->SetColor(starColor);
     Textures->SetTexByName("sun", false);
     GL.glPushMatrix();
-    GL.glTranslatef(SectorCentre, 500, SectorCentre);
+    GL.glTranslatef(SectorCentre, SceneLayout.SunHeight, SectorCentre);
     GL.glRotatef(90 - static_cast<float>(RadToDeg) *
                           Bearing(Game->CamPos.x, Game->CamPos.y, SectorCentre, SectorCentre),
                  0, 1, 0);
     const float d = std::hypot(SectorCentre - Game->CamPos.x, SectorCentre - Game->CamPos.y);
-    GL.glRotatef(-static_cast<float>(RadToDeg) * Bearing(0, 0, d, 500), 1, 0, 0);
-    GL.glScalef(5, 5, 5);
-    Engine->RectT(-60, -60, 60, 60);
+    GL.glRotatef(-static_cast<float>(RadToDeg) * Bearing(0, 0, d, SceneLayout.SunHeight), 1, 0, 0);
+    GL.glScalef(SceneLayout.SunScale, SceneLayout.SunScale, SceneLayout.SunScale);
+    const int sun = SceneLayout.SunHalf;
+    Engine->RectT(-sun, -sun, sun, sun);
     rs.SetAddBlend(true);
     Textures->SetTexByName("glow", false);
     Engine->SetColor(0.5f, 0.5f, 0.5f);
-    Engine->RectT(-120, -40, 120, 40);
+    const int glowX = SceneLayout.GlowHalfWidth, glowY = SceneLayout.GlowHalfHeight;
+    Engine->RectT(-glowX, -glowY, glowX, glowY);
     GL.glPopMatrix();
     rs.Pop();
 
@@ -228,7 +231,7 @@ void TSceneForm::DrawStarAndPlanets(const TSector& sector, const TPlanet* neares
     for (int i = 0; i < sector.PlanetCount; ++i) {
         const TPlanet& p = sector.Planets[i];
         GL.glPushMatrix();
-        GL.glTranslatef(p.Position.x, -1.1f * p.Size, p.Position.y);
+        GL.glTranslatef(p.Position.x, -SceneLayout.PlanetDepth * p.Size, p.Position.y);
         GL.glScalef(p.Size, p.Size, p.Size);
         Textures->SetTex(Game->PlanetTypes[p.PlanetType].TextureIndex, false);
         if (PlanetList) PlanetList->CallList();
@@ -241,7 +244,7 @@ void TSceneForm::DrawStarAndPlanets(const TSector& sector, const TPlanet* neares
                          0.5f + 0.5f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * DegToRad)));
         Textures->DisableTextures();
         GL.glPushMatrix();
-        GL.glTranslatef(nearest->Position.x, 50, nearest->Position.y);
+        GL.glTranslatef(nearest->Position.x, SceneLayout.ArrowHeight, nearest->Position.y);
         if (ArrowList) ArrowList->CallList();
         Textures->EnableTextures();
         GL.glPopMatrix();

@@ -156,5 +156,10 @@ class TSceneForm : public TForm {
     void DrawMap();
     void DrawGalaxyOverview();
     void HoverGalaxySector();
+    // The view of the system MapSectorX/Y and its steps.
     void DrawSystemView();
+    void PickSystemPoint();
+    void DrawFleetDestination(TSectorCoord shown);
+    void DrawShipCrosshairs(TSectorCoord shown);
+    void DrawPlanetMarkers(const TSector& s);
 };
