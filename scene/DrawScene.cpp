@@ -30,13 +30,12 @@ int32_t PackedA(const TColor4b& c) {
 // low detail.
 constexpr float LowDetailPixels = 2;
 
-// out := camera x the ship's own transform (its place, roll and heading), the matrix the GL
-// makes of glTranslatef and two glRotatef calls, in single precision.
+// out := camera x the ship's own transform (its place, roll and heading), the products in single
+// precision as the GL makes them of glTranslatef and two glRotatef calls.
 void ShipTransform(const float camera[16], const TShip& s, float out[16]) {
+    const float place[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, s.Position.x, 0, s.Position.y, 1};
     float m[16];
-    std::copy(camera, camera + 16, m);
-    for (int r = 0; r < 4; ++r)
-        m[12 + r] = m[r] * s.Position.x + m[8 + r] * s.Position.y + m[12 + r];
+    MatrixProduct(camera, place, m);
     const float roll = s.Roll * static_cast<float>(DegToRad),
                 yaw = (270 - s.Heading) * static_cast<float>(DegToRad);
     const float rz[16] = {
