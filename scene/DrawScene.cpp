@@ -379,19 +379,16 @@ void TSceneForm::EmitEngineTrails() {
         for (int i = 0; i < player.ShipCount; ++i) {
             const TShip& s = *player.Ships[i];
             if (s.Sector != Game->ViewSector || !s.EngineOn) continue;
-            const bool flagship = s.ShipClass == FlagshipClass;
-            const int k0 = flagship ? 5 : 3;
-            const float step = flagship ? 8.0f : 12.0f;
-            const float size = flagship ? 0.25f : 0.15f;
-            const float radius = flagship ? 0.8f : 0.4f;
+            const TTrailLayout& trail = s.ShipClass == FlagshipClass ? FlagshipTrail : EscortTrail;
             const double h = s.Heading * DegToRad;
-            for (int k = -k0; k <= k0; ++k) {
-                const double a = (s.Heading + step * k) * DegToRad;
-                TParticle& part = particles->AddParticle(
-                    0, 0.5f, 1.0f, 1.0f, size, s.Position.x - radius * static_cast<float>(std::cos(a)), 0,
-                    s.Position.y - radius * static_cast<float>(std::sin(a)));
-                part.Velocity = Vector3f(s.Velocity.x - 0.08f * static_cast<float>(std::cos(h)), 0,
-                                         s.Velocity.y - 0.08f * static_cast<float>(std::sin(h)));
+            for (int k = -trail.HalfFan; k <= trail.HalfFan; ++k) {
+                const double a = (s.Heading + trail.StepDegrees * k) * DegToRad;
+                TParticle& part =
+                    particles->AddParticle(0, 0.5f, 1.0f, 1.0f, trail.Size,
+                                           s.Position.x - trail.Behind * static_cast<float>(std::cos(a)), 0,
+                                           s.Position.y - trail.Behind * static_cast<float>(std::sin(a)));
+                part.Velocity = Vector3f(s.Velocity.x - TrailDrift * static_cast<float>(std::cos(h)), 0,
+                                         s.Velocity.y - TrailDrift * static_cast<float>(std::sin(h)));
             }
         }
     }

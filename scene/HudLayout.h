@@ -72,3 +72,12 @@ struct TSceneLayout {
     int SkyReach = 1000;
 };
 inline constexpr TSceneLayout SceneLayout{};
+
+// A ship's engine trail: a fan of 2 * HalfFan + 1 particles StepDegrees apart, Behind units
+// behind the ship's centre, each Size big; they drift back from the ship at TrailDrift a tick.
+struct TTrailLayout {
+    int HalfFan;
+    float StepDegrees, Size, Behind;
+};
+inline constexpr TTrailLayout FlagshipTrail{5, 8.0f, 0.25f, 0.8f}, EscortTrail{3, 12.0f, 0.15f, 0.4f};
+inline constexpr float TrailDrift = 0.08f;
