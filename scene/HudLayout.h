@@ -22,9 +22,9 @@ inline constexpr TOverlayLayout Overlay{};
 // The command buttons: the glow ring of an enabled button reaches ButtonRing pixels beyond it.
 inline constexpr int ButtonRing = 2;
 
-// The logo in the middle of the window: the word LogoWidth x LogoHeight window widths, its blue
-// streak LogoStreakWidth wide at first (growing by LogoStreakGrowth a unit of IntroTime) and
-// LogoStreakHeight high (shrinking with 1 + IntroTime).
+// The logo in the middle of the window, in window widths: the word Width x Height, its blue streak
+// StreakWidth wide at first (growing by StreakGrowth a unit of IntroTime) and StreakHeight high
+// (shrinking with 1 + IntroTime).
 struct TLogoLayout {
     float Width = 0.8f, Height = 0.1f;
     float StreakWidth = 0.8f, StreakGrowth = 0.5f, StreakHeight = 0.10625f;
@@ -33,7 +33,7 @@ inline constexpr TLogoLayout Logo{};
 
 // The galaxy map. Both views fill the width and the top MapHeightShare of the window's height.
 inline constexpr float MapHeightShare = 0.8f;
-// The overview in grid cells: the grid starts OverviewTopCells below the top; a star is
+// The overview in grid cells: the grid starts TopCells below the top; a star is
 // 2 * StarHalfCells across, its name NameBelowCells below its centre at NameScale; the mouse
 // hovers a system within HoverCells; the hover rings are HoverRingCells and the camera's
 // focus ring starts FocusRingCells across.
