@@ -103,7 +103,7 @@ bool TForm1::RenderFrame() {
         return false;
     }
     if (!Game) return false;
-    if (IntroTime > LogoFreeze) Game->Tick();
+    if (IntroTime > LogoTickStart) Game->Tick();
     const TPlanet* nearest = Game->NearestPlanet(PlayerShip);
     FadeButtons();
     DrawScene();

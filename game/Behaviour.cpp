@@ -9,10 +9,10 @@
 #include <cmath>
 
 namespace {
-// Turns s toward f by 5 % of the heading difference clamped to [-90, 90] degrees; returns that
-// clamped difference in degrees.
+// Turns s toward f by SteeredTurnGain of the heading difference clamped to [-90, 90] degrees;
+// returns that clamped difference in degrees.
 double SteerToward(TShip& s, TVector2f f) {
-    return SteerHeading(s.Heading, Bearing(s.Position.x, s.Position.y, f.x, f.y), 0.05);
+    return SteerHeading(s.Heading, Bearing(s.Position.x, s.Position.y, f.x, f.y), SteeredTurnGain);
 }
 
 // The point at radius along the unit direction dir (cos, sin) from centre.
@@ -35,8 +35,8 @@ void TGame::EscortBehaviour(TShip& s, int p, int i) {
     s.EngineOn = false;
     TVector2f goal;
     if (!EscortGoal(s, p, i, goal)) return;
-    if (std::fabs(SteerToward(s, goal)) < 20) s.EngineOn = true;
-    if (s.EngineOn) EaseToward(s.Velocity, 0.8, s.Heading, 0.03f);
+    const double turn = SteerToward(s, goal);
+    s.EngineOn = CruiseIfFacing(s.Velocity, s.Heading, turn, SteeredEase);
 }
 
 bool TGame::EscortGoal(TShip& s, int p, int i, TVector2f& goal) {
@@ -63,7 +63,7 @@ void TGame::ComputerFlagshipBehaviour(TShip& s, int p) {
     TPlayer& player = Players[p];
     UpdateComputerCombat(s, p); // state: the player's combat mode, s's target
     if (player.InCombat) return;
-    EaseToward(s.Velocity, 0.08, s.Heading, 0.03f);
+    EaseToward(s.Velocity, PatrolSpeed, s.Heading, SteeredEase);
     if (RandomReal() >= 0.001) return;
     if (ChooseFleetDestination(player)) // state: the player's DestSector, DestPos
         for (int k = 0; k < player.ShipCount; ++k)
@@ -121,9 +121,9 @@ void TGame::CombatStep(TShip& s) {
     if (s.Target == nullptr || s.WarpState != 0) return;
     TShip& t = *s.Target;
 
-    if (&s != PlayerShip && std::fabs(SteerToward(s, t.Position)) < 20) {
-        s.EngineOn = true;
-        EaseToward(s.Velocity, 0.8, s.Heading, 0.03f);
+    if (&s != PlayerShip) {
+        const double turn = SteerToward(s, t.Position);
+        if (CruiseIfFacing(s.Velocity, s.Heading, turn, SteeredEase)) s.EngineOn = true;
     }
 
     if (!InRange(s.Position, t.Position, 100) || s.Cooldown != 0) return;

@@ -11,6 +11,28 @@
 #include <utility>
 
 namespace {
+// The layout of a new galaxy.
+// MinSystems to MinSystems + SystemChoices - 1 star systems (fewer when the names run out).
+constexpr int MinSystems = 21, SystemChoices = 10;
+// The human's home lies in the columns and rows HomeFrom to HomeFrom + HomeChoices - 1, near the
+// middle of the grid.
+constexpr int HomeFrom = 6, HomeChoices = 11;
+// A star's colour channels lie in StarTintMin..255.
+constexpr int StarTintMin = 200;
+// Planets are PlanetMinSize to PlanetMinSize + PlanetSizeSpread across; planet i orbits on ring
+// i + 1, the rings OrbitSpacing apart and OrbitWidth wide.
+constexpr int PlanetMinSize = 10, PlanetSizeSpread = 5, OrbitWidth = 1000;
+constexpr double OrbitSpacing = 5000.0;
+// A background star is grey, StarGreyMin..255, each channel up to StarTint - 1 darker.
+constexpr int StarGreyMin = 56, StarTint = 10;
+// Home planets: the human's of type HumanHomeType, the computer players' of the next two types
+// by turns; each starts with HomePopulation. The human's flagship starts FlagshipOrbit planet
+// sizes from its planet's centre.
+constexpr int HumanHomeType = 8, HomePopulation = 10;
+constexpr double FlagshipOrbit = 1.1;
+// The camera of a new game: StartCamDist behind the flagship, pitched down by StartCamPitch.
+constexpr float StartCamDist = 10, StartCamPitch = 30;
+
 // Reads path (FixPath applied) into lines split at CR, LF or CR LF; a final line without a
 // break counts, a break at the end adds no empty line. Bytes are kept as they are.
 // On failure records an error naming the file and returns false.
@@ -44,10 +66,6 @@ bool ReadNames(const std::string& path, std::vector<std::string>& lines) {
     return true;
 }
 
-double R() {
-    return RandomReal();
-}
-
 // v rounded to single precision, kept strictly below limit (a draw just below 1 can round up).
 float Below(double v, float limit) {
     return std::min(static_cast<float>(v), std::nextafter(limit, 0.0f));
@@ -63,35 +81,35 @@ void ShuffleNames(std::vector<std::string>& names) {
     }
 }
 
-// A star colour, each channel 200..255 (drawn red, green, blue).
+// A star colour, each channel StarTintMin..255 (drawn red, green, blue).
 std::unique_ptr<TColor3b> StarColor() {
     auto color = std::make_unique<TColor3b>();
-    color->R = static_cast<uint8_t>(200 + Random(56));
-    color->G = static_cast<uint8_t>(200 + Random(56));
-    color->B = static_cast<uint8_t>(200 + Random(56));
+    color->R = static_cast<uint8_t>(StarTintMin + Random(256 - StarTintMin));
+    color->G = static_cast<uint8_t>(StarTintMin + Random(256 - StarTintMin));
+    color->B = static_cast<uint8_t>(StarTintMin + Random(256 - StarTintMin));
     return color;
 }
 
-// Planet i of a system: its size and its place on the ring i + 1 around the star, 5000 units
-// apart and up to 1000 wide.
+// Planet i of a system: its size and its place on the ring i + 1 around the star.
 void PlacePlanet(TPlanet& planet, int i) {
-    planet.Size = Below(10 + 5 * R(), 15);
-    const double a = 2 * std::numbers::pi * R();
-    const double d = 1000 * R() + 5000.0 * (i + 1);
+    planet.Size = Below(PlanetMinSize + PlanetSizeSpread * RandomReal(), PlanetMinSize + PlanetSizeSpread);
+    const double a = 2 * std::numbers::pi * RandomReal();
+    const double d = OrbitWidth * RandomReal() + OrbitSpacing * (i + 1);
     planet.Position = Vector2f(static_cast<float>(SectorCentre + d * std::sin(a)),
                                static_cast<float>(SectorCentre + d * std::cos(a)));
 }
 
-// A background star anywhere in the cube of side 200 around the eye, grey with a slight tint.
+// A background star anywhere in the cube reaching StarFieldReach around the eye, grey with a
+// slight tint.
 void ScatterStar(TBackgroundStar& star) {
-    const float x = Below((2 * R() - 1) * 100, 100);
-    const float y = Below((2 * R() - 1) * 100, 100);
-    const float z = Below((2 * R() - 1) * 100, 100);
+    const float x = Below((2 * RandomReal() - 1) * StarFieldReach, StarFieldReach);
+    const float y = Below((2 * RandomReal() - 1) * StarFieldReach, StarFieldReach);
+    const float z = Below((2 * RandomReal() - 1) * StarFieldReach, StarFieldReach);
     star.Position = Vector3f(x, y, z);
-    const int v = 56 + Random(200);
-    const int r = v - Random(10);
-    const int g = v - Random(10);
-    const int b = v - Random(10);
+    const int v = StarGreyMin + Random(256 - StarGreyMin);
+    const int r = v - Random(StarTint);
+    const int g = v - Random(StarTint);
+    const int b = v - Random(StarTint);
     star.Color = Color3b(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
 }
 } // namespace
@@ -128,7 +146,7 @@ bool TGame::NewGame() {
 
 void TGame::PlaceSystems(const std::vector<std::string>& names) {
     int p = 0; // next player to place; -1 once all are placed
-    const int last = std::min(static_cast<int>(names.size()) - 1, Random(10) + 20);
+    const int last = std::min(static_cast<int>(names.size()) - 1, Random(SystemChoices) + MinSystems - 1);
     for (int k = last; k >= 0; --k) {
         const TSectorCoord coord = SystemPlace(p);
         TSector& sector = Sectors[coord.X][coord.Y];
@@ -142,8 +160,8 @@ void TGame::PlaceSystems(const std::vector<std::string>& names) {
 TSectorCoord TGame::SystemPlace(int p) const {
     int X, Y;
     if (p == 0) {
-        X = 6 + Random(11);
-        Y = 6 + Random(11);
+        X = HomeFrom + Random(HomeChoices);
+        Y = HomeFrom + Random(HomeChoices);
     } else {
         do {
             X = Random(GalaxyGrid);
@@ -154,7 +172,7 @@ TSectorCoord TGame::SystemPlace(int p) const {
 }
 
 int TGame::MakePlanets(TSector& sector, TSectorCoord coord, int p) {
-    int planetCount = Random(6);
+    int planetCount = Random(MaxPlanets + 1);
     planetCount *= Random(2);
     if (p >= 0 && planetCount < 1) planetCount = 1;
     sector.PlanetCount = static_cast<int8_t>(planetCount);
@@ -176,13 +194,13 @@ int TGame::MakePlanets(TSector& sector, TSectorCoord coord, int p) {
 }
 
 void TGame::SettleHome(TSector& sector, TPlanet& planet, TSectorCoord coord, int p) {
-    planet.PlanetType = static_cast<uint8_t>(p == 0 ? 8 : 8 + p % 2);
+    planet.PlanetType = static_cast<uint8_t>(p == 0 ? HumanHomeType : HumanHomeType + p % 2);
     planet.Owner = static_cast<int8_t>(p);
-    planet.Population = 10;
+    planet.Population = HomePopulation;
     if (p == 0) {
         sector.Explored = true;
-        const double b = 2 * std::numbers::pi * R();
-        const double r = 1.1 * planet.Size;
+        const double b = 2 * std::numbers::pi * RandomReal();
+        const double r = FlagshipOrbit * planet.Size;
         const TVector2f at = Vector2f(static_cast<float>(planet.Position.x + r * std::cos(b)),
                                       static_cast<float>(planet.Position.y + r * std::sin(b)));
         TShip* flagship = AddShip(0, at, coord);
@@ -204,9 +222,9 @@ void TGame::ViewHomeSystem() {
         ViewSector = PlayerShip->Sector;
         CamPos = PlayerShip->Position;
     }
-    CamDist = CamDistTarget = 10;
+    CamDist = CamDistTarget = StartCamDist;
     CamYaw = CamYawTarget = PlayerShip != nullptr ? PlayerShip->Heading : 0.0f;
-    CamPitch = CamPitchTarget = 30;
+    CamPitch = CamPitchTarget = StartCamPitch;
 
     SectorZoom = true;
     MapSectorX = ViewSector.X;

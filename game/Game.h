@@ -72,14 +72,14 @@ class TGame {
     // the ship it returns is owned by Players[p].
     TShip* AddShip(int p, TVector2f position, TSectorCoord sector);
     // Orders ship to warp to destination in destSector (a sector of the grid); a ship already
-    // warping keeps its warp and nothing is drawn. Otherwise it starts aligning (WarpState 1)
-    // toward a point up to 30 units from destination (two random draws), loses its target, and
+    // warping keeps its warp and nothing is drawn. Otherwise it starts aligning (WarpAligning)
+    // toward a point up to WarpScatter units from destination (two random draws), loses its target, and
     // a flagship's order ends its player's combat mode. The jump itself is UpdateWarp's.
     void WarpTo(TShip& ship, TVector2f destination, TSectorCoord destSector);
     // One tick of ship's warp (WarpState > 0; p is its owner). Every tick the engine is on and
-    // the ship turns toward the warp target. While aligning (WarpState 1..254, counted up a
-    // tick) it eases forward once it faces within 20 degrees; on reaching 255 it stops. Then it
-    // jumps: WarpProgress rises by 500 / WarpDistance a tick, Sector and Position following the
+    // the ship turns toward the warp target. While aligning (WarpState counted up a tick) it
+    // keeps the flight rule (CruiseIfFacing); on reaching WarpJumping it stops. Then it
+    // jumps: WarpProgress rises by JumpSpeed / WarpDistance a tick, Sector and Position following the
     // eased line in galaxy coordinates. On arrival it stands on WarpTarget in WarpSector with
     // WarpState 0, engine off and a slow drift along its heading; Players[p] loses its
     // destination, and the human player's arrival explores the sector. No random draws.

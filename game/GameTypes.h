@@ -15,6 +15,8 @@ constexpr int PlayerCount = 8; // player 0 is the human, 1..7 the computer playe
 constexpr int PlanetTypeCount = 10;
 constexpr int MaxPlanets = 5;   // per sector
 constexpr int StarCount = 2000; // background stars
+// The background stars lie within StarFieldReach of the eye on every axis.
+constexpr float StarFieldReach = 100;
 constexpr int MaxBeams = 2000;
 constexpr float SectorSize = 100000; // local coordinates span 0..SectorSize on both axes
 // A sector's star sits at (SectorCentre, SectorCentre) of its local coordinates.
@@ -60,7 +62,7 @@ struct TSector {
 };
 
 struct TBackgroundStar {
-    TVector3f Position; // each component in [-100, 100)
+    TVector3f Position; // each component in [-StarFieldReach, StarFieldReach)
     TColor3b Color;
 };
 

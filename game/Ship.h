@@ -8,6 +8,15 @@
 // builds an escort.
 constexpr uint8_t FlagshipClass = 0, EscortClass = 1;
 
+// The values of TShip::WarpState: WarpAligning starts a warp, which counts up a tick while the
+// ship turns and gathers speed; at WarpJumping it travels the jump line.
+constexpr uint8_t WarpAligning = 1, WarpJumping = 255;
+// A warp ends up to WarpScatter units from the point it was ordered to; the jump covers
+// JumpSpeed galaxy units a tick, and the ship leaves it drifting at WarpExitSpeed along its
+// heading.
+constexpr int WarpScatter = 30, JumpSpeed = 500;
+constexpr double WarpExitSpeed = 0.1;
+
 class TShip {
   public:
     TShip() = default;
@@ -28,7 +37,7 @@ class TShip {
     TSectorCoord WarpSector;
     int8_t Owner = 0;
     uint8_t ShipClass = FlagshipClass; // FlagshipClass or EscortClass
-    uint8_t WarpState = 0;             // 0 none, 1..254 aligning, 255 jumping
+    uint8_t WarpState = 0;             // 0 none, 1..254 aligning, WarpJumping (255) jumping
     bool FleetMember = false;
     bool EngineOn = false;
     uint16_t Cooldown = 0;

@@ -10,8 +10,9 @@
 #include <numbers>
 
 namespace {
-// The column or row of a galaxy coordinate: truncated toward zero, limited to the grid.
-int SectorIndex(double galaxy) {
+// The grid column (or row) a galaxy x (or y) coordinate lies in: truncated toward zero, limited to
+// the grid.
+int SectorAlongAxis(double galaxy) {
     const double v = galaxy / SectorSizeD;
     if (!(v > 0)) return 0;
     if (v >= GalaxyGrid - 1) return GalaxyGrid - 1;
@@ -55,11 +56,11 @@ TShip* TGame::AddShip(int p, TVector2f position, TSectorCoord sector) {
 
 void TGame::WarpTo(TShip& ship, TVector2f destination, TSectorCoord destSector) {
     if (ship.WarpState > 0) return;
-    ship.WarpState = 1;
+    ship.WarpState = WarpAligning;
     ship.WarpSector = destSector;
     ship.WarpStart = GalaxyPosition(ship.Position, ship.Sector);
     const double a = 2 * std::numbers::pi * RandomReal();
-    const double r = 30 * RandomReal();
+    const double r = WarpScatter * RandomReal();
     ship.WarpTarget = Vector2f(static_cast<float>(destination.x + r * std::cos(a)),
                                static_cast<float>(destination.y + r * std::sin(a)));
     ship.WarpProgress = 0;
@@ -70,35 +71,35 @@ void TGame::WarpTo(TShip& ship, TVector2f destination, TSectorCoord destSector) 
 void TGame::UpdateWarp(TShip& ship, int p) {
     ship.EngineOn = true;
     const TVector2f v = GalaxyDelta(ship.Position, ship.WarpTarget, ship.Sector, ship.WarpSector);
-    const double d = SteerHeading(ship.Heading, Bearing(0, 0, v.x, v.y), 0.05);
+    const double turn = SteerHeading(ship.Heading, Bearing(0, 0, v.x, v.y), SteeredTurnGain);
     const double h = ship.Heading * DegToRad;
 
-    if (ship.WarpState < 255) {
+    if (ship.WarpState < WarpJumping) {
         ++ship.WarpState;
-        if (ship.WarpState == 255) {
+        if (ship.WarpState == WarpJumping) {
             ship.Velocity = Vector2f(0, 0);
             ship.WarpStart = GalaxyPosition(ship.Position, ship.Sector);
             // |GalaxyPosition(Position, WarpSector) - WarpStart|, exactly.
             ship.WarpDistance =
                 static_cast<float>(std::hypot((ship.WarpSector.X - ship.Sector.X) * SectorSizeD,
                                               (ship.WarpSector.Y - ship.Sector.Y) * SectorSizeD));
-        } else if (std::fabs(d) < 20) {
-            EaseToward(ship.Velocity, 0.8, ship.Heading, 0.02f);
+        } else {
+            CruiseIfFacing(ship.Velocity, ship.Heading, turn, PilotEase);
         }
         return;
     }
 
     ship.Velocity = Vector2f(0, 0);
     // A distance of 0 (a warp within one sector) completes the jump at once.
-    ship.WarpProgress = ship.WarpDistance > 0 ? ship.WarpProgress + 500 / ship.WarpDistance : 2.0f;
+    ship.WarpProgress = ship.WarpDistance > 0 ? ship.WarpProgress + JumpSpeed / ship.WarpDistance : 2.0f;
     if (ship.WarpProgress > 1) {
         ship.WarpProgress = 1;
         ship.WarpState = 0;
         if (ship.Owner == 0) Sectors[ship.WarpSector.X][ship.WarpSector.Y].Explored = true;
         Players[p].DestSector.X = -1;
         ship.EngineOn = false;
-        ship.Velocity =
-            Vector2f(static_cast<float>(0.1 * std::cos(h)), static_cast<float>(0.1 * std::sin(h)));
+        ship.Velocity = Vector2f(static_cast<float>(WarpExitSpeed * std::cos(h)),
+                                 static_cast<float>(WarpExitSpeed * std::sin(h)));
     }
     // The eased point on the jump line, in double so that arrival lands on WarpTarget exactly.
     const double s = SmoothStep(ship.WarpProgress);
@@ -106,7 +107,7 @@ void TGame::UpdateWarp(TShip& ship, int p) {
     const double gy = ship.WarpTarget.y + ship.WarpSector.Y * SectorSizeD;
     const double qx = ship.WarpStart.x + (gx - ship.WarpStart.x) * s;
     const double qy = ship.WarpStart.y + (gy - ship.WarpStart.y) * s;
-    ship.Sector = SectorCoord(SectorIndex(qx), SectorIndex(qy));
+    ship.Sector = SectorCoord(SectorAlongAxis(qx), SectorAlongAxis(qy));
     ship.Position = Vector2f(static_cast<float>(qx - ship.Sector.X * SectorSizeD),
                              static_cast<float>(qy - ship.Sector.Y * SectorSizeD));
 }

@@ -15,13 +15,14 @@ constexpr int PrefetchAhead = 4;
 void FlyFlagship(TShip& s, float camYaw) {
     s.EngineOn = Keys[KeyW];
     if (Keys[KeyW]) {
-        const double d = SteerHeading(s.Heading, static_cast<float>((camYaw - 90) * DegToRad), 0.03);
-        if (std::fabs(d) < 20) EaseToward(s.Velocity, 0.8, s.Heading, 0.02f);
+        const double turn =
+            SteerHeading(s.Heading, static_cast<float>((camYaw - 90) * DegToRad), PilotTurnGain);
+        CruiseIfFacing(s.Velocity, s.Heading, turn, PilotEase);
     } else if (Keys[KeyS]) {
-        s.Velocity = Vector2f(Lerp(s.Velocity.x, 0, 0.03f), Lerp(s.Velocity.y, 0, 0.03f));
+        s.Velocity = Vector2f(Lerp(s.Velocity.x, 0, BrakeEase), Lerp(s.Velocity.y, 0, BrakeEase));
     }
-    if (Keys[KeyA]) EaseToward(s.Velocity, 0.16, s.Heading - 90.0, 0.02f);
-    if (Keys[KeyD]) EaseToward(s.Velocity, 0.16, s.Heading + 90.0, 0.02f);
+    if (Keys[KeyA]) EaseToward(s.Velocity, StrafeSpeed, s.Heading - 90.0, PilotEase);
+    if (Keys[KeyD]) EaseToward(s.Velocity, StrafeSpeed, s.Heading + 90.0, PilotEase);
 }
 
 // Brings yaw within 180 degrees of target. Values far apart (only from a corrupted camera) are
@@ -46,10 +47,11 @@ void WrapHeading(TShip& s) {
     }
 }
 
-// A star coordinate moved back into [-100, 100] after it scrolled out on one side.
+// A star coordinate moved back into [-StarFieldReach, StarFieldReach] after it scrolled out on
+// one side.
 float WrapStar(float v) {
-    if (v > 100) return v - 200;
-    if (v < -100) return v + 200;
+    if (v > StarFieldReach) return v - 2 * StarFieldReach;
+    if (v < -StarFieldReach) return v + 2 * StarFieldReach;
     return v;
 }
 } // namespace
@@ -119,7 +121,7 @@ TVector2f TGame::StepShips() {
             else
                 ShipBehaviour(s, p, i);
             CombatStep(s);
-            if (s.WarpState < 255) s.Position = AddVector2f(s.Position, s.Velocity);
+            if (s.WarpState < WarpJumping) s.Position = AddVector2f(s.Position, s.Velocity);
             if (&s == PlayerShip) scroll = Vector2f(-s.Velocity.x, -s.Velocity.y);
             CrossSectorBorder(s);
             WrapHeading(s);

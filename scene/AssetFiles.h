@@ -37,7 +37,7 @@ inline constexpr TTextureFile SceneTextures[] = {
 // Loaded last, after the models.
 inline constexpr TTextureFile LogoTexture = {"logo", "textures\\logo.png", false, -1};
 
-enum class TModelRole : uint8_t { Ship0, Ship1, Planet, Back, Warp, Arrow };
+enum class TModelRole : uint8_t { Flagship, Escort, Planet, Back, Warp, Arrow };
 
 struct TModelFile {
     TModelRole Role;
@@ -50,8 +50,8 @@ struct TModelFile {
 
 // The models, one display list each, in loading order.
 inline constexpr TModelFile SceneModels[] = {
-    {TModelRole::Ship0, "objects\\ship0.w3d", true, 1},
-    {TModelRole::Ship1, "objects\\ship1.w3d", true, 1},
+    {TModelRole::Flagship, "objects\\ship0.w3d", true, 1},
+    {TModelRole::Escort, "objects\\ship1.w3d", true, 1},
     {TModelRole::Planet, "objects\\planet.w3d", false, 1},
     {TModelRole::Back, "objects\\back.w3d", false, 1},
     {TModelRole::Warp, "objects\\warp.w3d", false, 60},

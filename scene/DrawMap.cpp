@@ -6,6 +6,7 @@
 #include "engine/gl/qxGL.h"
 #include "engine/math/GameMath.h"
 #include "game/GameUnit.h"
+#include "scene/HudLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,21 +31,22 @@ void TSceneForm::DrawMap() {
 // horizontally and starting two cells below the top.
 void TSceneForm::DrawGalaxyOverview() {
     const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
-    const float u = H * 0.8f / (GalaxyGrid + 2);
+    const float u = H * MapHeightShare / (GalaxyGrid + Overview.TopCells);
     GL.glTranslatef(W / 2, 0, 0);
     GL.glScalef(u, u, 1);
-    GL.glTranslatef(-(GalaxyGrid / 2), 2, 0);
+    GL.glTranslatef(-(GalaxyGrid / 2), Overview.TopCells, 0);
     HoverGalaxySector(); // state: MapCursor, MapSectorX/Y, HoverKind
     Textures->SetTexByName("focus2", false);
     if (HoverKind == HoverOnSystem) {
         Engine->SetColor(0.0f, 1.0f, 1.0f, 0.3f);
         const float t = Engine->GetCycle(360, 0.05f);
-        Engine->DrawRotate(0, MapSectorX, MapSectorY, t, 0.5f, 0.5f, 2, 2);
-        Engine->DrawRotate(0, MapSectorX, MapSectorY, -2 * t, 0.5f, 0.5f, 2, 2);
+        const float ring = Overview.HoverRingCells;
+        Engine->DrawRotate(0, MapSectorX, MapSectorY, t, 0.5f, 0.5f, ring, ring);
+        Engine->DrawRotate(0, MapSectorX, MapSectorY, -2 * t, 0.5f, 0.5f, ring, ring);
     }
     if (FocusTime < 1) {
         Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(std::sin(180 * FocusTime * DegToRad)));
-        const float size = 20 * (1 - FocusTime);
+        const float size = Overview.FocusRingCells * (1 - FocusTime);
         Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f,
                            size, size);
         // state: the ring shrinks onto the camera's sector, and again while the flagship warps
@@ -57,7 +59,8 @@ void TSceneForm::DrawGalaxyOverview() {
             const TSector& s = Game->Sectors[x][y];
             if (!s.Color) continue;
             Engine->SetColor(Packed(*s.Color));
-            Engine->RectT(x - 1.6f, y - 1.6f, x + 1.6f, y + 1.6f);
+            const float r = Overview.StarHalfCells;
+            Engine->RectT(x - r, y - r, x + r, y + r);
         }
     if (Engine->FontCount == 0) return;
     TQXFont& font = *Engine->Fonts[0];
@@ -74,13 +77,14 @@ void TSceneForm::DrawGalaxyOverview() {
                 Engine->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
             else
                 Engine->SetColor(1.0f, 1.0f, 1.0f, 0.4f);
-            font.DrawCScale(s.Name, 0, static_cast<float>(x), y + 1.5f, 0.08f, 0.08f);
+            font.DrawCScale(s.Name, 0, static_cast<float>(x), y + Overview.NameBelowCells, Overview.NameScale,
+                            Overview.NameScale);
         }
 }
 
 // MapCursor := the map point under the mouse; when HoverKind is HoverNothing, the star system
-// nearest to it within two cells becomes the hovered one (MapSectorX/Y, HoverOnSystem; the first found in
-// row order on equal distances), else MapSectorX/Y are -1.
+// nearest to it within Overview.HoverCells becomes the hovered one (MapSectorX/Y, HoverOnSystem; the first
+// found in row order on equal distances), else MapSectorX/Y are -1.
 void TSceneForm::HoverGalaxySector() {
     const float H = static_cast<float>(ClientHeight());
     Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 0, 1), static_cast<float>(LastMouseX),
@@ -88,7 +92,7 @@ void TSceneForm::HoverGalaxySector() {
     MapSectorX = -1;
     MapSectorY = -1;
     if (HoverKind != HoverNothing) return;
-    float best = 2;
+    float best = Overview.HoverCells;
     for (int y = 0; y < GalaxyGrid; ++y)
         for (int x = 0; x < GalaxyGrid; ++x) {
             if (!Game->Sectors[x][y].Color) continue;
@@ -102,71 +106,92 @@ void TSceneForm::HoverGalaxySector() {
         }
 }
 
-// The sector's local square fills the width and the top 80 % of the height.
+// The sector's local square fills the width and the top MapHeightShare of the height.
 void TSceneForm::DrawSystemView() {
-    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
-    GL.glScalef(W / SectorSize, H * 0.8f / SectorSize, 1);
-    // state: MapCursor, the local point under the mouse, kept inside the square
-    Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 0, 1), static_cast<float>(LastMouseX),
-                        H - 1 - static_cast<float>(LastMouseY), MapCursor);
-    MapCursor.x = std::clamp(MapCursor.x, 0.0f, SectorSize);
-    MapCursor.y = std::clamp(MapCursor.y, 0.0f, SectorSize);
+    PickSystemPoint(); // state: MapCursor
     if (MapSectorX < 0 || MapSectorY < 0 || MapSectorX >= GalaxyGrid || MapSectorY >= GalaxyGrid) return;
     const TSectorCoord shown = SectorCoord(MapSectorX, MapSectorY);
-    const TPlayer& human = Game->Players[0];
-    if (human.DestSector.X > -1 && human.DestSector == shown) {
-        Textures->SetTexByName("warptarget", false);
-        Engine->SetColor(0.4f, 0.2f, 1.0f, MarkerTime);
-        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, Engine->GetCycle(360, 0.01f), 0.5f, 0.5f,
-                           13000, 12000);
-        Engine->SetColor(0.2f, 0.3f, 1.0f, MarkerTime);
-        Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -Engine->GetCycle(360, 0.027f), 0.5f, 0.5f,
-                           6000, 8000);
-    }
+    DrawFleetDestination(shown);
     const TSector& s = Game->Sectors[MapSectorX][MapSectorY];
     if (s.Color) {
         Textures->SetTexByName("star", false);
         Engine->SetColor(Packed(*s.Color));
-        Engine->DrawRotate(0, SectorCentre, SectorCentre, 0, 0.5f, 0.5f, 13000, 13000);
-        if (Game->ViewSector == shown) {
-            Textures->DisableTextures();
-            GL.glBegin(GL_LINES);
-            for (int p = 0; p < PlayerCount; ++p) {
-                const TPlayer& player = Game->Players[p];
-                for (int i = 0; i < player.ShipCount; ++i) {
-                    const TShip& ship = *player.Ships[i];
-                    if (ship.Sector != shown) continue;
-                    const float a =
-                        0.4f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.027f) * DegToRad));
-                    if (p == 0)
-                        Engine->SetColor(0.0f, 1.0f, 0.0f, a);
-                    else
-                        Engine->SetColor(1.0f, 0.0f, 0.0f, a);
-                    GL.glVertex2f(0, ship.Position.y);
-                    GL.glVertex2f(SectorSize, ship.Position.y);
-                    GL.glVertex2f(ship.Position.x, 0);
-                    GL.glVertex2f(ship.Position.x, SectorSize);
-                }
-            }
-            GL.glEnd();
-            Textures->EnableTextures();
-        }
-        Textures->SetTexByName("focus", false);
-        for (int i = 0; i < s.PlanetCount; ++i) {
-            const TPlanet& planet = s.Planets[i];
-            if (!s.Explored)
-                Engine->SetColor(0.3f, 0.3f, 1.0f);
-            else if (planet.Owner == 0)
-                Engine->SetColor(0.3f, 1.0f, 0.3f);
-            else if (planet.Owner > 0)
-                Engine->SetColor(1.0f, 0.3f, 0.3f);
-            else
-                Engine->SetColor(0.7f, 0.7f, 0.7f);
-            Engine->DrawRotate(0, planet.Position.x, planet.Position.y, 0, 0.5f, 0.5f, 2000, 2000);
-        }
+        Engine->DrawRotate(0, SectorCentre, SectorCentre, 0, 0.5f, 0.5f, SystemView.Star, SystemView.Star);
+        if (Game->ViewSector == shown) DrawShipCrosshairs(shown);
+        DrawPlanetMarkers(s);
     }
     Textures->SetTexByName("focus2", false);
     Engine->SetColor(1.0f, 1.0f, 1.0f,
                      0.7f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * DegToRad)));
-    Engine->DrawRotate(0, MapCursor.x, MapCursor.y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f, 5000, 5000);
+    Engine->DrawRotate(0, MapCursor.x, MapCursor.y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f,
+                       SystemView.Cursor, SystemView.Cursor);
+}
+
+// Scales the map to the sector's square; MapCursor := the local point under the mouse, kept
+// inside the square.
+void TSceneForm::PickSystemPoint() {
+    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
+    GL.glScalef(W / SectorSize, H * MapHeightShare / SectorSize, 1);
+    Engine->RayPlaneHit(Vector3f(0, 0, 0), Vector3f(0, 0, 1), static_cast<float>(LastMouseX),
+                        H - 1 - static_cast<float>(LastMouseY), MapCursor);
+    MapCursor.x = std::clamp(MapCursor.x, 0.0f, SectorSize);
+    MapCursor.y = std::clamp(MapCursor.y, 0.0f, SectorSize);
+}
+
+// The two turning rings of the human fleet's destination when it lies in the shown sector.
+void TSceneForm::DrawFleetDestination(TSectorCoord shown) {
+    const TPlayer& human = Game->Players[0];
+    if (human.DestSector.X <= -1 || !(human.DestSector == shown)) return;
+    Textures->SetTexByName("warptarget", false);
+    Engine->SetColor(0.4f, 0.2f, 1.0f, MarkerTime);
+    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, Engine->GetCycle(360, 0.01f), 0.5f, 0.5f,
+                       SystemView.DestOuterWidth, SystemView.DestOuterHeight);
+    Engine->SetColor(0.2f, 0.3f, 1.0f, MarkerTime);
+    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -Engine->GetCycle(360, 0.027f), 0.5f, 0.5f,
+                       SystemView.DestInnerWidth, SystemView.DestInnerHeight);
+}
+
+// Across the whole square, a pulsing horizontal and vertical line through every ship in the shown
+// sector, green for the human's, red for the others'.
+void TSceneForm::DrawShipCrosshairs(TSectorCoord shown) {
+    Textures->DisableTextures();
+    GL.glBegin(GL_LINES);
+    for (int p = 0; p < PlayerCount; ++p) {
+        const TPlayer& player = Game->Players[p];
+        for (int i = 0; i < player.ShipCount; ++i) {
+            const TShip& ship = *player.Ships[i];
+            if (ship.Sector != shown) continue;
+            const float a =
+                0.4f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.027f) * DegToRad));
+            if (p == 0)
+                Engine->SetColor(0.0f, 1.0f, 0.0f, a);
+            else
+                Engine->SetColor(1.0f, 0.0f, 0.0f, a);
+            GL.glVertex2f(0, ship.Position.y);
+            GL.glVertex2f(SectorSize, ship.Position.y);
+            GL.glVertex2f(ship.Position.x, 0);
+            GL.glVertex2f(ship.Position.x, SectorSize);
+        }
+    }
+    GL.glEnd();
+    Textures->EnableTextures();
+}
+
+// A ring on every planet of the system: blue while unexplored, else by owner (green the human's,
+// red a computer player's, grey nobody's).
+void TSceneForm::DrawPlanetMarkers(const TSector& s) {
+    Textures->SetTexByName("focus", false);
+    for (int i = 0; i < s.PlanetCount; ++i) {
+        const TPlanet& planet = s.Planets[i];
+        if (!s.Explored)
+            Engine->SetColor(0.3f, 0.3f, 1.0f);
+        else if (planet.Owner == 0)
+            Engine->SetColor(0.3f, 1.0f, 0.3f);
+        else if (planet.Owner > 0)
+            Engine->SetColor(1.0f, 0.3f, 0.3f);
+        else
+            Engine->SetColor(0.7f, 0.7f, 0.7f);
+        Engine->DrawRotate(0, planet.Position.x, planet.Position.y, 0, 0.5f, 0.5f, SystemView.Planet,
+                           SystemView.Planet);
+    }
 }

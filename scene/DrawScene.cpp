@@ -10,6 +10,7 @@
 #include "engine/math/GameMath.h"
 #include "engine/math/qxMatrix.h"
 #include "game/GameUnit.h"
+#include "scene/HudLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +30,12 @@ int32_t PackedA(const TColor4b& c) {
 // low detail.
 constexpr float LowDetailPixels = 2;
 
-// out := camera x the ship's own transform (its place, roll and heading), the matrix the GL
-// makes of glTranslatef and two glRotatef calls, in single precision.
+// out := camera x the ship's own transform (its place, roll and heading), the products in single
+// precision as the GL makes them of glTranslatef and two glRotatef calls.
 void ShipTransform(const float camera[16], const TShip& s, float out[16]) {
+    const float place[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, s.Position.x, 0, s.Position.y, 1};
     float m[16];
-    std::copy(camera, camera + 16, m);
-    for (int r = 0; r < 4; ++r)
-        m[12 + r] = m[r] * s.Position.x + m[8 + r] * s.Position.y + m[12 + r];
+    MatrixProduct(camera, place, m);
     const float roll = s.Roll * static_cast<float>(DegToRad),
                 yaw = (270 - s.Heading) * static_cast<float>(DegToRad);
     const float rz[16] = {
@@ -74,7 +74,7 @@ void TSceneForm::DrawScene() {
     // Into the sector: local point (x, y) is GL (x, 0, y) from here on.
     EnterSector();
     PickGround(); // state: MapCursor
-    Engine->SetLight(0, GL_POSITION, SectorCentre, 500, SectorCentre, 1);
+    Engine->SetLight(0, GL_POSITION, SectorCentre, SceneLayout.SunHeight, SectorCentre, 1);
 
     if (sector.Color) DrawStarAndPlanets(sector, nearest);
     DrawStarField();
@@ -148,7 +148,7 @@ void TSceneForm::DrawSkyBox(const std::string& backName) {
     rs.SetDepthTest(false);
     rs.SetLighting(false);
     rs.SetAddBlend(true);
-    GL.glScalef(1000, 1000, 1000);
+    GL.glScalef(SceneLayout.SkyReach, SceneLayout.SkyReach, SceneLayout.SkyReach);
     Engine->SetColor(1.0f, 1.0f, 1.0f);
     Textures->SetTexByName(backName, false);
     for (int i = 0; i < 4; ++i) {
@@ -207,18 +207,20 @@ void TSceneForm::DrawStarAndPlanets(const TSector& sector, const TPlanet* neares
     Engine->SetColor(starColor);
     Textures->SetTexByName("sun", false);
     GL.glPushMatrix();
-    GL.glTranslatef(SectorCentre, 500, SectorCentre);
+    GL.glTranslatef(SectorCentre, SceneLayout.SunHeight, SectorCentre);
     GL.glRotatef(90 - static_cast<float>(RadToDeg) *
                           Bearing(Game->CamPos.x, Game->CamPos.y, SectorCentre, SectorCentre),
                  0, 1, 0);
     const float d = std::hypot(SectorCentre - Game->CamPos.x, SectorCentre - Game->CamPos.y);
-    GL.glRotatef(-static_cast<float>(RadToDeg) * Bearing(0, 0, d, 500), 1, 0, 0);
-    GL.glScalef(5, 5, 5);
-    Engine->RectT(-60, -60, 60, 60);
+    GL.glRotatef(-static_cast<float>(RadToDeg) * Bearing(0, 0, d, SceneLayout.SunHeight), 1, 0, 0);
+    GL.glScalef(SceneLayout.SunScale, SceneLayout.SunScale, SceneLayout.SunScale);
+    const int sun = SceneLayout.SunHalf;
+    Engine->RectT(-sun, -sun, sun, sun);
     rs.SetAddBlend(true);
     Textures->SetTexByName("glow", false);
     Engine->SetColor(0.5f, 0.5f, 0.5f);
-    Engine->RectT(-120, -40, 120, 40);
+    const int glowX = SceneLayout.GlowHalfWidth, glowY = SceneLayout.GlowHalfHeight;
+    Engine->RectT(-glowX, -glowY, glowX, glowY);
     GL.glPopMatrix();
     rs.Pop();
 
@@ -228,7 +230,7 @@ void TSceneForm::DrawStarAndPlanets(const TSector& sector, const TPlanet* neares
     for (int i = 0; i < sector.PlanetCount; ++i) {
         const TPlanet& p = sector.Planets[i];
         GL.glPushMatrix();
-        GL.glTranslatef(p.Position.x, -1.1f * p.Size, p.Position.y);
+        GL.glTranslatef(p.Position.x, -SceneLayout.PlanetDepth * p.Size, p.Position.y);
         GL.glScalef(p.Size, p.Size, p.Size);
         Textures->SetTex(Game->PlanetTypes[p.PlanetType].TextureIndex, false);
         if (PlanetList) PlanetList->CallList();
@@ -241,7 +243,7 @@ void TSceneForm::DrawStarAndPlanets(const TSector& sector, const TPlanet* neares
                          0.5f + 0.5f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * DegToRad)));
         Textures->DisableTextures();
         GL.glPushMatrix();
-        GL.glTranslatef(nearest->Position.x, 50, nearest->Position.y);
+        GL.glTranslatef(nearest->Position.x, SceneLayout.ArrowHeight, nearest->Position.y);
         if (ArrowList) ArrowList->CallList();
         Textures->EnableTextures();
         GL.glPopMatrix();
@@ -377,19 +379,16 @@ void TSceneForm::EmitEngineTrails() {
         for (int i = 0; i < player.ShipCount; ++i) {
             const TShip& s = *player.Ships[i];
             if (s.Sector != Game->ViewSector || !s.EngineOn) continue;
-            const bool flagship = s.ShipClass == FlagshipClass;
-            const int k0 = flagship ? 5 : 3;
-            const float step = flagship ? 8.0f : 12.0f;
-            const float size = flagship ? 0.25f : 0.15f;
-            const float radius = flagship ? 0.8f : 0.4f;
+            const TTrailLayout& trail = s.ShipClass == FlagshipClass ? FlagshipTrail : EscortTrail;
             const double h = s.Heading * DegToRad;
-            for (int k = -k0; k <= k0; ++k) {
-                const double a = (s.Heading + step * k) * DegToRad;
-                TParticle& part = particles->AddParticle(
-                    0, 0.5f, 1.0f, 1.0f, size, s.Position.x - radius * static_cast<float>(std::cos(a)), 0,
-                    s.Position.y - radius * static_cast<float>(std::sin(a)));
-                part.Velocity = Vector3f(s.Velocity.x - 0.08f * static_cast<float>(std::cos(h)), 0,
-                                         s.Velocity.y - 0.08f * static_cast<float>(std::sin(h)));
+            for (int k = -trail.HalfFan; k <= trail.HalfFan; ++k) {
+                const double a = (s.Heading + trail.StepDegrees * k) * DegToRad;
+                TParticle& part =
+                    particles->AddParticle(0, 0.5f, 1.0f, 1.0f, trail.Size,
+                                           s.Position.x - trail.Behind * static_cast<float>(std::cos(a)), 0,
+                                           s.Position.y - trail.Behind * static_cast<float>(std::sin(a)));
+                part.Velocity = Vector3f(s.Velocity.x - TrailDrift * static_cast<float>(std::cos(h)), 0,
+                                         s.Velocity.y - TrailDrift * static_cast<float>(std::sin(h)));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/gl/qxGL.h"
 #include "engine/math/GameMath.h"
 #include "game/GameUnit.h"
+#include "scene/HudLayout.h"
 
 #include <cmath>
 #include <cstdio>
@@ -56,7 +57,8 @@ void TSceneForm::DrawButtons() {
             Engine->SetColor(1.0f, 1.0f, 1.0f, 0.8f + 0.2f * static_cast<float>(std::sin(p * DegToRad)));
         else
             Engine->SetColor(1.0f, 1.0f, 1.0f);
-        Engine->DrawTexture(0, static_cast<float>(b.X - 2), static_cast<float>(b.Y - 2), size + 4, size + 4);
+        Engine->DrawTexture(0, static_cast<float>(b.X - ButtonRing), static_cast<float>(b.Y - ButtonRing),
+                            size + 2 * ButtonRing, size + 2 * ButtonRing);
     }
     Engine->RenderSettings->SetAddBlend(false);
     GL.glPopMatrix();
@@ -67,33 +69,37 @@ void TSceneForm::DrawOverlayText(const TPlanet* nearest) {
     TQXFont& font = *Engine->Fonts[0];
     const float W = static_cast<float>(ClientWidth());
     const TSector& sector = Game->Sectors[PlayerShip->Sector.X][PlayerShip->Sector.Y];
-    font.DrawScale(sector.Name, 0, W - 200, 20, 2, 2);
+    font.DrawScale(sector.Name, 0, W - Overlay.NameInset, Overlay.NameY, Overlay.NameScale,
+                   Overlay.NameScale);
     if (nearest) {
         // The texts live from frame to frame: drawing the panel takes nothing from the heap.
         static const std::string info = "Planet information:", you = "Owner: You",
                                  unclaimed = "Owner: <unclaimed>";
-        font.Draw(info, 0, W - 200, 60);
-        font.Draw(PlanetTypeNames[nearest->PlanetType % 10], 0, W - 180, 80);
-        font.Draw(Format(HudText, "Size: %.2f", nearest->Size), 0, W - 180, 95);
+        const float x = W - Overlay.LineInset;
+        font.Draw(info, 0, W - Overlay.NameInset, Overlay.TitleY);
+        font.Draw(PlanetTypeNames[nearest->PlanetType % PlanetTypeCount], 0, x, Overlay.TypeY);
+        font.Draw(Format(HudText, "Size: %.2f", nearest->Size), 0, x, Overlay.SizeY);
         font.Draw(
             Format(HudText, "Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), 0,
-            W - 180, 110);
+            x, Overlay.PopulationY);
         if (nearest->Owner == 0)
-            font.Draw(you, 0, W - 180, 125);
-        else if (nearest->Owner >= 1 && nearest->Owner <= 7)
-            font.Draw(Format(HudText, "Owner: Hostile #%.0f", nearest->Owner), 0, W - 180, 125);
+            font.Draw(you, 0, x, Overlay.OwnerY);
+        else if (nearest->Owner >= 1 && nearest->Owner < PlayerCount)
+            font.Draw(Format(HudText, "Owner: Hostile #%.0f", nearest->Owner), 0, x, Overlay.OwnerY);
         else
-            font.Draw(unclaimed, 0, W - 180, 125);
+            font.Draw(unclaimed, 0, x, Overlay.OwnerY);
     }
     if (PlayerShip->Target) {
         const double c = Engine->GetCycle(360, 0.1f);
         Engine->SetColor(1.0f, 0.0f, 0.0f, 0.7f + 0.3f * static_cast<float>(std::sin(c * DegToRad)));
-        font.DrawCScale("<TARGET LOCKED>", 0, W / 2, 20, 2, 2);
+        font.DrawCScale("<TARGET LOCKED>", 0, W / 2, Overlay.TargetY, Overlay.TargetScale,
+                        Overlay.TargetScale);
     }
     const int count = static_cast<int>(MessageLog.size());
     for (int i = 0; i < count; ++i) {
         Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(i + 1) / count);
-        font.DrawScale(MessageLog[i], 0, 40, 200.0f + 20 * i, 1.5f, 1.5f);
+        font.DrawScale(MessageLog[i], 0, Overlay.LogX, Overlay.LogY + Overlay.LogStep * i, Overlay.LogScale,
+                       Overlay.LogScale);
     }
 }
 
@@ -108,9 +114,10 @@ void TSceneForm::DrawLogo() {
     Engine->RenderSettings->SetAddBlend(true);
     Textures->SetTexByName("logo", false);
     Engine->SetColor(1.0f, 1.0f, 1.0f, (LogoEnd - t) * t);
-    Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, 0.8f * W, 0.1f * W);
+    Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, Logo.Width * W, Logo.Height * W);
     Engine->SetColor(0.0f, 0.3f, 1.0f, (1.5f - t) * t);
-    Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, W * (0.5f * t + 0.8f), 0.10625f * W / (1 + t));
+    Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, W * (Logo.StreakGrowth * t + Logo.StreakWidth),
+                       Logo.StreakHeight * W / (1 + t));
     Engine->RenderSettings->SetAddBlend(false);
     Engine->Disable2D();
 }

@@ -39,8 +39,8 @@ constexpr int32_t DragNone = 0, DragLeft = 1, DragOther = 2;
 constexpr int32_t AttackButton = 0, SendFleetButton = 2, MapButton = 4;
 
 // The start-up logo's clock (TSceneForm::IntroTime): it rises by LogoStep a frame while below
-// LogoEnd, the logo being drawn until then; the game ticks once it is past LogoFreeze.
-constexpr float LogoStep = 0.005f, LogoFreeze = 1.1f, LogoEnd = 2;
+// LogoEnd, the logo being drawn until then; the game ticks once it is past LogoTickStart.
+constexpr float LogoStep = 0.005f, LogoTickStart = 1.1f, LogoEnd = 2;
 
 // One round command button of the overlay.
 struct THudButton {
@@ -156,5 +156,10 @@ class TSceneForm : public TForm {
     void DrawMap();
     void DrawGalaxyOverview();
     void HoverGalaxySector();
+    // The view of the system MapSectorX/Y and its steps.
     void DrawSystemView();
+    void PickSystemPoint();
+    void DrawFleetDestination(TSectorCoord shown);
+    void DrawShipCrosshairs(TSectorCoord shown);
+    void DrawPlanetMarkers(const TSector& s);
 };

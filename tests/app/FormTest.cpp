@@ -5,16 +5,33 @@
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
+#include "scene/HudLayout.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 // The window point of a galaxy cell on the overview (see the map transform).
 void CellToWindow(const TForm1& form, int cx, int cy, int& x, int& y) {
     const float W = static_cast<float>(form.ClientWidth()), H = static_cast<float>(form.ClientHeight());
-    const float u = H * 0.8f / 32;
-    x = static_cast<int>(std::lround(W / 2 + (cx - 15) * u));
-    y = static_cast<int>(std::lround((cy + 2) * u));
+    const float u = H * MapHeightShare / (GalaxyGrid + Overview.TopCells);
+    x = static_cast<int>(std::lround(W / 2 + (cx - GalaxyGrid / 2) * u));
+    y = static_cast<int>(std::lround((cy + Overview.TopCells) * u));
+}
+
+// What a tick of the game changes: every ship's place, heading and velocity and every planet's
+// population.
+std::vector<float> TickedState(const TGame& g) {
+    std::vector<float> state;
+    for (const TPlayer& player : g.Players)
+        for (const auto& s : player.Ships)
+            state.insert(state.end(),
+                         {s->Position.x, s->Position.y, s->Heading, s->Velocity.x, s->Velocity.y});
+    for (const auto& column : g.Sectors)
+        for (const TSector& sector : column)
+            for (const TPlanet& planet : sector.Planets)
+                state.push_back(planet.Population);
+    return state;
 }
 } // namespace
 
@@ -61,16 +78,19 @@ TEST_F(AppTest, StartUpSetsViewAndProjectionFromTheWindowShape) {
 
 TEST_F(AppTest, LogoThenHomeSystemWithOverlay) {
     CreateForm();
+    ASSERT_TRUE(Game);
+    const std::vector<float> atStart = TickedState(*Game);
     Frames(60);
     const int W = Form->ClientWidth(), H = Form->ClientHeight();
     std::vector<uint8_t> rgb = Screen();
     // The logo sits in the middle of a black veil; the corners are dark.
     EXPECT_GT(Brightness(rgb, W / 4, H / 2 - 10, 3 * W / 4, H / 2 + 10), 15.0);
     EXPECT_LT(Brightness(rgb, 0, 0, 40, 40), 5.0);
-    EXPECT_FLOAT_EQ(Game->CamDist, Game->CamDist); // the game stands still during the logo
+    EXPECT_EQ(TickedState(*Game), atStart); // the game stands still during the logo
 
     SkipIntro();
     Frames(2);
+    EXPECT_NE(TickedState(*Game), atStart); // and runs once it has faded
     rgb = Screen();
     SaveShot("home");
     // Buttons 0 and 4 are drawn, 0 and 2 follow the game state.

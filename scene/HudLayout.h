@@ -1,0 +1,83 @@
+// HudLayout.h -- where the overlay, the start-up logo, the galaxy map and the scene's sprites go
+// and how big they are drawn. Window positions are pixels from the top left of the client area.
+#pragma once
+
+// The overlay text: the sector name at the top right with the planet panel below it, the target
+// notice at the top centre and the message log on the left.
+struct TOverlayLayout {
+    float NameInset = 200; // the sector name and the panel title start this far left of the right edge
+    float NameY = 20;
+    float NameScale = 2;
+    float TitleY = 60;
+    float LineInset = 180; // the panel's lines: type, size, population and owner
+    float TypeY = 80, SizeY = 95, PopulationY = 110, OwnerY = 125;
+    float TargetY = 20; // the target notice, centred
+    float TargetScale = 2;
+    float LogX = 40, LogY = 200.0f; // the oldest line of the log; each next one LogStep lower
+    int LogStep = 20;
+    float LogScale = 1.5f;
+};
+inline constexpr TOverlayLayout Overlay{};
+
+// The command buttons: the glow ring of an enabled button reaches ButtonRing pixels beyond it.
+inline constexpr int ButtonRing = 2;
+
+// The logo in the middle of the window, in window widths: the word Width x Height, its blue streak
+// StreakWidth wide at first (growing by StreakGrowth a unit of IntroTime) and StreakHeight high
+// (shrinking with 1 + IntroTime).
+struct TLogoLayout {
+    float Width = 0.8f, Height = 0.1f;
+    float StreakWidth = 0.8f, StreakGrowth = 0.5f, StreakHeight = 0.10625f;
+};
+inline constexpr TLogoLayout Logo{};
+
+// The galaxy map. Both views fill the width and the top MapHeightShare of the window's height.
+inline constexpr float MapHeightShare = 0.8f;
+// The overview in grid cells: the grid starts TopCells below the top; a star is
+// 2 * StarHalfCells across, its name NameBelowCells below its centre at NameScale; the mouse
+// hovers a system within HoverCells; the hover rings are HoverRingCells and the camera's
+// focus ring starts FocusRingCells across.
+struct TOverviewLayout {
+    int TopCells = 2;
+    float StarHalfCells = 1.6f;
+    float NameBelowCells = 1.5f, NameScale = 0.08f;
+    float HoverCells = 2;
+    float HoverRingCells = 2;
+    float FocusRingCells = 20;
+};
+inline constexpr TOverviewLayout Overview{};
+
+// The view of one system in local units: the star sprite, the planet and cursor rings, and the
+// two rings of the fleet destination.
+struct TSystemViewLayout {
+    float Star = 13000;
+    float Planet = 2000;
+    float Cursor = 5000;
+    float DestOuterWidth = 13000, DestOuterHeight = 12000;
+    float DestInnerWidth = 6000, DestInnerHeight = 8000;
+};
+inline constexpr TSystemViewLayout SystemView{};
+
+// The scene's sprites and markers in local units of the sector (y up): the sun sprite sits
+// SunHeight above the star, SunScale times a square of SunHalf, its glow GlowHalfWidth x
+// GlowHalfHeight before that scale; a planet floats PlanetDepth of its size below the ground
+// plane; the arrow over the nearest planet hangs at ArrowHeight; the sky box has SkyReach.
+struct TSceneLayout {
+    int SunHeight = 500;
+    float SunScale = 5;
+    int SunHalf = 60;
+    int GlowHalfWidth = 120, GlowHalfHeight = 40;
+    float PlanetDepth = 1.1f;
+    int ArrowHeight = 50;
+    int SkyReach = 1000;
+};
+inline constexpr TSceneLayout SceneLayout{};
+
+// A ship's engine trail: a fan of 2 * HalfFan + 1 particles StepDegrees apart, Behind units
+// behind the ship's centre, each Size big; they drift back from the ship at TrailDrift a tick.
+struct TTrailLayout {
+    int HalfFan;
+    float StepDegrees, Size, Behind;
+};
+inline constexpr TTrailLayout FlagshipTrail{5, 8.0f, 0.25f, 0.8f}, EscortTrail{3, 12.0f, 0.15f, 0.4f};
+inline constexpr float TrailDrift = 0.08f;
