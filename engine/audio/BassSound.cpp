@@ -4,27 +4,8 @@
 #include "platform/audio/AudioLib.h"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <system_error>
 
 namespace {
-
-// The extension from the last '.', dot included, lower-cased; "" when there is none.
-std::string LowerExtension(const std::string& fileName) {
-    const size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos) return "";
-    std::string ext = fileName.substr(dot);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
-
-bool FileExists(const std::string& fileName) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(fileName, ec);
-    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
 
 bool IsMusicExtension(const std::string& ext) {
     return ext == ".s3m" || ext == ".mod" || ext == ".xm" || ext == ".it" || ext == ".mtm";
@@ -45,11 +26,11 @@ void TBassSound::Load(const std::string& fileName) {
     if (Loaded) Unload();
     std::string path = fileName;
     FixPath(path);
-    if (!path.empty() && !FileExists(path)) {
+    if (!path.empty() && !IsNonFolder(path)) {
         SetError("[BassSound] File \"" + path + "\" not found.");
         return;
     }
-    const std::string ext = LowerExtension(path);
+    const std::string ext = FileExtension(path);
     if (ext == ".wav") {
         Handle = AudSampleLoad(false, path.c_str(), 0, 0, static_cast<uint32_t>(std::max(ChannelCount, 0)),
                                AUD_SAMPLE_OVER_POS);

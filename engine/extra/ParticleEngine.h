@@ -124,6 +124,11 @@ class TParticleEngine {
     // the particle count reaches a new high.
     std::vector<TQuadVertex> QuadVertices;
     std::vector<TQuadRun> QuadRuns;
+    // The steps of DrawParticles (gl/ParticleDraw.cpp). GatherQuads fills QuadVertices and
+    // QuadRuns with the visible quads of the first count particles that pass Filter and returns
+    // the last particle that passed it (null when none did); DrawQuadRuns sends the runs.
+    const TParticle* GatherQuads(int32_t count, int32_t Filter);
+    void DrawQuadRuns();
 
     // The particle's type; a Kind outside Types reads as an all-zero type (alpha 0, so such a
     // particle is removed at its first update).

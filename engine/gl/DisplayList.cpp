@@ -20,11 +20,8 @@ TDisplayList::~TDisplayList() {
 void TDisplayList::BeginList(bool execute) {
     if (Textures) Textures->CurrentTexture = ctListRecording;
     GL.glNewList(ListId, execute ? GL_COMPILE_AND_EXECUTE : GL_COMPILE);
-    for (int i = 0; i < ListTextureCount; ++i) {
-        int32_t index = ListTextures[i];
-        if (Textures && index < Textures->Count && Textures->Items[index].RefCount > 0)
-            --Textures->Items[index].RefCount;
-    }
+    for (int i = 0; i < ListTextureCount; ++i)
+        if (Textures) Textures->DropReference(ListTextures[i]);
     ListTextureCount = 0;
     ListTextures.clear();
 }
@@ -43,13 +40,13 @@ void TDisplayList::AddTexture(int32_t index, bool add) {
     auto held = std::find(ListTextures.begin(), ListTextures.end(), index);
     if (add) {
         if (held != ListTextures.end() || index >= Textures->Count) return;
-        ++Textures->Items[index].RefCount;
+        Textures->AddReference(index);
         ListTextures.push_back(index);
         ++ListTextureCount;
         return;
     }
     if (held == ListTextures.end()) return;
-    if (index < Textures->Count && Textures->Items[index].RefCount > 0) --Textures->Items[index].RefCount;
+    Textures->DropReference(index);
     *held = ListTextures.back();
     ListTextures.pop_back();
     --ListTextureCount;

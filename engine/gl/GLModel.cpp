@@ -1,4 +1,5 @@
-// GLModel.cpp -- drawing models: material textures and display-list compilation.
+// GLModel.cpp -- drawing models: material textures, display-list compilation, and the material
+// and client arrays every model drawing shares.
 #include "engine/gl/GLModel.h"
 
 #include "engine/gl/qxGL.h"
@@ -13,7 +14,7 @@ void TGLModel::LoadTextures(std::string path) {
         // than hand out a reference to a deleted texture.
         if (idx >= 0 && Textures->Items[idx].InUse) {
             m.TextureIndex = static_cast<int16_t>(idx);
-            ++Textures->Items[idx].RefCount;
+            Textures->AddReference(idx);
         } else if (!m.TextureName.empty()) {
             m.TextureIndex = static_cast<int16_t>(
                 Textures->AddTexture(m.TextureName, path + m.TextureName, m.TextureAlpha));
@@ -37,22 +38,41 @@ TGLModel::~TGLModel() {
     ReleaseTextures();
 }
 
-void TGLModel::SetPointers() {
-    GL.glVertexPointer(3, GL_FLOAT, 0, Vertices.data());
-    GL.glNormalPointer(GL_FLOAT, 0, Normals.data());
-    GL.glTexCoordPointer(2, GL_FLOAT, 0, TexCoords.data());
+void ApplyMaterial(const TMaterial& m, bool useColors) {
+    Textures->SetTex(m.TextureIndex, false);
+    Engine->SetSpecular(m.Specular > 0.01f, m.Specular, m.Specular, m.Specular, m.Shininess);
+    Engine->RenderSettings->SetAddBlend(m.Additive);
+    if (useColors) GL.glColor4ubv(&m.Color.R);
 }
 
-void TGLModel::EnableArrays() {
+void EnableModelArrays() {
     GL.glEnableClientState(GL_VERTEX_ARRAY);
     GL.glEnableClientState(GL_NORMAL_ARRAY);
     GL.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-void TGLModel::DisableArrays() {
+void DisableModelArrays() {
     GL.glDisableClientState(GL_VERTEX_ARRAY);
     GL.glDisableClientState(GL_NORMAL_ARRAY);
     GL.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void SetModelArrays(const TVector3f* vertices, const TVector3f* normals, const TVector2f* texCoords) {
+    GL.glVertexPointer(3, GL_FLOAT, 0, vertices);
+    GL.glNormalPointer(GL_FLOAT, 0, normals);
+    GL.glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+}
+
+void TGLModel::SetPointers() {
+    SetModelArrays(Vertices.data(), Normals.data(), TexCoords.data());
+}
+
+void TGLModel::EnableArrays() {
+    EnableModelArrays();
+}
+
+void TGLModel::DisableArrays() {
+    DisableModelArrays();
 }
 
 bool TGLModel::GroupDrawable(const TFaceGroup& g) const {
@@ -68,13 +88,8 @@ void TGLModel::Render() {
     Engine->RenderSettings->Push();
     for (int i = 0; i < GroupCount; ++i) {
         const TFaceGroup& g = Groups[i];
-        if (g.Material >= 0 && g.Material < MaterialCount && UseMaterials) {
-            const TMaterial& m = Materials[g.Material];
-            Textures->SetTex(m.TextureIndex, false);
-            Engine->SetSpecular(m.Specular > 0.01f, m.Specular, m.Specular, m.Specular, m.Shininess);
-            Engine->RenderSettings->SetAddBlend(m.Additive);
-            if (UseColors) GL.glColor4ubv(&m.Color.R);
-        }
+        if (g.Material >= 0 && g.Material < MaterialCount && UseMaterials)
+            ApplyMaterial(Materials[g.Material], UseColors);
         DrawGroup(i);
     }
     Engine->RenderSettings->Pop();

@@ -9,6 +9,16 @@
 
 class TDisplayList;
 
+// What every model drawing shares (TGLModel, TGroupLists), through the global Engine, Textures
+// and GL. ApplyMaterial sets a face group's material: its texture, specular light (switched on
+// only above 0.01), additive blending, and its colour when useColors.
+void ApplyMaterial(const TMaterial& m, bool useColors);
+// The three client arrays models draw from: positions, normals, texture coordinates (floats,
+// tightly packed).
+void EnableModelArrays();
+void DisableModelArrays();
+void SetModelArrays(const TVector3f* vertices, const TVector3f* normals, const TVector2f* texCoords);
+
 // Works on the global Engine and Textures, with the engine's GL context current. Each
 // material's TextureIndex holds one reference on its texture from LoadTextures until
 // ReleaseTextures or the destructor. Not copyable.

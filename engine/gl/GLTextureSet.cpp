@@ -27,8 +27,8 @@ int32_t TGLTextureSet::AddTexture(const std::string& name, std::string file, boo
     FixPath(file);
     int32_t index = AddTexture2(name, file, alpha);
     if (index < 0) return index;
+    AddReference(index);
     TTexture& t = Items[index];
-    ++t.RefCount;
     if (t.GLTexture == 0) GL.glGenTextures(1, &t.GLTexture);
     Set3D(false, false);
     LoadTexture(index, file, alpha);
@@ -167,8 +167,8 @@ void TGLTextureSet::SetTexByName(const std::string& name, bool force) {
 }
 
 void TGLTextureSet::ReleaseTexture(int32_t index, bool force) {
+    DropReference(index);
     TTexture& t = Items[index];
-    if (t.RefCount > 0) --t.RefCount;
     if (!force && t.RefCount > 0) return;
     if (t.GLTexture != 0) {
         GL.glDeleteTextures(1, &t.GLTexture);

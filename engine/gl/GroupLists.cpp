@@ -3,6 +3,7 @@
 
 #include "engine/gl/GLModel.h"
 #include "engine/gl/qxGL.h"
+#include "engine/math/qxMatrix.h"
 
 #include <cmath>
 #include <map>
@@ -69,14 +70,9 @@ void TGroupLists::Make(TGLModel& model, float lowDetailCell) {
         group.List = std::make_unique<TDisplayList>(true);
         const TFaceGroup& faces = model.Groups[static_cast<size_t>(g)];
         if (model.UseMaterials && faces.Material >= 0 && faces.Material < model.MaterialCount) {
-            const TMaterial& m = model.Materials[static_cast<size_t>(faces.Material)];
             group.HasMaterial = true;
-            group.Texture = m.TextureIndex;
-            group.Specular = m.Specular;
-            group.Shininess = m.Shininess;
-            group.Additive = m.Additive;
-            group.Color = m.Color;
-            group.List->AddTexture(m.TextureIndex, true);
+            group.Material = model.Materials[static_cast<size_t>(faces.Material)];
+            group.List->AddTexture(group.Material.TextureIndex, true);
         }
         model.EnableArrays();
         model.DrawGroup(g);
@@ -91,12 +87,7 @@ void TGroupLists::Make(TGLModel& model, float lowDetailCell) {
 void TGroupLists::SetMaterial(int32_t g) const {
     if (g < 0 || g >= GroupCount()) return;
     const TGroup& group = Groups[static_cast<size_t>(g)];
-    if (!group.HasMaterial) return;
-    Textures->SetTex(group.Texture, false);
-    Engine->SetSpecular(group.Specular > 0.01f, group.Specular, group.Specular, group.Specular,
-                        group.Shininess);
-    Engine->RenderSettings->SetAddBlend(group.Additive);
-    if (UseColors) GL.glColor4ubv(&group.Color.R);
+    if (group.HasMaterial) ApplyMaterial(group.Material, UseColors);
 }
 
 int32_t TGroupLists::LastMaterialGroup() const {
@@ -134,13 +125,12 @@ void TGroupLists::AddLowDetailCopy(const float m[16]) {
         for (size_t i = 0; i < low.Vertices.size(); ++i) {
             const TVector3f& p = low.Vertices[i];
             const TVector3f& n = low.Normals[i];
-            copies.Vertices.push_back(TVector3f{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                                                m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                                                m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]});
+            float eye[4], turned[3];
+            TransformPoint(m, p.x, p.y, p.z, eye);
+            copies.Vertices.push_back(TVector3f{eye[0], eye[1], eye[2]});
             // The copies' transforms turn and move, so the normals turn with the upper 3 x 3.
-            copies.Normals.push_back(TVector3f{m[0] * n.x + m[4] * n.y + m[8] * n.z,
-                                               m[1] * n.x + m[5] * n.y + m[9] * n.z,
-                                               m[2] * n.x + m[6] * n.y + m[10] * n.z});
+            TransformDirection(m, n.x, n.y, n.z, turned);
+            copies.Normals.push_back(TVector3f{turned[0], turned[1], turned[2]});
             copies.TexCoords.push_back(low.TexCoords[i]);
         }
         for (uint16_t index : low.Indices)
@@ -154,16 +144,10 @@ void TGroupLists::DrawLowDetailCopies(int32_t g) const {
     if (copies.Indices.empty()) return;
     GL.glPushMatrix();
     GL.glLoadIdentity();
-    GL.glEnableClientState(GL_VERTEX_ARRAY);
-    GL.glEnableClientState(GL_NORMAL_ARRAY);
-    GL.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    GL.glVertexPointer(3, GL_FLOAT, 0, copies.Vertices.data());
-    GL.glNormalPointer(GL_FLOAT, 0, copies.Normals.data());
-    GL.glTexCoordPointer(2, GL_FLOAT, 0, copies.TexCoords.data());
+    EnableModelArrays();
+    SetModelArrays(copies.Vertices.data(), copies.Normals.data(), copies.TexCoords.data());
     GL.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(copies.Indices.size()), GL_UNSIGNED_INT,
                       copies.Indices.data());
-    GL.glDisableClientState(GL_VERTEX_ARRAY);
-    GL.glDisableClientState(GL_NORMAL_ARRAY);
-    GL.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    DisableModelArrays();
     GL.glPopMatrix();
 }

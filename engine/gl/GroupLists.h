@@ -2,7 +2,7 @@
 // only that group's geometry, and the group's material set once for all the copies.
 #pragma once
 
-#include "engine/types/qxTypes.h"
+#include "engine/model/3DModel.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,10 +71,7 @@ class TGroupLists {
         TLowDetail Low;
         TCopies Copies;
         bool HasMaterial = false;
-        int32_t Texture = -1;
-        float Specular = 0, Shininess = 0;
-        bool Additive = false;
-        TColor4b Color;
+        TMaterial Material; // the model's, as it was when the lists were made
     };
     std::vector<TGroup> Groups;
     bool UseColors = false;

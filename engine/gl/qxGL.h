@@ -1,11 +1,15 @@
 // qxGL.h -- the rendering engine module: the GL table, the engine, render state, display
-// lists, GL textures and fonts, and the module's one engine and texture set.
+// lists, GL textures and fonts, drawn models and their per-group lists, the layer cache, and
+// the module's one engine and texture set.
 #pragma once
 
 #include "engine/gl/DisplayList.h"
 #include "engine/gl/GLFont.h"
+#include "engine/gl/GLModel.h"
 #include "engine/gl/GLTable.h"
 #include "engine/gl/GLTextureSet.h"
+#include "engine/gl/GroupLists.h"
+#include "engine/gl/LayerCache.h"
 #include "engine/gl/QXGLEngine.h"
 #include "engine/gl/RenderSettings.h"
 

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include <jpeglib.h>
@@ -312,9 +311,14 @@ bool SizeRule(uint16_t& w, uint16_t& h, float& xScale, float& yScale, bool up) {
     return w != oldW || h != oldH;
 }
 
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+// The image loaders' own rule for the kind of a file: its last four characters with A-Z
+// lowered (".bmp", ".png", ".jpg" or "jpeg", so "photo.jpeg" is a JPEG); the whole name when it
+// is shorter. Not FileExtension: a name such as "skyjpeg" with no dot still loads as a JPEG.
+std::string ImageKindSuffix(const std::string& fileName) {
+    std::string suffix = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : fileName;
+    for (char& c : suffix)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return suffix;
 }
 
 } // namespace
@@ -329,11 +333,9 @@ bool PowerOfTwoSizeNearest(uint16_t& w, uint16_t& h, float& xScale, float& yScal
 
 bool TTextureSet::LoadTextureData(TTexture& tex, std::string fileName) {
     FixPath(fileName);
-    std::string ext = fileName.size() >= 4 ? fileName.substr(fileName.size() - 4) : fileName;
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (!FileExists(fileName)) {
-        SetError("[LoadTextureData] File " + QuoteForError(fileName, ErrorNameChars) + " not found.");
+    const std::string ext = ImageKindSuffix(fileName);
+    if (!IsRegularFile(fileName)) {
+        SetError(LoaderFileError("LoadTextureData", fileName) + " not found.");
         return false;
     }
     if (fileName.size() < 5) return false;

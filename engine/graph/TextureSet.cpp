@@ -5,17 +5,6 @@
 #include "engine/graph/TextHelpers.h"
 #include "engine/math/GameMath.h"
 
-#include <filesystem>
-
-namespace {
-
-bool RegularFileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-} // namespace
-
 TTextureSet::TTextureSet() {
     Options = 0;
 }
@@ -29,8 +18,8 @@ int32_t TTextureSet::AddTexture2(const std::string& name, const std::string& fil
     if (!fileName.empty()) {
         std::string fixed = fileName;
         FixPath(fixed);
-        if (!RegularFileExists(fixed)) {
-            SetError("[AddTexture2] File " + QuoteForError(fixed, ErrorNameChars) + " not found.");
+        if (!IsRegularFile(fixed)) {
+            SetError(LoaderFileError("AddTexture2", fixed) + " not found.");
             return -1;
         }
     }
@@ -90,6 +79,14 @@ void TTextureSet::ReleaseSlot(int32_t index) {
     t.Data.reset();
     while (Count > 0 && !Items[Count - 1].InUse)
         SetCount(Count - 1);
+}
+
+void TTextureSet::AddReference(int32_t index) {
+    if (index >= 0 && index < Count) ++Items[index].RefCount;
+}
+
+void TTextureSet::DropReference(int32_t index) {
+    if (index >= 0 && index < Count && Items[index].RefCount > 0) --Items[index].RefCount;
 }
 
 void TTextureSet::SetCount(int32_t n) {

@@ -35,7 +35,7 @@ struct TTexture {
     uint16_t Width = 0;
     uint16_t Height = 0;
     uint16_t Depth = 0;    // layers; 1 for an ordinary texture
-    uint16_t RefCount = 0; // counted by the GL side
+    uint16_t RefCount = 0; // changed only through the set (AddReference, DropReference...)
     uint16_t ImageWidth = 0;
     uint16_t ImageHeight = 0;
     uint16_t PatternWidth = 0; // 0 = no sprite frames
@@ -105,6 +105,12 @@ class TTextureSet {
     // Frees slot index (pixels, use, references) and cuts trailing free slots off. Name,
     // FileName and GLTexture stay. index must be below Count.
     void ReleaseSlot(int32_t index);
+    // The reference counts: the set changes RefCount only here, in AddTexture2 (a new slot
+    // starts at 0) and in ReleaseSlot; its users (models, display lists, the GL side's adding
+    // and releasing) go through these. One reference more, or one fewer without going below 0
+    // (the slot stays, even at 0); an index outside 0..Count-1 changes nothing.
+    void AddReference(int32_t index);
+    void DropReference(int32_t index);
     // Count := n; Items is resized only when NextPowerOfTwo(n) differs from Capacity.
     void SetCount(int32_t n);
     // Frees every pixel buffer, then SetCount(0).

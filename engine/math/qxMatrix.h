@@ -59,3 +59,10 @@ template <typename T> void TransformPoint(const T* M, T x, T y, T z, T* Out) {
     for (int r = 0; r < 4; ++r)
         Out[r] = M[r] * x + M[4 + r] * y + M[8 + r] * z + M[12 + r];
 }
+
+// Out := the upper 3 x 3 of M times (x, y, z): a direction (a normal) turned without the
+// translation, three rows summed from the left.
+template <typename T> void TransformDirection(const T* M, T x, T y, T z, T* Out) {
+    for (int r = 0; r < 3; ++r)
+        Out[r] = M[r] * x + M[4 + r] * y + M[8 + r] * z;
+}

@@ -6,6 +6,7 @@
 #include "engine/model/TriModel.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -64,7 +65,7 @@ class TMS3DReader {
 
   private:
     bool Fail(const std::string& what) {
-        SetError("[LoadMS3D] File " + QuoteForError(FileName, ErrorNameChars) + what);
+        SetError(LoaderFileError("LoadMS3D", FileName) + what);
         return false;
     }
     // The next `bytes` bytes, needed for `what`, are in the file.
@@ -78,6 +79,15 @@ class TMS3DReader {
         if (size_t(M.NumTriangles) * 3 <= size_t(MaxModelVertices)) return true;
         return Fail(" has more than " + std::to_string(MaxModelVertices) + " triangle corners.");
     }
+    // The file's sections in order; each reads its count and its records.
+    bool ReadVertices();
+    bool ReadTriangles();
+    bool ReadGroups();
+    bool ReadMaterials();
+    // The optional tail: animation values and joints.
+    bool ReadAnimation();
+    bool ReadJoint(TMS3DJoint& j);
+    // The indices between the records, once everything is read.
     bool Check();
 
     TByteReader In;
@@ -86,6 +96,10 @@ class TMS3DReader {
 };
 
 bool TMS3DReader::Read() {
+    return ReadVertices() && ReadTriangles() && ReadGroups() && ReadMaterials() && ReadAnimation() && Check();
+}
+
+bool TMS3DReader::ReadVertices() {
     if (!Need(14 + 2, "the header and vertex count")) return false;
     In.Skip(14);
     M.NumVertices = In.U16();
@@ -97,7 +111,10 @@ bool TMS3DReader::Read() {
         v.BoneId = In.S8();
         v.ReferenceCount = In.U8();
     }
+    return true;
+}
 
+bool TMS3DReader::ReadTriangles() {
     if (!Need(2, "the triangle count")) return false;
     M.NumTriangles = In.U16();
     if (!CornersFit()) return false;
@@ -116,7 +133,10 @@ bool TMS3DReader::Read() {
         t.SmoothingGroup = In.U8();
         t.GroupIndex = In.U8();
     }
+    return true;
+}
 
+bool TMS3DReader::ReadGroups() {
     if (!Need(2, "the group count")) return false;
     M.NumGroups = In.U16();
     if (!Need(M.NumGroups * (GroupHeadSize + 1), "the groups")) return false;
@@ -132,7 +152,10 @@ bool TMS3DReader::Read() {
             i = In.U16();
         g.MaterialIndex = In.S8();
     }
+    return true;
+}
 
+bool TMS3DReader::ReadMaterials() {
     if (!Need(2, "the material count")) return false;
     M.NumMaterials = In.U16();
     if (!Need(M.NumMaterials * MaterialSize, "the materials")) return false;
@@ -153,40 +176,45 @@ bool TMS3DReader::Read() {
         m.Texture = In.Text(128);
         m.AlphaMap = In.Text(128);
     }
+    return true;
+}
 
-    // Everything after the materials is optional: a value the file does not hold stays 0.
+// Everything after the materials is optional: a value the file does not hold stays 0.
+bool TMS3DReader::ReadAnimation() {
     if (In.Left() >= 4) M.AnimationFPS = In.F32();
     if (In.Left() >= 4) M.CurrentTime = In.F32();
     if (In.Left() >= 4) M.TotalFrames = In.S32();
-    if (In.Left() >= 2) {
-        M.NumJoints = In.U16();
-        if (!Need(M.NumJoints * JointHeadSize, "the joints")) return false;
-        M.Joints.resize(M.NumJoints);
-        for (TMS3DJoint& j : M.Joints) {
-            if (!Need(JointHeadSize, "a joint")) return false;
-            j.Flags = In.U8();
-            j.Name = In.Text(32);
-            j.ParentName = In.Text(32);
-            j.Rotation = In.Vec3();
-            j.Position = In.Vec3();
-            j.NumKeyFramesRot = In.U16();
-            j.NumKeyFramesTrans = In.U16();
-            if (!Need((size_t(j.NumKeyFramesRot) + j.NumKeyFramesTrans) * KeyframeSize,
-                      "a joint's key frames"))
-                return false;
-            j.KeyFramesRot.resize(j.NumKeyFramesRot);
-            for (TMS3DKeyframe_rot& k : j.KeyFramesRot) {
-                k.Time = In.F32();
-                k.Rotation = In.Vec3();
-            }
-            j.KeyFramesTrans.resize(j.NumKeyFramesTrans);
-            for (TMS3DKeyframe_pos& k : j.KeyFramesTrans) {
-                k.Time = In.F32();
-                k.Position = In.Vec3();
-            }
-        }
+    if (In.Left() < 2) return true;
+    M.NumJoints = In.U16();
+    if (!Need(M.NumJoints * JointHeadSize, "the joints")) return false;
+    M.Joints.resize(M.NumJoints);
+    for (TMS3DJoint& j : M.Joints)
+        if (!ReadJoint(j)) return false;
+    return true;
+}
+
+bool TMS3DReader::ReadJoint(TMS3DJoint& j) {
+    if (!Need(JointHeadSize, "a joint")) return false;
+    j.Flags = In.U8();
+    j.Name = In.Text(32);
+    j.ParentName = In.Text(32);
+    j.Rotation = In.Vec3();
+    j.Position = In.Vec3();
+    j.NumKeyFramesRot = In.U16();
+    j.NumKeyFramesTrans = In.U16();
+    if (!Need((size_t(j.NumKeyFramesRot) + j.NumKeyFramesTrans) * KeyframeSize, "a joint's key frames"))
+        return false;
+    j.KeyFramesRot.resize(j.NumKeyFramesRot);
+    for (TMS3DKeyframe_rot& k : j.KeyFramesRot) {
+        k.Time = In.F32();
+        k.Rotation = In.Vec3();
     }
-    return Check();
+    j.KeyFramesTrans.resize(j.NumKeyFramesTrans);
+    for (TMS3DKeyframe_pos& k : j.KeyFramesTrans) {
+        k.Time = In.F32();
+        k.Position = In.Vec3();
+    }
+    return true;
 }
 
 bool TMS3DReader::Check() {
@@ -215,6 +243,10 @@ bool TMS3DReader::Check() {
 
 } // namespace
 
+// LoadFromFile moves the loaded model into place; without its move assignment that would copy
+// every list.
+static_assert(std::is_nothrow_move_assignable_v<TModelMS3D>);
+
 TModelMS3D::TModelMS3D(const std::string& FileName) {
     LoadFromFile(FileName);
 }
@@ -223,7 +255,7 @@ bool TModelMS3D::LoadFromFile(std::string FileName) {
     FixPath(FileName);
     std::string data;
     if (!qxmodel::ReadWholeFile(FileName, data)) {
-        SetError("[LoadMS3D] File " + QuoteForError(FileName, ErrorNameChars) + " cannot be opened.");
+        SetError(LoaderFileError("LoadMS3D", FileName) + " cannot be opened.");
         return false;
     }
     TModelMS3D loaded;

@@ -77,6 +77,12 @@ class TModelMS3D {
     // Reads the file at once; check Loaded (the error text holds the reason when false).
     explicit TModelMS3D(const std::string& FileName);
     virtual ~TModelMS3D() = default;
+    // Declared because the virtual destructor would otherwise leave only the copies: a loaded
+    // model is moved into place, not copied.
+    TModelMS3D(const TModelMS3D&) = default;
+    TModelMS3D& operator=(const TModelMS3D&) = default;
+    TModelMS3D(TModelMS3D&&) = default;
+    TModelMS3D& operator=(TModelMS3D&&) = default;
 
     // Reads the file. The 14-byte identifier and version are not checked. The file may end
     // right after the materials (animation values and joints then stay zero). Rejected with one

@@ -6,14 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <utility>
-#include <sys/stat.h>
 
 namespace qxmodel {
-
-bool FileExists(const std::string& name) {
-    struct stat st {};
-    return !name.empty() && stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 bool ReadWholeFile(const std::string& name, std::string& out) {
     std::ifstream f(name, std::ios::binary);
@@ -24,13 +18,12 @@ bool ReadWholeFile(const std::string& name, std::string& out) {
 
 bool ReadModelText(std::string& fileName, const char* loader, std::string& text) {
     FixPath(fileName);
-    if (!FileExists(fileName)) {
+    if (!IsRegularFile(fileName)) {
         SetError("File " + QuoteForError(fileName, ErrorNameChars) + " not found.");
         return false;
     }
     if (!ReadWholeFile(fileName, text)) {
-        SetError(std::string("[") + loader + "] File " + QuoteForError(fileName, ErrorNameChars) +
-                 " cannot be read.");
+        SetError(LoaderFileError(loader, fileName) + " cannot be read.");
         return false;
     }
     return true;

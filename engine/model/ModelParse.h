@@ -11,8 +11,6 @@
 
 namespace qxmodel {
 
-// A regular file of that name exists (a folder does not count).
-bool FileExists(const std::string& name);
 // The whole file, or false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& name, std::string& out);
 // The text of a model file for the reader loader ("LoadW3D", "LoadOBJ"): applies FixPath to

@@ -36,7 +36,7 @@ class TW3DReader {
 
   private:
     bool Fail(const std::string& what) {
-        SetError("[LoadW3D] File " + QuoteForError(FileName, ErrorNameChars) + what);
+        SetError(LoaderFileError("LoadW3D", FileName) + what);
         return false;
     }
     bool FailAt(int line, const std::string& what) {
@@ -50,6 +50,11 @@ class TW3DReader {
     bool SkipLine() {
         std::string dummy;
         return NextLine(dummy);
+    }
+    bool SkipLines(int64_t n) {
+        for (int64_t i = 0; i < n; ++i)
+            if (!SkipLine()) return false;
+        return true;
     }
     bool Token(std::string& t) {
         if (Cursor.ReadToken(t)) {
@@ -96,10 +101,23 @@ class TW3DReader {
     }
     float LenientValue(int i) const { return StrToFloatDef(Value(i), 0); }
 
-    bool ReadObject(int o, int& b, int& c);
-    bool ReadFace(TW3DFace& face, int b, int V, const std::vector<TVector3f>& normals);
+    // One object: its counts, position, vertices, normals and faces. vertexBase and faceBase
+    // are where its vertices and faces go in the model; merging moves them past the object.
+    bool ReadObject(int object, int& vertexBase, int& faceBase);
+    // The steps of ReadObject. MakeRoom sizes the model for the object (refusing more than
+    // 65535 vertices or faces); the position is in file units / 100, as the vertices are.
+    bool MakeRoom(bool merge, int32_t vertices, int32_t faces);
+    bool ReadPosition(TVector3f& position);
+    bool ReadVertices(int vertexBase, int32_t count, bool merge, const TVector3f& position);
+    bool ReadNormals(int32_t count, std::vector<TVector3f>& normals);
+    // A face's three lines; its vertex indices count from the object's first vertex.
+    bool ReadFace(TW3DFace& face, int vertexBase, int objectVertices, const std::vector<TVector3f>& normals);
     bool ReadMaterial(TMaterial& mat);
     bool GroupSortAndSplit();
+    // The steps of GroupSortAndSplit.
+    std::vector<int> NumberGroups();
+    void SortFaces(std::vector<int>& g);
+    bool SplitSharedVertices(const std::vector<int>& g);
 
     qxmodel::TTextCursor Cursor;
     const std::string& FileName;
@@ -122,9 +140,9 @@ bool TW3DReader::Read() {
     if (!CountToken(materials)) return false;
     Cursor.SkipRestOfLine();
 
-    int b = 0, c = 0;
-    for (int o = 0; o < objects; ++o)
-        if (!ReadObject(o, b, c)) return false;
+    int vertexBase = 0, faceBase = 0;
+    for (int object = 0; object < objects; ++object)
+        if (!ReadObject(object, vertexBase, faceBase)) return false;
 
     // Materials are appended as they are read, so a count larger than the file cannot
     // allocate more than the file holds.
@@ -138,78 +156,82 @@ bool TW3DReader::Read() {
     return true;
 }
 
-bool TW3DReader::ReadObject(int o, int& b, int& c) {
+bool TW3DReader::ReadObject(int object, int& vertexBase, int& faceBase) {
     if (!SkipLine()) return false;
     int32_t V = 0, F = 0, N = 0;
     if (!CountToken(V) || !CountToken(F) || !CountToken(N)) return false;
     Cursor.SkipRestOfLine();
     const bool merge = ObjectIndex == -1;
-    const bool read = merge || ObjectIndex == o;
-    if (read) {
-        const int64_t vertices = (merge ? int64_t(M.VertexCount) : 0) + V;
-        const int64_t faces = (merge ? int64_t(M.FaceCount) : 0) + F;
-        if (vertices > MaxModelVertices)
-            return Fail(" has more than " + std::to_string(MaxModelVertices) + " vertices.");
-        if (faces > MaxModelFaces) return Fail(" has more than " + std::to_string(MaxModelFaces) + " faces.");
-        M.SetVertexCount(static_cast<int>(vertices));
-        M.SetFaceCount(static_cast<int>(faces));
-    }
+    const bool read = merge || ObjectIndex == object;
+    if (read && !MakeRoom(merge, V, F)) return false;
 
     // The position line is converted even for objects that are not read.
+    TVector3f position;
+    if (!ReadPosition(position)) return false;
+    if (!read) return SkipLines(V) && SkipLines(N) && SkipLines(int64_t(F) * 3);
+
+    std::vector<TVector3f> normals;
+    if (!ReadVertices(vertexBase, V, merge, position) || !ReadNormals(N, normals)) return false;
+    for (int f = 0; f < F; ++f)
+        if (!ReadFace(M.Faces[faceBase + f], vertexBase, V, normals)) return false;
+    if (merge) {
+        vertexBase += V;
+        faceBase += F;
+    }
+    return true;
+}
+
+bool TW3DReader::MakeRoom(bool merge, int32_t vertices, int32_t faces) {
+    const int64_t vertexCount = (merge ? int64_t(M.VertexCount) : 0) + vertices;
+    const int64_t faceCount = (merge ? int64_t(M.FaceCount) : 0) + faces;
+    if (vertexCount > MaxModelVertices)
+        return Fail(" has more than " + std::to_string(MaxModelVertices) + " vertices.");
+    if (faceCount > MaxModelFaces) return Fail(" has more than " + std::to_string(MaxModelFaces) + " faces.");
+    M.SetVertexCount(static_cast<int>(vertexCount));
+    M.SetFaceCount(static_cast<int>(faceCount));
+    return true;
+}
+
+bool TW3DReader::ReadPosition(TVector3f& position) {
     if (!ValueLine()) return false;
-    TVector3f p;
     float ox = 0, oy = 0, oz = 0;
     if (!RealValue(0, ox) || !RealValue(1, oy) || !RealValue(2, oz)) return false;
-    p.x = static_cast<float>(ox * 0.01);
-    p.y = static_cast<float>(oy * 0.01);
-    p.z = static_cast<float>(oz * 0.01);
+    position.x = static_cast<float>(ox * 0.01);
+    position.y = static_cast<float>(oy * 0.01);
+    position.z = static_cast<float>(oz * 0.01);
+    return true;
+}
 
-    for (int k = 0; k < V; ++k) {
-        if (!read) {
-            if (!SkipLine()) return false;
-            continue;
-        }
+bool TW3DReader::ReadVertices(int vertexBase, int32_t count, bool merge, const TVector3f& position) {
+    for (int k = 0; k < count; ++k) {
         float x = 0, y = 0, z = 0;
         if (!RealToken(x) || !RealToken(y) || !RealToken(z)) return false;
         Cursor.SkipRestOfLine();
-        TVector3f& v = M.Vertices[b + k];
+        TVector3f& v = M.Vertices[vertexBase + k];
         v.x = static_cast<float>(x * 0.01);
         v.y = static_cast<float>(y * 0.01);
         v.z = static_cast<float>(z * 0.01);
         if (merge) {
-            v.x += p.x;
-            v.y += p.y;
-            v.z += p.z;
+            v.x += position.x;
+            v.y += position.y;
+            v.z += position.z;
         }
     }
+    return true;
+}
 
-    std::vector<TVector3f> normals;
-    for (int k = 0; k < N; ++k) {
-        if (!read) {
-            if (!SkipLine()) return false;
-            continue;
-        }
+bool TW3DReader::ReadNormals(int32_t count, std::vector<TVector3f>& normals) {
+    for (int k = 0; k < count; ++k) {
         TVector3f n;
         if (!RealToken(n.x) || !RealToken(n.y) || !RealToken(n.z)) return false;
         Cursor.SkipRestOfLine();
         normals.push_back(n);
     }
-
-    for (int f = 0; f < F; ++f) {
-        if (!read) {
-            if (!SkipLine() || !SkipLine() || !SkipLine()) return false;
-            continue;
-        }
-        if (!ReadFace(M.Faces[c + f], b, V, normals)) return false;
-    }
-    if (merge) {
-        b += V;
-        c += F;
-    }
     return true;
 }
 
-bool TW3DReader::ReadFace(TW3DFace& face, int b, int V, const std::vector<TVector3f>& normals) {
+bool TW3DReader::ReadFace(TW3DFace& face, int vertexBase, int objectVertices,
+                          const std::vector<TVector3f>& normals) {
     if (!ValueLine()) return false;
     int32_t material = 0, n = 0, key = 0;
     if (!IntValue(0, material) || !IntValue(1, n) || !IntValue(2, key)) return false;
@@ -225,10 +247,10 @@ bool TW3DReader::ReadFace(TW3DFace& face, int b, int V, const std::vector<TVecto
     for (int i = 0; i < n; ++i) {
         int32_t idx = 0;
         if (!IntValue(3 + i, idx)) return false;
-        if (idx < 0 || idx >= V)
+        if (idx < 0 || idx >= objectVertices)
             return FailAt(LineNo, "vertex index " + std::to_string(idx) + " is outside the object's " +
-                                      std::to_string(V) + " vertices.");
-        face.Indices[i] = static_cast<uint16_t>(idx + b);
+                                      std::to_string(objectVertices) + " vertices.");
+        face.Indices[i] = static_cast<uint16_t>(idx + vertexBase);
     }
     if (!ValueLine()) return false;
     for (int i = 0; i < n; ++i) {
@@ -270,6 +292,13 @@ bool TW3DReader::ReadMaterial(TMaterial& mat) {
 // file's), and every corner whose vertex is also used by a face of a later group gets a copy
 // of that vertex of its own.
 bool TW3DReader::GroupSortAndSplit() {
+    std::vector<int> g = NumberGroups();
+    SortFaces(g);
+    return SplitSharedVertices(g);
+}
+
+// The group number of every face, making the groups as their pairs first occur.
+std::vector<int> TW3DReader::NumberGroups() {
     const int F = M.FaceCount;
     std::vector<int> g(F);
     std::map<std::pair<int, int>, int> groupOf;
@@ -283,17 +312,25 @@ bool TW3DReader::GroupSortAndSplit() {
         }
         g[i] = it->second;
     }
+    return g;
+}
 
+// Faces into group order (g sorted along with them), and the groups' runs recounted.
+void TW3DReader::SortFaces(std::vector<int>& g) {
+    const int F = M.FaceCount;
     const std::vector<int> perm = qxmodel::ExchangeSort(g);
     std::vector<TW3DFace> sorted(M.Faces.size());
     for (int i = 0; i < F; ++i)
         sorted[i] = std::move(M.Faces[perm[i]]);
     M.Faces = std::move(sorted);
     qxmodel::RecountGroups(g, M.Groups);
+}
 
-    // With g sorted, "a face of another group after face i" means a face from the end of
-    // i's run on. A corner's split happens at the first such face naming its vertex, corners
-    // of one face in that order, which fixes the numbering of the new vertices.
+// With g sorted, "a face of another group after face i" means a face from the end of i's run
+// on. A corner's split happens at the first such face naming its vertex, corners of one face
+// in that order, which fixes the numbering of the new vertices.
+bool TW3DReader::SplitSharedVertices(const std::vector<int>& g) {
+    const int F = M.FaceCount;
     std::vector<std::vector<int>> facesOf(M.VertexCount);
     for (int i = 0; i < F; ++i)
         for (uint16_t v : M.Faces[i].Indices)

@@ -107,7 +107,7 @@ class TOBJReader {
 
   private:
     bool Fail(const std::string& what) {
-        SetError("[LoadOBJ] File " + QuoteForError(FileName, ErrorNameChars) + what);
+        SetError(LoaderFileError("LoadOBJ", FileName) + what);
         return false;
     }
     bool FailAt(const std::string& what) { return Fail(", line " + std::to_string(LineNo) + ": " + what); }

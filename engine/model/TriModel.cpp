@@ -22,21 +22,10 @@ void TTriModel::SetFaceCount(int n) {
 
 namespace {
 
-// From the last "." after the last path or drive separator, dot included, A-Z lowered.
-std::string Extension(const std::string& name) {
-    const size_t sep = name.find_last_of("/\\:");
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return "";
-    std::string ext = name.substr(dot);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext;
-}
-
 bool TooManyTriangles(const TPolyModel& P, const std::string& reader, const std::string& name) {
     if (P.TriangleCount() <= MaxModelFaces) return false;
-    SetError("[" + reader + "] File " + QuoteForError(name, ErrorNameChars) + " has more than " +
-             std::to_string(MaxModelFaces) + " triangles.");
+    SetError(LoaderFileError(reader, name) + " has more than " + std::to_string(MaxModelFaces) +
+             " triangles.");
     return true;
 }
 
@@ -44,11 +33,11 @@ bool TooManyTriangles(const TPolyModel& P, const std::string& reader, const std:
 
 bool TTriModel::LoadFromFile(std::string FileName) {
     FixPath(FileName);
-    if (!FileName.empty() && !qxmodel::FileExists(FileName)) {
-        SetError("[TriModel] File " + QuoteForError(FileName, ErrorNameChars) + " not found.");
+    if (!FileName.empty() && !IsRegularFile(FileName)) {
+        SetError(LoaderFileError("TriModel", FileName) + " not found.");
         return false;
     }
-    const std::string ext = Extension(FileName);
+    const std::string ext = FileExtension(FileName);
     if (ext == ".w3d") {
         TModelW3D w3d;
         if (!w3d.LoadFromFile(FileName, -1)) return false;

@@ -2,7 +2,9 @@
 #include "engine/types/qxTypes.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
 std::string& ErrorTextStorage() {
@@ -68,9 +70,34 @@ std::string QuoteForError(const std::string& text, size_t maxChars) {
     return out;
 }
 
+std::string LoaderFileError(const std::string& loader, const std::string& fileName) {
+    return "[" + loader + "] File " + QuoteForError(fileName, ErrorNameChars);
+}
+
 void FixPath(std::string& path) {
     for (char& c : path)
         if (c == '\\') c = '/';
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool IsNonFolder(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+std::string FileExtension(const std::string& fileName) {
+    const size_t sep = fileName.find_last_of("/\\:");
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return "";
+    std::string ext = fileName.substr(dot);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext;
 }
 
 uint8_t UTF8ToFontChar(const char* p) {

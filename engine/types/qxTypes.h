@@ -45,9 +45,25 @@ constexpr size_t ErrorNameChars = 255;
 // "..." (a UTF-8 character or an escaped byte counts as one). Printable text of at most
 // maxChars characters comes back unchanged between the quotes.
 std::string QuoteForError(const std::string& text, size_t maxChars = ErrorTokenChars);
+// The start of a loader's message about a file: [loader] File "fileName" (quoted as above, up
+// to ErrorNameChars characters). The caller appends what went wrong, e.g. " not found.".
+std::string LoaderFileError(const std::string& loader, const std::string& fileName);
 
 // Turns every '\' in path into '/' in place, so paths written with either separator open.
 void FixPath(std::string& path);
+// The engine's two tests of a file name; both follow symbolic links, and "" passes neither.
+// IsRegularFile: a regular file is there (a folder, device, pipe or socket is not). The texture
+// set (AddTexture2), the image loaders (LoadTextureData) and the model loaders
+// (TTriModel::LoadFromFile and the W3D and OBJ readers) take only such files.
+bool IsRegularFile(const std::string& path);
+// IsNonFolder: something other than a folder is there (devices and pipes count). The sound
+// loader (TBassSound::Load) takes these: the audio library opens whatever it is handed.
+bool IsNonFolder(const std::string& path);
+// From the last '.' after the last path or drive separator ('/', '\', ':'), dot included,
+// with A-Z lowered; "" when there is none. The model loader (TTriModel::LoadFromFile) and the
+// sound loader choose their reader by it. (The image loaders have a rule of their own:
+// ImageKindSuffix in engine/graph/ImageLoaders.cpp.)
+std::string FileExtension(const std::string& fileName);
 
 // The one-byte character code of the engine's bitmap fonts (32..255 are glyph cells).
 // p may be null (result 0); it must point at one whole UTF-8 character otherwise.

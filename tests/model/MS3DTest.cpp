@@ -33,14 +33,7 @@ struct TGroupSpec {
     int Material;
 };
 
-// Vertices at (i, 10i, 100i); triangle t names vertices (t, t+1, t+2) with normal (t, 0, 0) at
-// every corner and texture coordinates s = t + corner/10, t = 0.5.
-std::string MS3D(int vertices, int triangles, const std::vector<TGroupSpec>& groups,
-                 const std::vector<std::string>& textures, bool tail = true) {
-    TMS3DWriter w;
-    w.Text("MS3D000000", 10);
-    w.U16(4);
-    w.U16(0);
+void WriteVertices(TMS3DWriter& w, int vertices) {
     w.U16(vertices);
     for (int i = 0; i < vertices; ++i) {
         w.U8(0);
@@ -50,6 +43,9 @@ std::string MS3D(int vertices, int triangles, const std::vector<TGroupSpec>& gro
         w.U8(0xFF);
         w.U8(1);
     }
+}
+
+void WriteTriangles(TMS3DWriter& w, int triangles) {
     w.U16(triangles);
     for (int t = 0; t < triangles; ++t) {
         w.U16(0);
@@ -67,6 +63,9 @@ std::string MS3D(int vertices, int triangles, const std::vector<TGroupSpec>& gro
         w.U8(1);
         w.U8(0);
     }
+}
+
+void WriteGroups(TMS3DWriter& w, const std::vector<TGroupSpec>& groups) {
     w.U16(static_cast<int>(groups.size()));
     for (const TGroupSpec& g : groups) {
         w.U8(0);
@@ -76,6 +75,9 @@ std::string MS3D(int vertices, int triangles, const std::vector<TGroupSpec>& gro
             w.U16(t);
         w.U8(g.Material);
     }
+}
+
+void WriteMaterials(TMS3DWriter& w, const std::vector<std::string>& textures) {
     w.U16(static_cast<int>(textures.size()));
     for (const std::string& tex : textures) {
         w.Text("material", 32);
@@ -87,22 +89,39 @@ std::string MS3D(int vertices, int triangles, const std::vector<TGroupSpec>& gro
         w.Text(tex, 128);
         w.Text("", 128);
     }
-    if (tail) {
-        w.F32(24);
+}
+
+// Animation values and one joint with one rotation key.
+void WriteTail(TMS3DWriter& w) {
+    w.F32(24);
+    w.F32(1);
+    w.U16(30);
+    w.U16(0);
+    w.U16(1);
+    w.U8(0);
+    w.Text("root", 32);
+    w.Text("", 32);
+    for (int i = 0; i < 6; ++i)
+        w.F32(0);
+    w.U16(1);
+    w.U16(0);
+    for (int i = 0; i < 4; ++i)
         w.F32(1);
-        w.U16(30);
-        w.U16(0);
-        w.U16(1); // one joint with one rotation key
-        w.U8(0);
-        w.Text("root", 32);
-        w.Text("", 32);
-        for (int i = 0; i < 6; ++i)
-            w.F32(0);
-        w.U16(1);
-        w.U16(0);
-        for (int i = 0; i < 4; ++i)
-            w.F32(1);
-    }
+}
+
+// Vertices at (i, 10i, 100i); triangle t names vertices (t, t+1, t+2) with normal (t, 0, 0) at
+// every corner and texture coordinates s = t + corner/10, t = 0.5.
+std::string MS3D(int vertices, int triangles, const std::vector<TGroupSpec>& groups,
+                 const std::vector<std::string>& textures, bool tail = true) {
+    TMS3DWriter w;
+    w.Text("MS3D000000", 10);
+    w.U16(4);
+    w.U16(0);
+    WriteVertices(w, vertices);
+    WriteTriangles(w, triangles);
+    WriteGroups(w, groups);
+    WriteMaterials(w, textures);
+    if (tail) WriteTail(w);
     return w.Bytes;
 }
 

@@ -165,77 +165,94 @@ TEST(BitmapFile, ReadsWhatTheCanvasWrites) {
     EXPECT_EQ(TBytes(read.Pixels(), read.Pixels() + 45), TBytes(drawn.Pixels(), drawn.Pixels() + 45));
 }
 
-TEST(BitmapFile, RefusesWhatItCannotLoadAndKeepsTheBitmap) {
-    const TBMPSpec rgb24{2, 2, 24, 0, TBytes(16, 7)};
-    const TBytes good = BuildBMP(rgb24);
-    auto with = [](TBMPSpec s, auto change) {
-        change(s);
-        return BuildBMP(s);
-    };
+struct TBadBitmap {
+    const char* Name;
+    TBytes Bytes;
+};
+
+const TBMPSpec Rgb24{2, 2, 24, 0, TBytes(16, 7)};
+const TBMPSpec Rle8{3, 1, 8, 1, {3, 1, 0, 1}, {}, Four, 4};
+
+template <typename TChange> TBytes With(TBMPSpec s, TChange change) {
+    change(s);
+    return BuildBMP(s);
+}
+
+// Files whose headers the loader must refuse: cut, of an unknown kind, or beyond the limits.
+std::vector<TBadBitmap> BadHeaders() {
+    const TBytes good = BuildBMP(Rgb24);
     // A header claiming 14088 x 1537 pixels in a file of 31 bytes.
     const TBytes claims = {'B', 'M', 0x60, 4,    0, 1, 0, 0x4B, 0x7A, 2, 0,    0, 0, 0, 0x28, 0,
                            0,   0,   8,    0x37, 0, 0, 1, 6,    0,    0, 0x33, 1, 8, 0, 1};
-    const TBMPSpec rle8{3, 1, 8, 1, {3, 1, 0, 1}, {}, Four, 4};
-    struct TBad {
-        const char* Name;
-        TBytes Bytes;
-    };
-    const TBad cases[] = {
+    return {
         {"empty", {}},
         {"notABitmap", TBytes{'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"headerCut", TBytes(good.begin(), good.begin() + 40)},
         {"sizeClaimedByACutHeader", claims},
-        {"headerOfUnknownSize", with(rgb24, [](TBMPSpec& s) { s.HeaderSize = 20; })},
-        {"zeroWidth", with(rgb24, [](TBMPSpec& s) { s.W = 0; })},
-        {"zeroHeight", with(rgb24, [](TBMPSpec& s) { s.H = 0; })},
-        {"threeBits", with(rgb24, [](TBMPSpec& s) { s.Bits = 3; })},
-        {"jpegInside", with(rgb24, [](TBMPSpec& s) { s.Compression = 4; })},
-        {"rle8Of24Bits", with(rle8, [](TBMPSpec& s) { s.Bits = 24; })},
-        {"bitFieldsOf8Bits", with(rgb24,
+        {"headerOfUnknownSize", With(Rgb24, [](TBMPSpec& s) { s.HeaderSize = 20; })},
+        {"zeroWidth", With(Rgb24, [](TBMPSpec& s) { s.W = 0; })},
+        {"zeroHeight", With(Rgb24, [](TBMPSpec& s) { s.H = 0; })},
+        {"threeBits", With(Rgb24, [](TBMPSpec& s) { s.Bits = 3; })},
+        {"jpegInside", With(Rgb24, [](TBMPSpec& s) { s.Compression = 4; })},
+        {"widerThanAllowed", With(Rgb24, [](TBMPSpec& s) { s.W = 65; })},
+        {"tallerThanAllowed", With(Rgb24, [](TBMPSpec& s) { s.H = -65; })},
+        {"morePixelsThanAllowed", With(Rgb24,
+                                       [](TBMPSpec& s) {
+                                           s.W = 64;
+                                           s.H = 64;
+                                       })},
+    };
+}
+// Files whose pixel data the loader must refuse: cut, past the palette, or not matching the
+// kind of data the header announces.
+std::vector<TBadBitmap> BadData() {
+    const TBytes good = BuildBMP(Rgb24);
+    return {
+        {"rle8Of24Bits", With(Rle8, [](TBMPSpec& s) { s.Bits = 24; })},
+        {"bitFieldsOf8Bits", With(Rgb24,
                                   [](TBMPSpec& s) {
                                       s.Bits = 8;
                                       s.Compression = 3;
                                       s.Masks = {0xE0, 0x1C, 0x03};
                                   })},
-        {"masksCut", with(rgb24,
+        {"masksCut", With(Rgb24,
                           [](TBMPSpec& s) {
                               s.Compression = 3;
                               s.Data.clear();
                           })},
         {"rowsCut", TBytes(good.begin(), good.end() - 1)},
-        {"paletteCut", with(rle8,
+        {"paletteCut", With(Rle8,
                             [](TBMPSpec& s) {
                                 s.Palette.resize(12);
                                 s.Data.clear();
                             })},
-        {"colourPastThePalette", with(rgb24,
+        {"colourPastThePalette", With(Rgb24,
                                       [](TBMPSpec& s) {
                                           s.Bits = 8;
                                           s.Palette = Four;
                                           s.ColorsUsed = 4;
                                           s.Data = {1, 4, 0, 0, 0, 0, 0, 0};
                                       })},
-        {"rleWithoutItsEnd", with(rle8, [](TBMPSpec& s) { s.Data.resize(2); })},
-        {"rleAbsoluteRunCut", with(rle8,
+        {"rleWithoutItsEnd", With(Rle8, [](TBMPSpec& s) { s.Data.resize(2); })},
+        {"rleAbsoluteRunCut", With(Rle8,
                                    [](TBMPSpec& s) {
                                        s.Data = {0, 5, 1, 1, 1};
                                    })},
         // 4 bytes of run-length data describe at most 512 pixels.
-        {"rleLargerThanItsData", with(rle8,
+        {"rleLargerThanItsData", With(Rle8,
                                       [](TBMPSpec& s) {
                                           s.W = 33;
                                           s.H = 16;
                                       })},
-        {"widerThanAllowed", with(rgb24, [](TBMPSpec& s) { s.W = 65; })},
-        {"tallerThanAllowed", with(rgb24, [](TBMPSpec& s) { s.H = -65; })},
-        {"morePixelsThanAllowed", with(rgb24,
-                                       [](TBMPSpec& s) {
-                                           s.W = 64;
-                                           s.H = 64;
-                                       })},
     };
+}
+
+TEST(BitmapFile, RefusesWhatItCannotLoadAndKeepsTheBitmap) {
+    std::vector<TBadBitmap> cases = BadHeaders();
+    for (TBadBitmap& c : BadData())
+        cases.push_back(std::move(c));
     const std::string dir = ScratchDir();
-    for (const TBad& c : cases) {
+    for (const TBadBitmap& c : cases) {
         const std::string file = dir + c.Name + ".bmp";
         ASSERT_TRUE(WriteFileBytes(file, c.Bytes));
         TBitmap bmp(1, 1);

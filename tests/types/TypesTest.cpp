@@ -1,7 +1,11 @@
-// Error text, paths, font character code and the random generator.
+// Error text, paths and file names, font character code and the random generator.
 #include "engine/types/qxTypes.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
 
 TEST(ErrorText, FirstErrorWins) {
     ResetErrorForTesting();
@@ -58,6 +62,43 @@ TEST(FixPath, BackslashesBecomeSlashes) {
     std::string q = "data/names.txt";
     FixPath(q);
     EXPECT_EQ(q, "data/names.txt");
+}
+
+// The two file tests differ on devices and pipes: the texture, image and model loaders take
+// regular files only, the sound loader anything but a folder.
+TEST(FileNames, RegularFileAndNonFolder) {
+    const std::filesystem::path dir = std::filesystem::current_path() / "file-names";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder.w3d");
+    std::ofstream(dir / "plain.w3d") << "x";
+    std::filesystem::create_symlink(dir / "plain.w3d", dir / "link.w3d");
+    struct Case {
+        std::string Path;
+        bool Regular, NonFolder;
+    };
+    const Case cases[] = {{(dir / "plain.w3d").string(), true, true},
+                          {(dir / "link.w3d").string(), true, true},
+                          {(dir / "folder.w3d").string(), false, false},
+                          {(dir / "none.w3d").string(), false, false},
+                          {"/dev/null", false, true},
+                          {"", false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsRegularFile(c.Path), c.Regular) << c.Path;
+        EXPECT_EQ(IsNonFolder(c.Path), c.NonFolder) << c.Path;
+    }
+}
+
+TEST(FileNames, ExtensionAfterTheLastSeparatorLowered) {
+    const std::pair<std::string, std::string> cases[] = {{"ships/Fighter.W3D", ".w3d"},
+                                                         {"a.tar.MS3D", ".ms3d"},
+                                                         {"models.v2/ship", ""},
+                                                         {"models.v2\\ship", ""},
+                                                         {"disk.1:ship", ""},
+                                                         {"noext", ""},
+                                                         {"ship.", "."},
+                                                         {"song.\xC4XM", ".\xC4xm"}};
+    for (const auto& [name, ext] : cases)
+        EXPECT_EQ(FileExtension(name), ext) << name;
 }
 
 TEST(FontChar, Utf8ToCode) {

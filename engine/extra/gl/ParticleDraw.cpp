@@ -108,18 +108,31 @@ void TParticleEngine::Draw() {
 void TParticleEngine::DrawParticles(int32_t Filter) {
     const int32_t count = std::min<int32_t>(ParticleCount, static_cast<int32_t>(Particles.size()));
     if (count < 1) return;
+    const TParticle* last = GatherQuads(count, Filter);
+    // Bound even when particle 0 is filtered out.
+    Textures->SetTex(TypeOf(Particles[0].Kind).Texture, false);
+    if (QuadRuns.empty()) {
+        // Every quad outside the view: the current colour is still the one drawing them leaves.
+        if (last) GL.glColor4fv(&last->Color.r);
+        return;
+    }
+    DrawQuadRuns();
+    // The colour array leaves the current colour undefined; put back what the last quad set.
+    GL.glColor4fv(&last->Color.r);
+}
+
+// Tens of thousands of particles are normal in a crowded sector: the quads go to the GL as
+// client vertex arrays, one glDrawArrays per run of one texture, instead of nine immediate
+// calls per particle. Corners, texture coordinates and colours are those the immediate form
+// would send, in the same order. A quad that would give no pixel is not sent at all: one
+// wholly outside the view (its corners lie within size x sqrt 2 of its centre), and one so
+// small or so far that no pixel centre lies within its corners' window rectangle (the GL fills
+// a pixel only for a centre inside a triangle). Far trails are mostly such.
+const TParticle* TParticleEngine::GatherQuads(int32_t count, int32_t Filter) {
     TVector3f rt, up;
     MatrixRow(Billboard, 0, rt);
     MatrixRow(Billboard, 1, up);
     const TVector3f nrt = Neg(rt), nup = Neg(up);
-
-    // Tens of thousands of particles are normal in a crowded sector: the quads go to the GL as
-    // client vertex arrays, one glDrawArrays per run of one texture, instead of nine immediate
-    // calls per particle. Corners, texture coordinates and colours are those the immediate
-    // form would send, in the same order. A quad that would give no pixel is not sent at all:
-    // one wholly outside the view (its corners lie within size x sqrt 2 of its centre), and one
-    // so small or so far that no pixel centre lies within its corners' window rectangle (the
-    // GL fills a pixel only for a centre inside a triangle). Far trails are mostly such.
     if (QuadVertices.size() < static_cast<size_t>(count) * 4)
         QuadVertices.resize(static_cast<size_t>(count) * 4);
     QuadRuns.clear();
@@ -151,14 +164,10 @@ void TParticleEngine::DrawParticles(int32_t Filter) {
         ++quads;
     }
     if (!QuadRuns.empty()) QuadRuns.back().Count = quads - QuadRuns.back().First;
+    return last;
+}
 
-    // Bound even when particle 0 is filtered out.
-    Textures->SetTex(TypeOf(Particles[0].Kind).Texture, false);
-    if (QuadRuns.empty()) {
-        // Every quad outside the view: the current colour is still the one drawing them leaves.
-        if (last) GL.glColor4fv(&last->Color.r);
-        return;
-    }
+void TParticleEngine::DrawQuadRuns() {
     const TQuadVertex* base = QuadVertices.data();
     constexpr GLsizei stride = sizeof(TQuadVertex);
     GL.glEnableClientState(GL_VERTEX_ARRAY);
@@ -174,8 +183,6 @@ void TParticleEngine::DrawParticles(int32_t Filter) {
     GL.glDisableClientState(GL_VERTEX_ARRAY);
     GL.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     GL.glDisableClientState(GL_COLOR_ARRAY);
-    // The colour array leaves the current colour undefined; put back what the last quad set.
-    GL.glColor4fv(&last->Color.r);
 }
 
 void TParticleEngine::DrawTrails(int32_t First, int32_t Count) {

@@ -32,6 +32,71 @@ template <typename R> R Default() {
     }
 }
 
+// Every entry of the GL table gets a generic stub, Rec_<name> (below), that records its numbers
+// and returns zero. The entries here are answered by a function of their own, R_<name>,
+// instead: the one list the constructor installs from. An entry's shape says how it records:
+//   VECTOR(name, type, n)  the n values at its one pointer;
+//   PNAME_AT(name)         (target, pname, values): the target, pname and the values pname takes;
+//   PNAME(name)            (pname, values): pname and the values it takes;
+//   QUERY(name, type)      a glGet*v: pname; answers from the matrix stacks or Values;
+//   ARRAY(name, array)     a client-array pointer: size, type, stride and 0; kept for glDrawArrays;
+//   OWN(name)              written out by hand below.
+// The first five shapes are generated from this list too.
+#define VELMORA_REC_OVERRIDES(VECTOR, PNAME_AT, PNAME, QUERY, ARRAY, OWN)                                    \
+    VECTOR(glVertex2fv, GLfloat, 2)                                                                          \
+    VECTOR(glVertex3fv, GLfloat, 3)                                                                          \
+    VECTOR(glTexCoord2fv, GLfloat, 2)                                                                        \
+    VECTOR(glTexCoord3fv, GLfloat, 3)                                                                        \
+    VECTOR(glColor3fv, GLfloat, 3)                                                                           \
+    VECTOR(glColor4fv, GLfloat, 4)                                                                           \
+    VECTOR(glColor3ubv, GLubyte, 3)                                                                          \
+    VECTOR(glColor4ubv, GLubyte, 4)                                                                          \
+    VECTOR(glNormal3fv, GLfloat, 3)                                                                          \
+    OWN(glLoadMatrixf)                                                                                       \
+    OWN(glLoadMatrixd)                                                                                       \
+    OWN(glMultMatrixf)                                                                                       \
+    PNAME_AT(glLightfv)                                                                                      \
+    PNAME_AT(glMaterialfv)                                                                                   \
+    PNAME_AT(glTexEnvfv)                                                                                     \
+    PNAME_AT(glTexParameterfv)                                                                               \
+    PNAME(glLightModelfv)                                                                                    \
+    PNAME(glFogfv)                                                                                           \
+    OWN(glEnable)                                                                                            \
+    OWN(glDisable)                                                                                           \
+    OWN(glIsEnabled)                                                                                         \
+    OWN(glGetError)                                                                                          \
+    OWN(glGenTextures)                                                                                       \
+    OWN(glDeleteTextures)                                                                                    \
+    OWN(glGenLists)                                                                                          \
+    QUERY(glGetFloatv, GLfloat)                                                                              \
+    QUERY(glGetDoublev, GLdouble)                                                                            \
+    QUERY(glGetIntegerv, GLint)                                                                              \
+    QUERY(glGetBooleanv, GLboolean)                                                                          \
+    OWN(gluUnProject)                                                                                        \
+    OWN(gluProject)                                                                                          \
+    OWN(glEnableClientState)                                                                                 \
+    OWN(glDisableClientState)                                                                                \
+    ARRAY(glVertexPointer, GL_VERTEX_ARRAY)                                                                  \
+    ARRAY(glTexCoordPointer, GL_TEXTURE_COORD_ARRAY)                                                         \
+    ARRAY(glColorPointer, GL_COLOR_ARRAY)                                                                    \
+    OWN(glDrawArrays)                                                                                        \
+    OWN(glMatrixMode)                                                                                        \
+    OWN(glLoadIdentity)                                                                                      \
+    OWN(glPushMatrix)                                                                                        \
+    OWN(glPopMatrix)                                                                                         \
+    OWN(glTranslatef)                                                                                        \
+    OWN(glScalef)                                                                                            \
+    OWN(glRotatef)                                                                                           \
+    OWN(glOrtho)                                                                                             \
+    OWN(glFrustum)                                                                                           \
+    OWN(gluOrtho2D)                                                                                          \
+    OWN(gluPerspective)                                                                                      \
+    OWN(gluLookAt)                                                                                           \
+    OWN(glViewport)
+
+// Expands to nothing: the shapes one generating pass leaves to the others.
+#define VELMORA_REC_SKIP(...)
+
 #define VELMORA_REC_STUB(ret, name, params, args)                                                            \
     ret GLAPIENTRY Rec_##name params {                                                                       \
         TArgSink{TGLRecorder::Active()->Add(#name)} args;                                                    \
@@ -70,33 +135,13 @@ TGLCall& AddV(const char* name) {
     return TGLRecorder::Active()->Add(name);
 }
 
-void GLAPIENTRY R_glVertex2fv(const GLfloat* v) {
-    Expand(AddV("glVertex2fv"), v, 2);
-}
-void GLAPIENTRY R_glVertex3fv(const GLfloat* v) {
-    Expand(AddV("glVertex3fv"), v, 3);
-}
-void GLAPIENTRY R_glTexCoord2fv(const GLfloat* v) {
-    Expand(AddV("glTexCoord2fv"), v, 2);
-}
-void GLAPIENTRY R_glTexCoord3fv(const GLfloat* v) {
-    Expand(AddV("glTexCoord3fv"), v, 3);
-}
-void GLAPIENTRY R_glColor3fv(const GLfloat* v) {
-    Expand(AddV("glColor3fv"), v, 3);
-}
-void GLAPIENTRY R_glColor4fv(const GLfloat* v) {
-    Expand(AddV("glColor4fv"), v, 4);
-}
-void GLAPIENTRY R_glColor3ubv(const GLubyte* v) {
-    Expand(AddV("glColor3ubv"), v, 3);
-}
-void GLAPIENTRY R_glColor4ubv(const GLubyte* v) {
-    Expand(AddV("glColor4ubv"), v, 4);
-}
-void GLAPIENTRY R_glNormal3fv(const GLfloat* v) {
-    Expand(AddV("glNormal3fv"), v, 3);
-}
+#define VELMORA_REC_VECTOR(name, type, n)                                                                    \
+    void GLAPIENTRY R_##name(const type* v) {                                                                \
+        Expand(AddV(#name), v, n);                                                                           \
+    }
+VELMORA_REC_OVERRIDES(VELMORA_REC_VECTOR, VELMORA_REC_SKIP, VELMORA_REC_SKIP, VELMORA_REC_SKIP,
+                      VELMORA_REC_SKIP, VELMORA_REC_SKIP)
+#undef VELMORA_REC_VECTOR
 
 void PnameV(const char* name, std::initializer_list<double> lead, GLenum pname, const GLfloat* p) {
     TGLCall& c = AddV(name);
@@ -104,24 +149,18 @@ void PnameV(const char* name, std::initializer_list<double> lead, GLenum pname, 
     c.Args.push_back(pname);
     Expand(c, p, LightParamCount(pname));
 }
-void GLAPIENTRY R_glLightfv(GLenum l, GLenum n, const GLfloat* p) {
-    PnameV("glLightfv", {double(l)}, n, p);
-}
-void GLAPIENTRY R_glMaterialfv(GLenum f, GLenum n, const GLfloat* p) {
-    PnameV("glMaterialfv", {double(f)}, n, p);
-}
-void GLAPIENTRY R_glTexEnvfv(GLenum t, GLenum n, const GLfloat* p) {
-    PnameV("glTexEnvfv", {double(t)}, n, p);
-}
-void GLAPIENTRY R_glTexParameterfv(GLenum t, GLenum n, const GLfloat* p) {
-    PnameV("glTexParameterfv", {double(t)}, n, p);
-}
-void GLAPIENTRY R_glLightModelfv(GLenum n, const GLfloat* p) {
-    PnameV("glLightModelfv", {}, n, p);
-}
-void GLAPIENTRY R_glFogfv(GLenum n, const GLfloat* p) {
-    PnameV("glFogfv", {}, n, p);
-}
+#define VELMORA_REC_PNAME_AT(name)                                                                           \
+    void GLAPIENTRY R_##name(GLenum target, GLenum pname, const GLfloat* p) {                                \
+        PnameV(#name, {double(target)}, pname, p);                                                           \
+    }
+#define VELMORA_REC_PNAME(name)                                                                              \
+    void GLAPIENTRY R_##name(GLenum pname, const GLfloat* p) {                                               \
+        PnameV(#name, {}, pname, p);                                                                         \
+    }
+VELMORA_REC_OVERRIDES(VELMORA_REC_SKIP, VELMORA_REC_PNAME_AT, VELMORA_REC_PNAME, VELMORA_REC_SKIP,
+                      VELMORA_REC_SKIP, VELMORA_REC_SKIP)
+#undef VELMORA_REC_PNAME
+#undef VELMORA_REC_PNAME_AT
 
 void GLAPIENTRY R_glEnable(GLenum cap) {
     AddV("glEnable").Args = {double(cap)};
@@ -192,18 +231,13 @@ template <typename T> void Answer(const char* name, GLenum pname, T* out) {
     for (size_t i = 0; i < it->second.size(); ++i)
         out[i] = static_cast<T>(it->second[i]);
 }
-void GLAPIENTRY R_glGetFloatv(GLenum p, GLfloat* out) {
-    Answer("glGetFloatv", p, out);
-}
-void GLAPIENTRY R_glGetDoublev(GLenum p, GLdouble* out) {
-    Answer("glGetDoublev", p, out);
-}
-void GLAPIENTRY R_glGetIntegerv(GLenum p, GLint* out) {
-    Answer("glGetIntegerv", p, out);
-}
-void GLAPIENTRY R_glGetBooleanv(GLenum p, GLboolean* out) {
-    Answer("glGetBooleanv", p, out);
-}
+#define VELMORA_REC_QUERY(name, type)                                                                        \
+    void GLAPIENTRY R_##name(GLenum pname, type* out) {                                                      \
+        Answer(#name, pname, out);                                                                           \
+    }
+VELMORA_REC_OVERRIDES(VELMORA_REC_SKIP, VELMORA_REC_SKIP, VELMORA_REC_SKIP, VELMORA_REC_QUERY,
+                      VELMORA_REC_SKIP, VELMORA_REC_SKIP)
+#undef VELMORA_REC_QUERY
 
 bool Invert(const double* m, double* inv) {
     double a[4][8];
@@ -494,15 +528,13 @@ void SetArray(const char* name, GLenum array, GLint size, GLenum type, GLsizei s
     AddV(name).Args = {double(size), double(type), double(stride), 0};
     *ClientArray(array) = TGLRecorder::TArray{ClientArray(array)->Enabled, size, type, stride, ptr};
 }
-void GLAPIENTRY R_glVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* ptr) {
-    SetArray("glVertexPointer", GL_VERTEX_ARRAY, size, type, stride, ptr);
-}
-void GLAPIENTRY R_glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* ptr) {
-    SetArray("glTexCoordPointer", GL_TEXTURE_COORD_ARRAY, size, type, stride, ptr);
-}
-void GLAPIENTRY R_glColorPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* ptr) {
-    SetArray("glColorPointer", GL_COLOR_ARRAY, size, type, stride, ptr);
-}
+#define VELMORA_REC_ARRAY(name, array)                                                                       \
+    void GLAPIENTRY R_##name(GLint size, GLenum type, GLsizei stride, const GLvoid* ptr) {                   \
+        SetArray(#name, array, size, type, stride, ptr);                                                     \
+    }
+VELMORA_REC_OVERRIDES(VELMORA_REC_SKIP, VELMORA_REC_SKIP, VELMORA_REC_SKIP, VELMORA_REC_SKIP,
+                      VELMORA_REC_ARRAY, VELMORA_REC_SKIP)
+#undef VELMORA_REC_ARRAY
 // Up to n floats of element i of an enabled GL_FLOAT array into out.
 void ReadElement(const TGLRecorder::TArray& a, GLint i, float* out, int n) {
     if (!a.Enabled || a.Type != GL_FLOAT || !a.Pointer) return;
@@ -546,58 +578,10 @@ TGLRecorder::TGLRecorder() : Saved(GL) {
     VELMORA_GL_OPTIONAL_FUNCTIONS(VELMORA_REC_ABSENT)
 #undef VELMORA_REC_ABSENT
 #undef VELMORA_REC_INSTALL
-#define VELMORA_REC_SPECIAL(name) GL.name = R_##name;
-    VELMORA_REC_SPECIAL(glVertex2fv)
-    VELMORA_REC_SPECIAL(glVertex3fv)
-    VELMORA_REC_SPECIAL(glTexCoord2fv)
-    VELMORA_REC_SPECIAL(glTexCoord3fv)
-    VELMORA_REC_SPECIAL(glColor3fv)
-    VELMORA_REC_SPECIAL(glColor4fv)
-    VELMORA_REC_SPECIAL(glColor3ubv)
-    VELMORA_REC_SPECIAL(glColor4ubv)
-    VELMORA_REC_SPECIAL(glNormal3fv)
-    VELMORA_REC_SPECIAL(glLoadMatrixf)
-    VELMORA_REC_SPECIAL(glLoadMatrixd)
-    VELMORA_REC_SPECIAL(glMultMatrixf)
-    VELMORA_REC_SPECIAL(glLightfv)
-    VELMORA_REC_SPECIAL(glMaterialfv)
-    VELMORA_REC_SPECIAL(glTexEnvfv)
-    VELMORA_REC_SPECIAL(glTexParameterfv)
-    VELMORA_REC_SPECIAL(glLightModelfv)
-    VELMORA_REC_SPECIAL(glFogfv)
-    VELMORA_REC_SPECIAL(glEnable)
-    VELMORA_REC_SPECIAL(glDisable)
-    VELMORA_REC_SPECIAL(glIsEnabled)
-    VELMORA_REC_SPECIAL(glGetError)
-    VELMORA_REC_SPECIAL(glGenTextures)
-    VELMORA_REC_SPECIAL(glDeleteTextures)
-    VELMORA_REC_SPECIAL(glGenLists)
-    VELMORA_REC_SPECIAL(glGetFloatv)
-    VELMORA_REC_SPECIAL(glGetDoublev)
-    VELMORA_REC_SPECIAL(glGetIntegerv)
-    VELMORA_REC_SPECIAL(glGetBooleanv)
-    VELMORA_REC_SPECIAL(gluUnProject)
-    VELMORA_REC_SPECIAL(gluProject)
-    VELMORA_REC_SPECIAL(glEnableClientState)
-    VELMORA_REC_SPECIAL(glDisableClientState)
-    VELMORA_REC_SPECIAL(glVertexPointer)
-    VELMORA_REC_SPECIAL(glTexCoordPointer)
-    VELMORA_REC_SPECIAL(glColorPointer)
-    VELMORA_REC_SPECIAL(glDrawArrays)
-    VELMORA_REC_SPECIAL(glMatrixMode)
-    VELMORA_REC_SPECIAL(glLoadIdentity)
-    VELMORA_REC_SPECIAL(glPushMatrix)
-    VELMORA_REC_SPECIAL(glPopMatrix)
-    VELMORA_REC_SPECIAL(glTranslatef)
-    VELMORA_REC_SPECIAL(glScalef)
-    VELMORA_REC_SPECIAL(glRotatef)
-    VELMORA_REC_SPECIAL(glOrtho)
-    VELMORA_REC_SPECIAL(glFrustum)
-    VELMORA_REC_SPECIAL(gluOrtho2D)
-    VELMORA_REC_SPECIAL(gluPerspective)
-    VELMORA_REC_SPECIAL(gluLookAt)
-    VELMORA_REC_SPECIAL(glViewport)
-#undef VELMORA_REC_SPECIAL
+#define VELMORA_REC_OVERRIDE(name, ...) GL.name = R_##name;
+    VELMORA_REC_OVERRIDES(VELMORA_REC_OVERRIDE, VELMORA_REC_OVERRIDE, VELMORA_REC_OVERRIDE,
+                          VELMORA_REC_OVERRIDE, VELMORA_REC_OVERRIDE, VELMORA_REC_OVERRIDE)
+#undef VELMORA_REC_OVERRIDE
 }
 
 TGLRecorder::~TGLRecorder() {
