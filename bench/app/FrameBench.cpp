@@ -1,10 +1,10 @@
 // Frame time of the real main form on the software renderer (SDL offscreen, Mesa): one tick
-// plus one drawn frame, at the home view, on the galaxy map, and in a sector crowded with ships
-// whose engine trails are in view, each crowded one against the floor of what it draws; the
-// start-up time to the first frame. The window is the one of a 1024-pixel-high screen
-// (1092 x 819), or a 64 x 48 one where almost nothing is filled, so that the CPU side of a
-// frame shows. Runs from the build's asset folder. The frames' pictures, call logs and
-// instruction counts come from frame_dump.
+// plus one drawn frame of a scene of the scene table (tests/support/Scenes.h): home, galaxy-map,
+// crowd500 and crowd1000 (a sector crowded with ships whose engine trails are in view), each
+// crowded one against the floor of what it draws; the start-up time to the first frame. The
+// window is the one of a 1024-pixel-high screen (1092 x 819), or a 64 x 48 one where almost
+// nothing is filled, so that the CPU side of a frame shows. Runs from the build's asset folder.
+// The same frames' pictures, call logs and instruction counts come from frame_dump.
 #include "app/MainForm.h"
 #include "bench/app/Floor.h"
 #include "bench/app/PageFaults.h"

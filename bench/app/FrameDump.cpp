@@ -1,14 +1,16 @@
-// frame_dump: the benchmarked frames of one fixed galaxy at one fixed clock, for comparing two
+// frame_dump: the scenes of the scene table (tests/support/Scenes.h), the ones the frame
+// benchmarks and the scene tests draw, in one fixed galaxy at one fixed clock, for comparing two
 // builds picture by picture and call by call, and for instruction counts. Runs from the build's
 // asset folder.
-//   frame_dump --shots=DIR   the frames as PNG files
-//   frame_dump --calls=DIR   the GL calls of the same frames as text (one call a line, through
-//                            the recording GL)
-//   frame_dump --frames=N [--scene=S] [--small]   settles a scene (crowd1000, crowd500, home or
-//                            map) and runs N frames of it; under callgrind with
-//                            --instr-atstart=no only those N are measured
-//                            (scripts/callgrind-frame.sh)
+//   frame_dump --shots=DIR   one frame of every scene as a PNG file (the crowds' also in the
+//                            64 x 48 window)
+//   frame_dump --calls=DIR   the GL calls of the same frames but the crowds' as text (one call a
+//                            line, through the recording GL)
+//   frame_dump --frames=N [--scene=S] [--small]   sets the scene up (default crowd1000) and runs
+//                            N frames of it; under callgrind with --instr-atstart=no only those N
+//                            are measured (scripts/callgrind-frame.sh)
 //   frame_dump --trace-crowd=N   particles and ships in view at each of N crowded frames
+//   frame_dump --help        the usage and the scenes
 #include "app/MainForm.h"
 #include "bench/app/PageFaults.h"
 #include "engine/gl/qxGL.h"
@@ -103,8 +105,8 @@ int WriteScenes(const fs::path& dir, bool calls) {
 
 // A scene of the table set up and then n frames of it, for instruction counts: with
 // --instr-atstart=no, callgrind measures only those frames, each dumped on its own
-// (scripts/callgrind-frame.sh). Before them the scene's frames are drawn on uninstrumented until
-// the driver has compiled every program they use (WarmFrames).
+// (scripts/callgrind-frame.sh). The setup has drawn the scene's frames until they are steady, so
+// the driver compiles nothing in the measured ones.
 int RunFrames(int n, const TScene& scene, TWindowSize size) {
     TSceneRun run(scene, size);
     TForm1& form = run.Form();
