@@ -1,4 +1,4 @@
-// Scenes.cpp -- the main form made for a run and the shared scenes.
+// Scenes.cpp -- the main form made for a run and the table of shared scenes.
 #include "tests/support/Scenes.h"
 
 #include "app/HeapTuning.h"
@@ -86,7 +86,7 @@ int ParticleCount() {
 
 TSceneRun::TSceneRun(const TScene& scene, TWindowSize size,
                      std::function<void(TForm1&, TRecordedFrames&)> lastRecorded)
-    : Scene_(scene), Size_(size), Form_(MakeFixedForm(size)), LastRecorded(std::move(lastRecorded)) {
+    : Form_(MakeFixedForm(size)), LastRecorded(std::move(lastRecorded)) {
     scene.SetUp(*this);
 }
 
@@ -111,14 +111,14 @@ void TSceneRun::Record(int n) {
 }
 
 namespace {
-// The setups. Each scene's first frame is the one after its setup.
+// The setups. A scene's first frame is the one after its setup; frames count from 0.
 
-// The flagship's sector seen from the resting flagship, frame 40.
+// The flagship's sector seen from the resting flagship, from frame 39.
 void HomeSetUp(TSceneRun& run) {
     run.Draw(39);
 }
 
-// The galaxy overview over the home scene, the mouse a third down the window: frame 43.
+// The galaxy overview over the home scene, the mouse a third down the window: from frame 42.
 void GalaxyMapSetUp(TSceneRun& run) {
     HomeSetUp(run);
     run.Draw(1);
@@ -130,7 +130,7 @@ void GalaxyMapSetUp(TSceneRun& run) {
     run.Draw(2);
 }
 
-// The map zoomed into the flagship's system: frame 46.
+// The map zoomed into the flagship's system: from frame 45.
 void SystemMapSetUp(TSceneRun& run) {
     GalaxyMapSetUp(run);
     run.Draw(1);
@@ -177,9 +177,9 @@ constexpr int CrowdDumpAfter = 59;
 
 const std::vector<TScene>& Scenes() {
     static const std::vector<TScene> table = {
-        {"home", "the flagship's sector, frame 40", HomeSetUp},
-        {"galaxy-map", "the galaxy overview after the home scene, frame 43", GalaxyMapSetUp},
-        {"system-map", "the map zoomed into the flagship's system, frame 46", SystemMapSetUp},
+        {"home", "the flagship's sector, from frame 39", HomeSetUp},
+        {"galaxy-map", "the galaxy overview after the home scene, from frame 42", GalaxyMapSetUp},
+        {"system-map", "the map zoomed into the flagship's system, from frame 45", SystemMapSetUp},
         {"fight", "two escorts attack the flagship: the first frame with a beam", FightSetUp},
         {"fight-later", "the fight 40 frames on", FightLaterSetUp},
         {"crowd500", "500 fleet ships held around the flagship, from frame 200",

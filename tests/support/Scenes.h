@@ -1,5 +1,6 @@
-// Scenes.h -- the main form made for a run and the scenes the frame tests, benchmarks and the
-// frame dump share: one fixed galaxy, a sector crowded with held fleet ships, a fight.
+// Scenes.h -- the main form made for a run and the one table of scenes the frame tests,
+// benchmarks and the frame dump share, all in one fixed galaxy: the home view, the galaxy and
+// system maps, a fight, sectors crowded with held fleet ships, the logo.
 #pragma once
 
 #include "app/MainForm.h"
@@ -104,9 +105,7 @@ class TSceneRun {
 
     TForm1& Form() { return *Form_; }
     const TCrowd& Crowd() const { return Crowd_; }
-    const TScene& Scene() const { return Scene_; }
-    TWindowSize Size() const { return Size_; }
-    // Frames run since the form was made.
+    // Frames run since the form was made: the number of the next frame, counted from 0.
     int FrameCount() const { return Frames_; }
 
     // What every frame of the scene starts with: the crowd put back at its places.
@@ -120,8 +119,6 @@ class TSceneRun {
     void AddCrowd(int n) { Crowd_ = TCrowd(n); }
 
   private:
-    const TScene& Scene_;
-    TWindowSize Size_;
     std::unique_ptr<TForm1> Form_;
     TCrowd Crowd_{0};
     int Frames_ = 0;
