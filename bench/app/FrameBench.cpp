@@ -57,7 +57,9 @@ void FrameScene(benchmark::State& state, const char* name, TWindowSize size) {
     counters.Report(state, frames);
 }
 BENCHMARK_CAPTURE(FrameScene, home, "home", TWindowSize::Full)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(FrameScene, home_64x48, "home", TWindowSize::Small)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FrameScene, home_64x48, "home", TWindowSize::Small)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(FrameScene, galaxy_map, "galaxy-map", TWindowSize::Full)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -72,7 +74,8 @@ void FrameCrowd(benchmark::State& state, const char* name, TWindowSize size) {
     // The floor from frame 189, the last of the scene's recorded settling frames; its first
     // replay (the GL compiles what it uses) before the timed frames.
     TFloor floor;
-    TSceneRun run(*FindScene(name), size, [&](TForm1& f, TRecordedFrames& frame) { floor.Capture(f, frame); });
+    TSceneRun run(*FindScene(name), size,
+                  [&](TForm1& f, TRecordedFrames& frame) { floor.Capture(f, frame); });
     TForm1& form = run.Form();
     floor.Draw(form);
     const int first = run.FrameCount();
