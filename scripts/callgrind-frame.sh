@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Instructions per frame of one benchmarked scene on the main thread, counted by callgrind over
-# the scene's timed frames only (its settling frames run uninstrumented). Repeatable whatever the machine's load.
+# Instructions per frame of one scene on the main thread, counted by callgrind over the scene's
+# measured frames only: frame_dump sets the scene up from the scene table
+# (tests/support/Scenes.cpp) uninstrumented, then runs FRAMES frames of it under instrumentation,
+# each dumped on its own. Repeatable whatever the machine's load.
 #   scripts/callgrind-frame.sh [BUILD_DIR] [SCENE] [FRAMES] [--small]
-# SCENE: crowd1000 (default), crowd500, home or map; --small: the 64 x 48 window. Set
-# KEEP=FILE to keep callgrind's profile for callgrind_annotate.
+# SCENE: home, galaxy-map, system-map, fight, fight-later, crowd500, crowd1000 (default) or logo
+# (`frame_dump --help` describes them); --small: the 64 x 48 window. Set KEEP=FILE to keep
+# callgrind's profile of the last measured frame for callgrind_annotate.
+#
+# The count does not depend on the GL driver's shader cache: the driver compiles a program the
+# first time a frame draws with its state, and the scene's setup draws its frames on until they
+# are steady, so the measured frames compile nothing and give the same count with a warm cache
+# and with MESA_SHADER_CACHE_DISABLE=true (within 1 %). The count of each measured frame is
+# printed too: a first frame far above the others means the scene is not settled.
 set -euo pipefail
 build=${1:-build}
 scene=${2:-crowd1000}
@@ -11,15 +20,20 @@ frames=${3:-3}
 size=${4:-}
 out=$(mktemp /tmp/velmora-callgrind.XXXXXX)
 log=$(mktemp /tmp/velmora-callgrind-log.XXXXXX)
-trap 'rm -f "$out" "$log"' EXIT
-# The main thread's count: the frame's CPU side (game, engine and the GL driver's work on what
-# it is given). The driver's rasteriser threads (the fill) and the audio thread (the music
-# mixer) are counted apart and left out; LP_NUM_THREADS=0 in the environment puts the fill on
-# the main thread as well.
+trap 'rm -f "$out" "$out".* "$out"-* "$log"' EXIT
+# The main thread's count (thread 01): the frame's CPU side (game, engine and the GL driver's
+# work on what it is given). The driver's rasteriser threads (the fill) and the audio thread (the
+# music mixer) are counted apart and left out; LP_NUM_THREADS=0 in the environment puts the
+# fill on the main thread as well.
 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
   --callgrind-out-file="$out" --log-file="$log" \
   "$build/bench/app/frame_dump" --frames="$frames" --scene="$scene" $size >&2
-total=$(grep -m1 '^totals:' "$out-01" | awk '{print $2}')
-if [ -n "${KEEP:-}" ]; then cp "$out-01" "$KEEP"; fi
-rm -f "$out"-*
-echo "$scene ${size:---full} $frames frames: $total instructions, $((total / frames)) per frame"
+total=0
+each=
+for ((i = 1; i <= frames; i++)); do
+  n=$(grep -m1 '^totals:' "$out.$i-01" | awk '{print $2}')
+  total=$((total + n))
+  each="$each $n"
+done
+if [ -n "${KEEP:-}" ]; then cp "$out.$frames-01" "$KEEP"; fi
+echo "$scene ${size:---full} $frames frames: $total instructions, $((total / frames)) per frame (each:$each)"

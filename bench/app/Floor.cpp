@@ -7,7 +7,6 @@
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
 #include "tests/support/RecordedFrames.h"
-#include "tests/support/Scenes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,18 +22,13 @@ TMatrix4f ToMatrix(const TGLRecorder::TMatrix& m) {
 }
 } // namespace
 
-void TFloor::Capture(TForm1& form, const TCrowd& crowd) {
+void TFloor::Capture(TForm1& form, TRecordedFrames& frame) {
     std::vector<TGLCall> calls;
     std::vector<TGLArrayVertex> vertices;
     TMatrix4f projection, modelView;
-    {
-        TRecordedFrames recorded(form);
-        crowd.Hold();
-        recorded.Frame(form);
-        calls.swap(recorded.Rec().Calls);
-        vertices.swap(recorded.Rec().ArrayVertices);
-        projection = ToMatrix(recorded.Rec().Top(GL_PROJECTION));
-    }
+    calls.swap(frame.Rec().Calls);
+    vertices.swap(frame.Rec().ArrayVertices);
+    projection = ToMatrix(frame.Rec().Top(GL_PROJECTION));
 
     // The particle quads, with the texture bound at each draw.
     Runs.clear();

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-class TCrowd;
 class TForm1;
+class TRecordedFrames;
 
 // The ships in view pre-transformed into the sector's coordinates, one indexed draw per model
 // group (one texture each) for all ships together; the particle quads that reach into the view
@@ -17,9 +17,8 @@ class TForm1;
 // by the star; additive particles without depth writes.
 class TFloor {
   public:
-    // Records the next frame of form (a frame of the scene like any other, the crowd held
-    // first) and keeps what it drew.
-    void Capture(TForm1& form, const TCrowd& crowd);
+    // Keeps what the frame of form just recorded drew (its calls still in the recorder).
+    void Capture(TForm1& form, TRecordedFrames& frame);
     // Clears, draws the kept geometry under the form's camera, presents.
     void Draw(TForm1& form) const;
     size_t Ships = 0, Quads = 0, ShipVertices = 0;

@@ -1,10 +1,10 @@
 // Frame time of the real main form on the software renderer (SDL offscreen, Mesa): one tick
-// plus one drawn frame, at the home view, on the galaxy map, and in a sector crowded with ships
-// whose engine trails are in view, each crowded one against the floor of what it draws; the
-// start-up time to the first frame. The window is the one of a 1024-pixel-high screen
-// (1092 x 819), or a 64 x 48 one where almost nothing is filled, so that the CPU side of a
-// frame shows. Runs from the build's asset folder. The frames' pictures, call logs and
-// instruction counts come from frame_dump.
+// plus one drawn frame of a scene of the scene table (tests/support/Scenes.h): home, galaxy-map,
+// crowd500 and crowd1000 (a sector crowded with ships whose engine trails are in view), each
+// crowded one against the floor of what it draws; the start-up time to the first frame. The
+// window is the one of a 1024-pixel-high screen (1092 x 819), or a 64 x 48 one where almost
+// nothing is filled, so that the CPU side of a frame shows. Runs from the build's asset folder.
+// The same frames' pictures, call logs and instruction counts come from frame_dump.
 #include "app/MainForm.h"
 #include "bench/app/Floor.h"
 #include "bench/app/PageFaults.h"
@@ -16,13 +16,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
+#include <string>
 
 // Every operator new of the main thread is counted (tests/support/CountingNew), so a benchmark
 // can report the allocations of its frames (the audio thread's, which mixes the music
 // meanwhile, are not the frame's).
 namespace {
-// The crowded scene's timed frames: 200-259, after SettleFrames.
+// The crowded scene's timed frames: 200-259, after its setup.
 constexpr int CrowdTimedFrames = 60;
 
 double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
@@ -44,68 +44,52 @@ class TFrameCounters {
     long News, Bytes, Faults;
 };
 
-void FrameHome(benchmark::State& state, TWindowSize size) {
-    auto form = MakeFixedForm(size);
-    for (int i = 0; i < 30; ++i)
-        Frame(*form);
+// A scene of the table (tests/support/Scenes.h), one benchmark iteration a frame from its first
+// frame on.
+void FrameScene(benchmark::State& state, const char* name, TWindowSize size) {
+    TSceneRun run(*FindScene(name), size);
     TFrameCounters counters;
     int frames = 0;
     for (auto _ : state) {
-        Frame(*form);
+        run.Draw();
         ++frames;
     }
     counters.Report(state, frames);
-    form->Close();
 }
-BENCHMARK_CAPTURE(FrameHome, full, TWindowSize::Full)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(FrameHome, 64x48, TWindowSize::Small)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void FrameGalaxyMap(benchmark::State& state, TWindowSize size) {
-    auto form = MakeFixedForm(size);
-    form->MapMode = true;
-    SectorZoom = false;
-    for (int i = 0; i < 30; ++i)
-        Frame(*form);
-    TFrameCounters counters;
-    int frames = 0;
-    for (auto _ : state) {
-        Frame(*form);
-        ++frames;
-    }
-    counters.Report(state, frames);
-    form->Close();
-}
-BENCHMARK_CAPTURE(FrameGalaxyMap, full, TWindowSize::Full)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(FrameGalaxyMap, 64x48, TWindowSize::Small)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FrameScene, home, "home", TWindowSize::Full)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FrameScene, home_64x48, "home", TWindowSize::Small)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(FrameScene, galaxy_map, "galaxy-map", TWindowSize::Full)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(FrameScene, galaxy_map_64x48, "galaxy-map", TWindowSize::Small)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The crowded scene, frames 200-259 (one benchmark iteration each), each timed frame followed by
 // an untimed replay of the floor captured from frame 189: frame_ms, floor_ms and frame/floor
 // are means over the 60 frames, measured side by side so the machine's load weighs on both.
-void FrameCrowd(benchmark::State& state, int ships, TWindowSize size) {
-    auto form = MakeFixedForm(size);
-    const TCrowd crowd(ships);
-    Settle(*form, SettleFrames - 11, crowd);
+void FrameCrowd(benchmark::State& state, const char* name, TWindowSize size) {
+    // The floor from frame 189, the last of the scene's recorded settling frames; its first
+    // replay (the GL compiles what it uses) before the timed frames.
     TFloor floor;
-    floor.Capture(*form, crowd); // frame 189
-    // Frames 190-199 drawn: the GL compiles the programs the scene's states need in the first
-    // frames that use them (and the first fills the sky cache), which is no part of a steady
-    // frame; so does the floor's first replay.
-    for (int i = 0; i < 10; ++i) {
-        crowd.Hold();
-        Frame(*form);
-    }
-    floor.Draw(*form);
+    TSceneRun run(*FindScene(name), size,
+                  [&](TForm1& f, TRecordedFrames& frame) { floor.Capture(f, frame); });
+    TForm1& form = run.Form();
+    floor.Draw(form);
+    const int first = run.FrameCount();
     double frameSeconds = 0, floorSeconds = 0;
     int frames = 0;
     TFrameCounters counters;
     for (auto _ : state) {
-        crowd.Hold();
+        run.Hold();
         const auto t0 = std::chrono::steady_clock::now();
-        Frame(*form);
+        Frame(form);
         const auto t1 = std::chrono::steady_clock::now();
         state.PauseTiming();
         const auto f0 = std::chrono::steady_clock::now();
-        floor.Draw(*form);
+        floor.Draw(form);
         const auto f1 = std::chrono::steady_clock::now();
         state.ResumeTiming();
         frameSeconds += Seconds(t0, t1);
@@ -117,34 +101,30 @@ void FrameCrowd(benchmark::State& state, int ships, TWindowSize size) {
     state.counters["floor_ms"] = floorSeconds * 1000 / frames;
     state.counters["frame/floor"] = floorSeconds > 0 ? frameSeconds / floorSeconds : 0;
     state.counters["particles"] = ParticleCount();
-    state.counters["ships_in_view"] = static_cast<double>(form->ShipsInView.size());
+    state.counters["ships_in_view"] = static_cast<double>(form.ShipsInView.size());
     state.counters["floor_quads"] = static_cast<double>(floor.Quads);
-    state.SetLabel("frames 200-259");
-    form->Close();
+    state.SetLabel("frames " + std::to_string(first) + "-" + std::to_string(first + frames - 1));
 }
-BENCHMARK_CAPTURE(FrameCrowd, 500, 500, TWindowSize::Full)
+BENCHMARK_CAPTURE(FrameCrowd, 500, "crowd500", TWindowSize::Full)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(CrowdTimedFrames);
-BENCHMARK_CAPTURE(FrameCrowd, 1000, 1000, TWindowSize::Full)
+BENCHMARK_CAPTURE(FrameCrowd, 1000, "crowd1000", TWindowSize::Full)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(CrowdTimedFrames);
-BENCHMARK_CAPTURE(FrameCrowd, 1000_64x48, 1000, TWindowSize::Small)
+BENCHMARK_CAPTURE(FrameCrowd, 1000_64x48, "crowd1000", TWindowSize::Small)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(CrowdTimedFrames);
 
 // The tick alone in the crowded scene, to tell the game's share of a frame from the drawing's.
 void TickCrowd(benchmark::State& state) {
-    auto form = MakeFixedForm(TWindowSize::Small);
-    const TCrowd crowd(static_cast<int>(state.range(0)));
-    Settle(*form, SettleFrames, crowd);
+    TSceneRun run(*FindScene("crowd" + std::to_string(state.range(0))), TWindowSize::Small);
     for (auto _ : state) {
-        crowd.Hold();
+        run.Hold();
         Game->Tick();
     }
-    form->Close();
 }
 BENCHMARK(TickCrowd)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,14 +1,16 @@
-// frame_dump: the benchmarked frames of one fixed galaxy at one fixed clock, for comparing two
+// frame_dump: the scenes of the scene table (tests/support/Scenes.h), the ones the frame
+// benchmarks and the scene tests draw, in one fixed galaxy at one fixed clock, for comparing two
 // builds picture by picture and call by call, and for instruction counts. Runs from the build's
 // asset folder.
-//   frame_dump --shots=DIR   the frames as PNG files
-//   frame_dump --calls=DIR   the GL calls of the same frames as text (one call a line, through
-//                            the recording GL)
-//   frame_dump --frames=N [--scene=S] [--small]   settles a scene (crowd1000, crowd500, home or
-//                            map) and runs N frames of it; under callgrind with
-//                            --instr-atstart=no only those N are measured
-//                            (scripts/callgrind-frame.sh)
+//   frame_dump --shots=DIR   one frame of every scene as a PNG file (the crowds' also in the
+//                            64 x 48 window)
+//   frame_dump --calls=DIR   the GL calls of the same frames but the crowds' as text (one call a
+//                            line, through the recording GL)
+//   frame_dump --frames=N [--scene=S] [--small]   sets the scene up (default crowd1000) and runs
+//                            N frames of it; under callgrind with --instr-atstart=no only those N
+//                            are measured (scripts/callgrind-frame.sh)
 //   frame_dump --trace-crowd=N   particles and ships in view at each of N crowded frames
+//   frame_dump --help        the usage and the scenes
 #include "app/MainForm.h"
 #include "bench/app/PageFaults.h"
 #include "engine/gl/qxGL.h"
@@ -36,9 +38,6 @@ namespace fs = std::filesystem;
 // Every operator new of the main thread is counted (tests/support/CountingNew), for the
 // per-frame count of a --frames run.
 namespace {
-// The crowded scene's frame that is kept: 259, the last timed frame of the benchmarks.
-constexpr int CrowdShotFrame = SettleFrames + 59;
-
 // The clock of every dumped frame.
 constexpr uint32_t FixedClock = 123456;
 
@@ -71,113 +70,60 @@ bool WriteCalls(const fs::path& file, const TGLRecorder& rec) {
     return std::fclose(out) == 0;
 }
 
-// Runs the scenes of one fixed galaxy at one fixed clock. Each named frame is kept: as a
-// picture (calls false) or as the log of its GL calls (calls true; that frame then goes
-// through the recording GL instead of the driver, everything else is drawn).
+// Runs every scene of the table (tests/support/Scenes.h) at one fixed clock and keeps one frame
+// of each (the frame its DumpAfter names): as a picture (calls false; the crowds also in the
+// 64 x 48 window) or as the log of its GL calls (calls true; that frame then goes through the
+// recording GL instead of the driver, everything else is drawn; the crowds are left out).
 int WriteScenes(const fs::path& dir, bool calls) {
     fs::create_directories(dir);
     const TStillClock clock(FixedClock);
     int failures = 0;
-    // n frames, the last one kept under name.
-    auto take = [&](TForm1& form, int n, const char* name) {
-        for (int i = 0; i + 1 < n; ++i)
-            Frame(form);
-        if (calls) {
-            TRecordedFrames recorded(form);
-            recorded.Frame(form);
-            if (!WriteCalls(dir / (std::string(name) + ".gl.txt"), recorded.Rec())) ++failures;
-            return;
+    for (const TScene& scene : Scenes()) {
+        const bool crowded = scene.DumpAfter > 0;
+        if (calls && crowded) continue;
+        for (TWindowSize size : {TWindowSize::Full, TWindowSize::Small}) {
+            if (size == TWindowSize::Small && !crowded) break;
+            TSceneRun run(scene, size);
+            TForm1& form = run.Form();
+            run.Draw(scene.DumpAfter);
+            const std::string name = std::string(scene.Name) + (size == TWindowSize::Small ? "-64x48" : "");
+            run.Hold();
+            if (calls) {
+                TRecordedFrames recorded(form);
+                recorded.Frame(form);
+                if (!WriteCalls(dir / (name + ".gl.txt"), recorded.Rec())) ++failures;
+                continue;
+            }
+            form.RenderFrame();
+            GL.glFinish();
+            if (!WriteShot(dir / (name + ".png"), form.ClientWidth(), form.ClientHeight())) ++failures;
+            Engine->Flip();
         }
-        form.RenderFrame();
-        GL.glFinish();
-        if (!WriteShot(dir / (std::string(name) + ".png"), form.ClientWidth(), form.ClientHeight()))
-            ++failures;
-        Engine->Flip();
-    };
-    {
-        auto form = MakeFixedForm();
-        take(*form, 40, "home");
-        form->MapMode = true;
-        SectorZoom = false;
-        form->LastMouseX = form->ClientWidth() / 2;
-        form->LastMouseY = form->ClientHeight() / 3;
-        take(*form, 3, "galaxy-map");
-        SectorZoom = true;
-        MapSectorX = Game->ViewSector.X;
-        MapSectorY = Game->ViewSector.Y;
-        take(*form, 3, "system-map");
-        form->Close();
-    }
-    {
-        // Up to the first frame with a beam, then on until the first explosion has spread.
-        auto form = MakeFixedForm();
-        AddFight();
-        int n = 1;
-        for (; n < 600 && Game->BeamCount == 0; ++n)
-            Frame(*form);
-        take(*form, 1, "fight");
-        take(*form, 40, "fight-later");
-        form->Close();
-    }
-    for (TWindowSize size : {TWindowSize::Full, TWindowSize::Small}) {
-        if (calls) break;
-        // The crowded scene: frame 259, after the recorded settling frames and a few drawn ones.
-        auto form = MakeFixedForm(size);
-        const TCrowd crowd(1000);
-        Settle(*form, CrowdShotFrame - 4, crowd);
-        for (int i = 0; i < 5; ++i) {
-            crowd.Hold();
-            take(*form, 1, size == TWindowSize::Full ? "crowd-1000" : "crowd-1000-64x48");
-        }
-        form->Close();
-    }
-    {
-        auto form = MakeFixedForm();
-        form->IntroTime = 0.4f;
-        take(*form, 1, "logo");
-        form->Close();
     }
     return failures;
 }
 
-// A scene settled and then n frames of it (the crowded scene's from frame 200 on), for
-// instruction counts: with --instr-atstart=no, callgrind measures only those frames.
-int RunFrames(int n, const std::string& scene, TWindowSize size) {
-    auto form = MakeFixedForm(size);
-    const bool crowded = scene == "crowd1000" || scene == "crowd500";
-    const TCrowd crowd(crowded ? (scene == "crowd1000" ? 1000 : 500) : 0);
-    if (crowded) {
-        // Frames 190-199 drawn: the GL compiles the programs the scene's states need once, in
-        // the first frames that use them, and that is no part of a steady frame.
-        Settle(*form, SettleFrames - 10, crowd);
-        for (int i = 0; i < 10; ++i) {
-            crowd.Hold();
-            Frame(*form);
-        }
-    } else if (scene == "map") {
-        form->MapMode = true;
-        for (int i = 0; i < 30; ++i)
-            Frame(*form);
-    } else if (scene == "home") {
-        for (int i = 0; i < 30; ++i)
-            Frame(*form);
-    } else {
-        std::fprintf(stderr, "unknown scene %s (crowd1000, crowd500, home, map)\n", scene.c_str());
-        return 2;
-    }
+// A scene of the table set up and then n frames of it, for instruction counts: with
+// --instr-atstart=no, callgrind measures only those frames, each dumped on its own
+// (scripts/callgrind-frame.sh). The setup has drawn the scene's frames until they are steady, so
+// the driver compiles nothing in the measured ones.
+int RunFrames(int n, const TScene& scene, TWindowSize size) {
+    TSceneRun run(scene, size);
+    TForm1& form = run.Form();
+    const int first = run.FrameCount();
     const long news = NewCount().Calls, faults = MinorFaults();
     for (int i = 0; i < n; ++i) {
-        crowd.Hold();
+        run.Hold();
         CALLGRIND_START_INSTRUMENTATION;
-        Frame(*form);
+        Frame(form);
         CALLGRIND_STOP_INSTRUMENTATION;
+        CALLGRIND_DUMP_STATS;
     }
-    std::printf("%s %s: %d frames, %.1f operator new and %.1f page faults per frame, %d particles, %zu "
+    std::printf("%s %s: frames %d-%d, %.1f operator new and %.1f page faults per frame, %d particles, %zu "
                 "ships in view\n",
-                scene.c_str(), size == TWindowSize::Full ? "full" : "64x48", n,
+                scene.Name, size == TWindowSize::Full ? "full" : "64x48", first, first + n - 1,
                 static_cast<double>(NewCount().Calls - news) / n,
-                static_cast<double>(MinorFaults() - faults) / n, ParticleCount(), form->ShipsInView.size());
-    form->Close();
+                static_cast<double>(MinorFaults() - faults) / n, ParticleCount(), form.ShipsInView.size());
     return 0;
 }
 
@@ -194,6 +140,12 @@ int TraceCrowd(int frames) {
     }
     return 0;
 }
+void Usage(FILE* out) {
+    std::fprintf(out, "usage: frame_dump --shots=DIR | --calls=DIR | --frames=N [--scene=S] [--small] | "
+                      "--trace-crowd=N\nscenes (tests/support/Scenes.cpp):\n");
+    for (const TScene& s : Scenes())
+        std::fprintf(out, "  %-12s %s\n", s.Name, s.About);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +156,10 @@ int main(int argc, char** argv) {
     TWindowSize size = TWindowSize::Full;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            Usage(stdout);
+            return 0;
+        }
         if (a.rfind("--shots=", 0) == 0) return WriteScenes(a.substr(8), false) == 0 ? 0 : 1;
         if (a.rfind("--calls=", 0) == 0) return WriteScenes(a.substr(8), true) == 0 ? 0 : 1;
         if (a.rfind("--trace-crowd=", 0) == 0) return TraceCrowd(std::atoi(a.c_str() + 14));
@@ -211,8 +167,12 @@ int main(int argc, char** argv) {
         if (a.rfind("--scene=", 0) == 0) scene = a.substr(8);
         if (a == "--small") size = TWindowSize::Small;
     }
-    if (frames > 0) return RunFrames(frames, scene, size);
-    std::fprintf(stderr, "usage: frame_dump --shots=DIR | --calls=DIR | --frames=N [--scene=S] [--small] | "
-                         "--trace-crowd=N\n");
+    if (frames > 0) {
+        const TScene* found = FindScene(scene);
+        if (found) return RunFrames(frames, *found, size);
+        std::fprintf(stderr, "frame_dump: no scene %s (%s)\n", scene.c_str(), SceneNames().c_str());
+        return 2;
+    }
+    Usage(stderr);
     return 2;
 }

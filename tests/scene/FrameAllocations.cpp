@@ -9,28 +9,18 @@
 #include "tests/support/Scenes.h"
 
 TEST_F(SceneTest, SteadyCrowdedFramesDoNotAllocate) {
-    SetScreenFor(TWindowSize::Small); // a 64 x 48 window: the frame's work without its fill
-    CreateForm();
-    SkipIntro();
-    ASSERT_TRUE(PlayerShip);
-    // A thousand fleet ships held at their places in a block around the flagship: once they all
-    // face their places in the formation, every frame emits, draws and retires the same trails.
-    const TCrowd crowd(1000);
-    ASSERT_EQ(crowd.Size(), 1000u);
-    auto frame = [&] {
-        crowd.Hold();
-        Frames(1);
-        Engine->Flip();
-    };
-    for (int i = 0; i < 150; ++i)
-        frame();
+    // A thousand fleet ships held at their places around the flagship in a 64 x 48 window (the
+    // frame's work without its fill): from the scene's first frame on, every frame emits, draws
+    // and retires the same trails.
+    TSceneRun run(*FindScene("crowd1000"), TWindowSize::Small);
+    ASSERT_EQ(run.Crowd().Size(), 1000u);
     const int particles = Game->ParticleEngine->ParticleCount;
     const long before = NewCount().Calls;
     CountNew(true);
     for (int i = 0; i < 100; ++i)
-        frame();
+        run.Draw();
     CountNew(false);
     EXPECT_EQ(NewCount().Calls - before, 0) << CountedStacks();
     EXPECT_GT(particles, 50000) << "the trails are not in the frame";
-    EXPECT_GT(Form->ShipsInView.size(), 100u);
+    EXPECT_GT(run.Form().ShipsInView.size(), 100u);
 }

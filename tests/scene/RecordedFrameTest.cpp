@@ -11,25 +11,24 @@
 #include <algorithm>
 
 TEST_F(SceneTest, RecordedCrowdedFrameDrawsTheShipsInView) {
-    CreateForm();
-    SkipIntro();
-    ASSERT_TRUE(PlayerShip);
     // A thousand ships in a block around the flagship, many of them outside the view.
-    const TCrowd crowd(1000);
-    ASSERT_EQ(crowd.Size(), 1000u);
-    Form->DrawScene();
-    const size_t drawn = Form->ShipsInView.size();
+    TSceneRun run(*FindScene("crowd1000"));
+    ASSERT_EQ(run.Crowd().Size(), 1000u);
+    TForm1& form = run.Form();
+    run.Hold();
+    form.DrawScene();
+    const size_t drawn = form.ShipsInView.size();
     // Every ship is drawn as one display list per face group of its model.
     size_t groupDraws = 0;
-    for (const TSceneForm::TShipInView& v : Form->ShipsInView)
-        groupDraws += static_cast<size_t>(Form->ShipGroups[ShipModel(v.Ship->ShipClass)]->GroupCount());
+    for (const TSceneForm::TShipInView& v : form.ShipsInView)
+        groupDraws += static_cast<size_t>(form.ShipGroups[ShipModel(v.Ship->ShipClass)]->GroupCount());
 
     int recorded = 0;
     {
-        TRecordedFrames frames(*Form);
-        Form->DrawScene();
-        const std::vector<double> scenery = {double(Form->BackList->ListId), double(Form->PlanetList->ListId),
-                                             double(Form->WarpList->ListId), double(Form->ArrowList->ListId)};
+        TRecordedFrames frames(form);
+        form.DrawScene();
+        const std::vector<double> scenery = {double(form.BackList->ListId), double(form.PlanetList->ListId),
+                                             double(form.WarpList->ListId), double(form.ArrowList->ListId)};
         for (const TGLCall& c : frames.Rec().Only("glCallList"))
             recorded += std::find(scenery.begin(), scenery.end(), c.Args[0]) == scenery.end();
     }

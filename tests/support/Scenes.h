@@ -1,12 +1,16 @@
-// Scenes.h -- the main form made for a run and the scenes the frame tests, benchmarks and the
-// frame dump share: one fixed galaxy, a sector crowded with held fleet ships, a fight.
+// Scenes.h -- the main form made for a run and the one table of scenes the frame tests,
+// benchmarks and the frame dump share, all in one fixed galaxy: the home view, the galaxy and
+// system maps, a fight, sectors crowded with held fleet ships, the logo.
 #pragma once
 
 #include "app/MainForm.h"
 #include "engine/types/qxTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class TRecordedFrames;
@@ -60,14 +64,63 @@ class TCrowd {
     std::vector<TPlace> Places;
 };
 
-// Frames of a crowded scene before it is steady.
-constexpr int SettleFrames = 200;
-// Frames 0..frames-1 of the scene through the recording GL, the crowd held before each (the
-// game advances exactly as in drawn frames).
-void Settle(TForm1& form, int frames, const TCrowd& crowd);
-
-// The fight: two enemy escorts right in front of the flagship, the human player in combat.
-void AddFight();
-
 // Particles alive in the game's particle engine.
 int ParticleCount();
+
+// The scenes that the frame benchmarks, frame_dump and the scene tests draw: one table, each
+// scene with one setup. A scene starts from a fresh main form of the fixed galaxy
+// (MakeFixedForm), and its setup brings it to the first of the frames that are measured or kept.
+class TSceneRun;
+struct TScene {
+    const char* Name;
+    const char* About; // one line for usage texts
+    void (*SetUp)(TSceneRun& run);
+    // frame_dump keeps the frame this many frames after the setup (the crowds': the last timed
+    // frame of the benchmark, 259).
+    int DumpAfter = 0;
+};
+
+// The table, in the order frame_dump writes the scenes.
+const std::vector<TScene>& Scenes();
+// The scene of that name, or null.
+const TScene* FindScene(std::string_view name);
+// The scenes' names joined by sep.
+std::string SceneNames(const char* sep = ", ");
+
+// Frames of a crowded scene before it is steady: the last ten drawn (the GL compiles the programs
+// of the scene's states in the first frames that use them, and the first fills the sky cache),
+// the others through the recording GL.
+constexpr int SettleFrames = 200;
+
+// A scene of the table set up on a fresh main form of the fixed galaxy; the form closes with it.
+class TSceneRun {
+  public:
+    // lastRecorded, if given, sees the last frame that the setup runs through the recording GL
+    // while its calls are still in the recorder (the benchmark's floor is taken from it).
+    explicit TSceneRun(const TScene& scene, TWindowSize size = TWindowSize::Full,
+                       std::function<void(TForm1&, TRecordedFrames&)> lastRecorded = {});
+    ~TSceneRun();
+    TSceneRun(const TSceneRun&) = delete;
+    TSceneRun& operator=(const TSceneRun&) = delete;
+
+    TForm1& Form() { return *Form_; }
+    const TCrowd& Crowd() const { return Crowd_; }
+    // Frames run since the form was made: the number of the next frame, counted from 0.
+    int FrameCount() const { return Frames_; }
+
+    // What every frame of the scene starts with: the crowd put back at its places.
+    void Hold() const { Crowd_.Hold(); }
+    // n drawn frames (Frame), each after Hold.
+    void Draw(int n = 1);
+    // n frames through the recording GL, each after Hold: the game advances exactly as in drawn
+    // frames, at a fraction of the cost.
+    void Record(int n);
+    // The crowd: n fleet ships held around the flagship (TCrowd).
+    void AddCrowd(int n) { Crowd_ = TCrowd(n); }
+
+  private:
+    std::unique_ptr<TForm1> Form_;
+    TCrowd Crowd_{0};
+    int Frames_ = 0;
+    std::function<void(TForm1&, TRecordedFrames&)> LastRecorded;
+};
