@@ -64,6 +64,7 @@ done
 for dep in libsdl2-2.0-0 libglu1-mesa fonts-liberation; do
   dpkg-deb -f "$deb" Depends | grep -q "$dep" || fail "the package does not depend on $dep"
 done
+dpkg-deb -f "$deb" Recommends | grep -q libdecor-0-plugin-1 || fail "the package recommends no libdecor plugin"
 
 # One version everywhere: the program, the package, the metainfo's newest release, the changelog.
 [ "$("$exe" --version)" = "Velmora $version" ] || fail "the unpacked velmora --version says $("$exe" --version)"
