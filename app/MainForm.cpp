@@ -3,6 +3,7 @@
 
 #include "engine/audio/qxBass.h"
 #include "engine/extra/ParticleEngine.h"
+#include "engine/gl/TextureNames.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
 #include "platform/window/GLControl.h"
@@ -128,6 +129,8 @@ void TForm1::FormClose(TCloseAction&) {
         ParticleEngine.reset();
     }
     FreeDisplayLists();
+    // Every texture name goes while the window's GL context is still current.
+    if (Engine->Control) DeleteTextureNames(*Textures);
     if (AudioEngine && AudioEngine->SoundCount > 0) {
         AudioEngine->Sounds[0]->SlideVolume(50, 0);
         SDL_Delay(50);
