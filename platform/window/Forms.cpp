@@ -1,6 +1,8 @@
 // Forms.cpp -- form events, the timer through the message loop, the application, message box.
 #include "platform/window/Forms.h"
 
+#include "platform/window/WindowMessage.h"
+
 #include "platform/StderrCatch.h"
 #include "platform/window/QuitSignals.h"
 
@@ -284,15 +286,17 @@ void BoxChildDiesWithItsParent() {
     if (getppid() != BoxOwner) _exit(1); // the parent went before the line above
 }
 
-void ShowBox(const std::string& text) {
+// False when no box could be shown.
+bool ShowBox(const std::string& text) {
     [[maybe_unused]] static const int hooked = pthread_atfork(nullptr, nullptr, BoxChildDiesWithItsParent);
     // Nobody looks at a quit request while the box is up: a signal ends the program at once,
     // and the box with it.
     TQuitDeferral atOnce(false);
-    if (QuitRequested()) return;
+    if (QuitRequested()) return true;
     BoxOwner = getpid();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", text.c_str(), nullptr);
+    const bool shown = ShowSystemMessageBox(text);
     BoxOwner = 0;
+    return shown;
 }
 } // namespace
 
@@ -302,8 +306,8 @@ void ShowMessage(const std::string& text) {
         MessageBoxHandler()(text);
         return;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy") ShowBox(text);
+    // No box (no dialog program on Wayland, or a driver without boxes): the window shows it.
+    if (!ShowBox(text)) ShowMessageInWindow(text);
 }
 
 namespace {
