@@ -96,11 +96,12 @@ const std::string& ErrorScreenText() {
 
 bool DrawErrorScreen(int width, int height) {
     if (Text.empty() || width <= 0 || height <= 0) return false;
-    if (Picture.Text != Text || Picture.Width != width || Picture.Height != height) MakePicture(width, height);
+    if (Picture.Text != Text || Picture.Width != width || Picture.Height != height)
+        MakePicture(width, height);
     GL.glPushAttrib(GL_ALL_ATTRIB_BITS);
     GL.glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    for (GLenum cap : {GL_TEXTURE_2D, GL_TEXTURE_3D, GL_LIGHTING, GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST, GL_FOG,
-                       GL_CULL_FACE, GL_SCISSOR_TEST, GL_STENCIL_TEST})
+    for (GLenum cap : {GL_TEXTURE_2D, GL_TEXTURE_3D, GL_LIGHTING, GL_DEPTH_TEST, GL_BLEND, GL_ALPHA_TEST,
+                       GL_FOG, GL_CULL_FACE, GL_SCISSOR_TEST, GL_STENCIL_TEST})
         GL.glDisable(cap);
     GL.glViewport(0, 0, width, height);
     GL.glMatrixMode(GL_PROJECTION);

@@ -639,7 +639,8 @@ int TGLRecorder::Depth(GLenum mode) const {
 }
 
 TGLCall& TGLRecorder::Add(const char* name) {
-    if (LiveGLContexts() == 0 && EndedGLContexts() > EndedContextsAtStart) CallsWithoutContext.push_back(name);
+    if (LiveGLContexts() == 0 && EndedGLContexts() > EndedContextsAtStart)
+        CallsWithoutContext.push_back(name);
     Calls.push_back(TGLCall{name, {}});
     return Calls.back();
 }
