@@ -1,13 +1,17 @@
 // MainForm.cpp -- start-up, the frame loop and shutdown of the main form.
 #include "app/MainForm.h"
 
+#include "app/ErrorScreen.h"
+
 #include "engine/audio/qxBass.h"
 #include "engine/extra/ParticleEngine.h"
+#include "engine/gl/TextureNames.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
 #include "platform/window/GLControl.h"
 #include "platform/window/QuitSignals.h"
 #include "platform/window/Sleep.h"
+#include "platform/window/WindowMessage.h"
 #include "scene/AssetFiles.h"
 
 namespace {
@@ -35,6 +39,11 @@ TForm1::TForm1(TWindowFlags extraFlags) : TSceneForm("Velmora", DesignWidth(), D
     OnMouseWheel = [this](TShiftState s, int d, int x, int y, bool& h) { FormMouseWheel(s, d, x, y, h); };
     Timer1.Interval = 15;
     Timer1.OnTimer = [this] { Timer1Timer(); };
+    // A message no box could show stays in the window, drawn again whenever it is exposed.
+    SetWindowMessageHandler([this](const std::string& text) {
+        SetErrorScreenText(text);
+        FormPaint();
+    });
 }
 
 TForm1::~TForm1() {
@@ -83,12 +92,12 @@ void TForm1::FormCreate() {
 }
 
 // While idle (no frame timer: start-up stopped early, or an error stopped the frames) the
-// window is cleared to black whenever it needs drawing; nothing else draws it then. Without
-// a GL context it is left as it is.
+// window is drawn again whenever it needs it: the error text when no box could show it, else
+// black; nothing else draws it then. Without a GL context it is left as it is.
 void TForm1::FormPaint() {
     if (Timer1.Enabled() || Closed() || !Engine->Control || Engine->Window != static_cast<THostWindow*>(this))
         return;
-    Engine->Clear(true, true);
+    if (!DrawErrorScreen(ClientWidth(), ClientHeight())) Engine->Clear(true, true);
     Engine->Control->SwapBuffers();
 }
 
@@ -127,6 +136,10 @@ void TForm1::FormClose(TCloseAction&) {
         ParticleEngine.reset();
     }
     FreeDisplayLists();
+    // Every texture name goes while the window's GL context is still current.
+    if (Engine->Control) DeleteTextureNames(*Textures);
+    SetWindowMessageHandler(nullptr);
+    SetErrorScreenText("");
     if (AudioEngine && AudioEngine->SoundCount > 0) {
         AudioEngine->Sounds[0]->SlideVolume(50, 0);
         SleepMilliseconds(50);

@@ -84,6 +84,7 @@ for soname in $(objdump -p "$exe" | awk '$1 == "NEEDED" { print $2 }'); do
   names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
   grep -qxF "$pkg" <<<"$names" || fail "the package does not depend on $pkg ($soname)"
 done
+dpkg-deb -f "$deb" Recommends | grep -q libdecor-0-plugin-1 || fail "the package recommends no libdecor plugin"
 
 # One version everywhere: the program, the package, the metainfo's newest release, the changelog.
 [ "$("$exe" --version)" = "Velmora $version" ] || fail "the unpacked velmora --version says $("$exe" --version)"

@@ -75,6 +75,8 @@
     X(void, glReadPixels,                                                                                    \
       (GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, GLvoid * pixels),                 \
       (x, y, w, h, format, type, pixels))                                                                    \
+    X(void, glDrawPixels, (GLsizei w, GLsizei h, GLenum format, GLenum type, const GLvoid* pixels),          \
+      (w, h, format, type, pixels))                                                                          \
     X(void, glReadBuffer, (GLenum mode), (mode))                                                             \
     X(void, glDrawBuffer, (GLenum mode), (mode))                                                             \
     X(void, glPixelStorei, (GLenum pname, GLint param), (pname, param))                                      \

@@ -16,3 +16,4 @@
 #include "platform/window/Timer.h"
 #include "platform/window/VideoProbe.h"
 #include "platform/window/VideoScope.h"
+#include "platform/window/WindowMessage.h"

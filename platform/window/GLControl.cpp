@@ -1,16 +1,20 @@
 // GLControl.cpp -- the GL context of a host window.
 #include "platform/window/GLControl.h"
 
+#include "platform/window/GLContextLife.h"
+
 #include <stdexcept>
 
 TGLControl::TGLControl(THostWindow& owner) : FWindow(owner.Handle()) {
     FContext = SDL_GL_CreateContext(FWindow);
     if (!FContext) throw std::runtime_error(std::string("SDL GL context: ") + SDL_GetError());
+    NoteGLContextMade();
 }
 
 TGLControl::~TGLControl() {
     if (SDL_GL_GetCurrentContext() == FContext) SDL_GL_MakeCurrent(FWindow, nullptr);
     SDL_GL_DeleteContext(FContext);
+    NoteGLContextEnded();
 }
 
 bool TGLControl::MakeCurrent() {

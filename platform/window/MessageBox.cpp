@@ -1,9 +1,10 @@
-// MessageBox.cpp -- the message box: standard error, the test handler or SDL's modal box.
+// MessageBox.cpp -- the message box: standard error, the test handler, the system's modal box or,
+// when none can be shown, the main window.
 #include "platform/window/MessageBox.h"
 
 #include "platform/window/QuitSignals.h"
+#include "platform/window/WindowMessage.h"
 
-#include <SDL.h>
 
 #include <pthread.h>
 #include <sys/prctl.h>
@@ -28,15 +29,17 @@ void BoxChildDiesWithItsParent() {
     if (getppid() != BoxOwner) _exit(1); // the parent went before the line above
 }
 
-void ShowBox(const std::string& text) {
+// False when no box could be shown.
+bool ShowBox(const std::string& text) {
     [[maybe_unused]] static const int hooked = pthread_atfork(nullptr, nullptr, BoxChildDiesWithItsParent);
     // Nobody looks at a quit request while the box is up: a signal ends the program at once,
     // and the box with it.
     TQuitDeferral atOnce(false);
-    if (QuitRequested()) return;
+    if (QuitRequested()) return true;
     BoxOwner = getpid();
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Velmora", text.c_str(), nullptr);
+    const bool shown = ShowSystemMessageBox(text);
     BoxOwner = 0;
+    return shown;
 }
 } // namespace
 
@@ -50,6 +53,6 @@ void ShowMessage(const std::string& text) {
         MessageBoxHandler()(text);
         return;
     }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy") ShowBox(text);
+    // No box (no dialog program on Wayland, or a driver without boxes): the window shows it.
+    if (!ShowBox(text)) ShowMessageInWindow(text);
 }

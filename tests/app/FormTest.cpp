@@ -76,6 +76,25 @@ TEST_F(AppTest, StartUpSetsViewAndProjectionFromTheWindowShape) {
     SetScreenSizeForTesting(0, 0);
 }
 
+TEST_F(AppTest, EveryGLNameGoesWhileTheContextLives) {
+    TGLRecorder rec;
+    CreateForm();
+    ASSERT_TRUE(Form->Timer1.Enabled()) << Messages.front();
+    SkipIntro();
+    Frames(2);
+    const int textures = rec.Count("glGenTextures");
+    ASSERT_GT(textures, 0);
+    // What the program's end does: the form closes, its window (with the GL context) goes,
+    // then the module's engine and texture set.
+    Form->Close();
+    Form.reset();
+    ResetGLModuleForTesting();
+    EXPECT_TRUE(rec.CallsWithoutContext.empty())
+        << rec.CallsWithoutContext.size() << " GL calls after the context ended, the first "
+        << rec.CallsWithoutContext.front();
+    EXPECT_EQ(rec.Count("glDeleteTextures"), textures);
+}
+
 TEST_F(AppTest, LogoThenHomeSystemWithOverlay) {
     CreateForm();
     ASSERT_TRUE(Game);

@@ -425,7 +425,7 @@ std::vector<const TImage*> ModelTextures(const std::string& dir, const TModel& m
 // which is GL +z: towards the bottom of this top view). Right: 3/4 view.
 bool PreviewShip(const std::string& dir, const std::string& outDir, int i) {
     TModel m;
-    if (!ReadModel(dir, ModelFile(i == 0 ? TModelRole::Ship0 : TModelRole::Ship1), m)) return false;
+    if (!ReadModel(dir, ModelFile(i == 0 ? TModelRole::Flagship : TModelRole::Escort), m)) return false;
     std::vector<TImage> store;
     auto tex = ModelTextures(dir, m, store);
     TRaster top(512);

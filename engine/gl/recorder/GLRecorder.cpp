@@ -2,6 +2,7 @@
 #include "engine/gl/recorder/GLRecorder.h"
 
 #include "engine/math/qxMatrix.h"
+#include "platform/window/GLContextLife.h"
 
 #include <cmath>
 #include <cstring>
@@ -566,7 +567,7 @@ std::string TGLCall::ToString() const {
     return s.str();
 }
 
-TGLRecorder::TGLRecorder() : Saved(GL) {
+TGLRecorder::TGLRecorder() : Saved(GL), EndedContextsAtStart(EndedGLContexts()) {
     Live = this;
     SetGLTableInstalled(true);
     ModelView = Projection = TextureStack = {Identity};
@@ -622,6 +623,8 @@ int TGLRecorder::Depth(GLenum mode) const {
 }
 
 TGLCall& TGLRecorder::Add(const char* name) {
+    if (LiveGLContexts() == 0 && EndedGLContexts() > EndedContextsAtStart)
+        CallsWithoutContext.push_back(name);
     Calls.push_back(TGLCall{name, {}});
     return Calls.back();
 }

@@ -5,6 +5,7 @@
 #include "engine/gl/GLTable.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -60,6 +61,11 @@ class TGLRecorder {
         Calls.clear();
         ArrayVertices.clear();
     }
+    // The names of the calls made while no GL context lived, after one that lived when the
+    // recorder started (or was made later) had ended: a driver would have had nowhere to send
+    // them. Empty in a correct program.
+    std::vector<std::string> CallsWithoutContext;
+
     // Number of calls named name.
     int Count(const std::string& name) const;
     // The calls named name, in order.
@@ -105,4 +111,5 @@ class TGLRecorder {
     template <typename Self> static auto& StackOf(Self& self, GLenum mode);
     std::vector<TMatrix> ModelView, Projection, TextureStack;
     TGLTable Saved;
+    uint64_t EndedContextsAtStart = 0;
 };
