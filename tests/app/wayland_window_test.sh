@@ -92,6 +92,8 @@ rm -rf "$work"
 mkdir -p "$work/runtime" "$work/shots"
 chmod 700 "$work/runtime"
 work=$(realpath "$work")
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$(realpath "$0")" --inside "$exe" "$assets" "$work"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
+VELMORA_SCREEN=1024x768x24 velmora_xvfb bash "$(realpath "$0")" --inside "$exe" "$assets" "$work"
 echo "frame: mean $(mean "$work/frame.png"); error page: mean $(mean "$work/error.png"), letters $(light "$work/error.png")"
 echo "wayland window test passed"
