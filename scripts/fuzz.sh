@@ -9,6 +9,7 @@
 # declares; the configured build lists them in build-fuzz/fuzz/targets.txt.
 # fuzz/corpus/<target> holds the inputs of earlier long runs, cut down to those that add coverage
 # (libFuzzer's -merge=1 over build-fuzz/corpus/<target>).
+# VELMORA_WERROR=ON builds with warnings as errors (CI does).
 # VELMORA_FUZZ_RUNS=N stops each target after N executions if that comes before SECONDS.
 # The generated assets come from VELMORA_ASSET_DIR, else build/assets, else they are generated
 # into build-fuzz/assets. Exits non-zero when any target finds a crash, leak or hang; the input
@@ -31,6 +32,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVELMORA_FUZZ=ON -DVELMORA_SANITIZE=ON -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
+  -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 
 # The targets as the build declares them: name, seed folder, max input length, asset patterns.

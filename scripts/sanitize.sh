@@ -11,7 +11,8 @@ BUILD=${VELMORA_ASAN_BUILD:-$ROOT/build-asan}
 JOBS=${JOBS:-2}
 
 start=$(date +%s)
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF \
+  -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" >/dev/null
 # intercept_tls_get_addr=0: the sanitizer runtime's guess at the bounds of a dynamic TLS block
 # (GCC 12's, with this glibc) sometimes takes a stray word for a block header, and the leak
 # checker then crashes scanning it ("Tracer caught signal 11", a test passing its cases fails at
