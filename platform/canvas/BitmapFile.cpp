@@ -21,7 +21,7 @@ bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& out) {
         out.resize(static_cast<size_t>(size));
         ok = std::fread(out.data(), 1, out.size(), f) == out.size();
     }
-    std::fclose(f);
+    (void)std::fclose(f); // read only: nothing is lost if closing fails
     return ok;
 }
 

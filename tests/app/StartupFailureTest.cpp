@@ -53,7 +53,7 @@ TEST_F(AppTest, BrokenPictureIsReportedByItsLoader) {
         std::FILE* f = std::fopen("textures/pt3.jpg", "wb");
         ASSERT_TRUE(f);
         std::fputs("not a jpeg", f);
-        std::fclose(f);
+        ASSERT_EQ(std::fclose(f), 0);
     }
     CreateForm();
     ASSERT_EQ(Messages.size(), 1u);
