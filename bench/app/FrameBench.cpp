@@ -50,7 +50,7 @@ void FrameHome(benchmark::State& state, TWindowSize size) {
         Frame(*form);
     TFrameCounters counters;
     int frames = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Frame(*form);
         ++frames;
     }
@@ -68,7 +68,7 @@ void FrameGalaxyMap(benchmark::State& state, TWindowSize size) {
         Frame(*form);
     TFrameCounters counters;
     int frames = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Frame(*form);
         ++frames;
     }
@@ -98,7 +98,7 @@ void FrameCrowd(benchmark::State& state, int ships, TWindowSize size) {
     double frameSeconds = 0, floorSeconds = 0;
     int frames = 0;
     TFrameCounters counters;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         crowd.Hold();
         const auto t0 = std::chrono::steady_clock::now();
         Frame(*form);
@@ -140,7 +140,7 @@ void TickCrowd(benchmark::State& state) {
     auto form = MakeFixedForm(TWindowSize::Small);
     const TCrowd crowd(static_cast<int>(state.range(0)));
     Settle(*form, SettleFrames, crowd);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         crowd.Hold();
         Game->Tick();
     }
@@ -149,7 +149,7 @@ void TickCrowd(benchmark::State& state) {
 BENCHMARK(TickCrowd)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void StartupToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         ResetForRun();
         auto form = MakeForm();
         Frame(*form);
