@@ -33,7 +33,8 @@ void TSceneForm::DrawGalaxyOverview() {
     const float u = H * 0.8f / (GalaxyGrid + 2);
     GL.glTranslatef(W / 2, 0, 0);
     GL.glScalef(u, u, 1);
-    GL.glTranslatef(-(GalaxyGrid / 2), 2, 0);
+    constexpr int HalfGrid = GalaxyGrid / 2; // whole sectors
+    GL.glTranslatef(-HalfGrid, 2, 0);
     HoverGalaxySector(); // state: MapCursor, MapSectorX/Y, HoverKind
     Textures->SetTexByName("focus2", false);
     if (HoverKind == HoverOnSystem) {

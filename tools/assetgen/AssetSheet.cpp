@@ -353,7 +353,7 @@ bool Models(const std::string& dir, const std::string& outDir) {
         store.reserve(m.Textures.size());
         std::vector<const TImage*> out;
         for (const std::string& t : m.Textures) {
-            store.push_back(t.empty() ? TImage() : LoadAny(dir + "/textures/" + t));
+            store.push_back(t.empty() ? TImage() : LoadAny((dir + "/textures/").append(t)));
             out.push_back(store.back().Width() > 0 ? &store.back() : nullptr);
         }
         return out;
