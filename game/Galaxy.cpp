@@ -50,7 +50,7 @@ bool ReadNames(const std::string& path, std::vector<std::string>& lines) {
     while ((got = std::fread(buf, 1, sizeof buf, f)) > 0)
         data.append(buf, got);
     const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    (void)std::fclose(f); // read only: nothing is lost if closing fails
     if (failed) {
         SetError("[NewGame] Star names file \"" + fixed + "\" cannot be read.");
         return false;

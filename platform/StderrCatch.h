@@ -14,14 +14,14 @@ inline std::string WithStderrCaught(const std::function<void()>& probe) {
     std::FILE* scratch = std::tmpfile();
     const int saved = scratch ? dup(STDERR_FILENO) : -1;
     if (saved < 0) {
-        if (scratch) std::fclose(scratch);
+        if (scratch) (void)std::fclose(scratch); // unused scratch file
         probe();
         return {};
     }
-    std::fflush(stderr);
+    (void)std::fflush(stderr); // stderr holds only messages: a failed flush has nowhere to go
     dup2(fileno(scratch), STDERR_FILENO);
     probe();
-    std::fflush(stderr);
+    (void)std::fflush(stderr); // as above
     dup2(saved, STDERR_FILENO);
     close(saved);
     std::string caught;
@@ -29,6 +29,6 @@ inline std::string WithStderrCaught(const std::function<void()>& probe) {
     char buf[4096];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, scratch)) > 0;)
         caught.append(buf, n);
-    std::fclose(scratch);
+    (void)std::fclose(scratch); // read back already
     return caught;
 }

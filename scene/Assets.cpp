@@ -65,6 +65,7 @@ void TSceneForm::LoadAssets() {
 
 void TSceneForm::SetupButtons() {
     const int W = ClientWidth(), H = ClientHeight();
+    const int middle = W / 2; // whole pixels
     HoverButton = -1;
     ButtonSize = H / 10;
     for (int i = 0; i <= 4; ++i) {
@@ -74,7 +75,7 @@ void TSceneForm::SetupButtons() {
         b.Visible = true;
         b.Highlight = 0;
         // nearbyint rounds half to even under the default rounding mode.
-        b.X = static_cast<int32_t>(std::nearbyint(W / 2 + (i - 2.5) * ButtonSize * 1.1));
+        b.X = static_cast<int32_t>(std::nearbyint(middle + (i - 2.5) * ButtonSize * 1.1));
         b.Y = H - (ButtonSize * 3) / 2;
     }
     Buttons[AttackButton].Enabled = false;

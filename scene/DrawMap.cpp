@@ -34,7 +34,8 @@ void TSceneForm::DrawGalaxyOverview() {
     const float u = H * MapHeightShare / (GalaxyGrid + Overview.TopCells);
     GL.glTranslatef(W / 2, 0, 0);
     GL.glScalef(u, u, 1);
-    GL.glTranslatef(-(GalaxyGrid / 2), Overview.TopCells, 0);
+    constexpr int HalfGrid = GalaxyGrid / 2; // whole sectors
+    GL.glTranslatef(-HalfGrid, Overview.TopCells, 0);
     HoverGalaxySector(); // state: MapCursor, MapSectorX/Y, HoverKind
     Textures->SetTexByName("focus2", false);
     if (HoverKind == HoverOnSystem) {

@@ -15,7 +15,7 @@ namespace {
 // fmt with a and b, written into text, whose room is kept from frame to frame.
 const std::string& Format(std::string& text, const char* fmt, double a, double b = 0) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
+    (void)std::snprintf(buf, sizeof buf, fmt, a, b); // cut to the room there is
     text.assign(buf);
     return text;
 }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config clang libclang-rt-14-dev clang-format-14
+  build-essential cmake pkg-config clang libclang-rt-14-dev clang-format-14 clang-tidy-14
   libsdl2-dev libx11-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev zlib1g-dev libjpeg62-turbo-dev

@@ -9,8 +9,8 @@
 # declares; the configured build lists them in build-fuzz/fuzz/targets.txt.
 # fuzz/corpus/<target> holds the inputs of earlier long runs, cut down to those that add coverage
 # (libFuzzer's -merge=1 over build-fuzz/corpus/<target>).
-# VELMORA_FUZZ_RUNS=N stops each target after N executions if that comes before SECONDS; JOBS as in
-# scripts/lib/build.sh. A seed folder without files, or an asset pattern that matches no file,
+# VELMORA_FUZZ_RUNS=N stops each target after N executions if that comes before SECONDS; JOBS and
+# VELMORA_WERROR as in scripts/lib/build.sh. A seed folder without files, or an asset pattern that matches no file,
 # stops the run naming it.
 # The generated assets come from VELMORA_ASSET_DIR, else build/assets, else they are generated
 # into build-fuzz/assets. Exits non-zero when any target finds a crash, leak or hang; the input

@@ -50,7 +50,7 @@ void FrameScene(benchmark::State& state, const char* name, TWindowSize size) {
     TSceneRun run(*FindScene(name), size);
     TFrameCounters counters;
     int frames = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         run.Draw();
         ++frames;
     }
@@ -82,7 +82,7 @@ void FrameCrowd(benchmark::State& state, const char* name, TWindowSize size) {
     double frameSeconds = 0, floorSeconds = 0;
     int frames = 0;
     TFrameCounters counters;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         run.Hold();
         const auto t0 = std::chrono::steady_clock::now();
         Frame(form);
@@ -121,7 +121,7 @@ BENCHMARK_CAPTURE(FrameCrowd, 1000_64x48, "crowd1000", TWindowSize::Small)
 // The tick alone in the crowded scene, to tell the game's share of a frame from the drawing's.
 void TickCrowd(benchmark::State& state) {
     TSceneRun run(*FindScene("crowd" + std::to_string(state.range(0))), TWindowSize::Small);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         run.Hold();
         Game->Tick();
     }
@@ -129,7 +129,7 @@ void TickCrowd(benchmark::State& state) {
 BENCHMARK(TickCrowd)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void StartupToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         ResetForRun();
         auto form = MakeForm();
         Frame(*form);

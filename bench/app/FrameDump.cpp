@@ -28,6 +28,7 @@
 #define CALLGRIND_STOP_INSTRUMENTATION
 #endif
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -140,6 +141,15 @@ int TraceCrowd(int frames) {
     }
     return 0;
 }
+
+// The whole decimal number that starts at a[from], or -1 when the rest is not one.
+int NumberAfter(const std::string& a, size_t from) {
+    int n = -1;
+    const char* end = a.data() + a.size();
+    const auto [stop, error] = std::from_chars(a.data() + from, end, n);
+    return error == std::errc() && stop == end ? n : -1;
+}
+
 void Usage(FILE* out) {
     std::fprintf(out, "usage: frame_dump --shots=DIR | --calls=DIR | --frames=N [--scene=S] [--small] | "
                       "--trace-crowd=N\nscenes (tests/support/Scenes.cpp):\n");
@@ -162,8 +172,8 @@ int main(int argc, char** argv) {
         }
         if (a.rfind("--shots=", 0) == 0) return WriteScenes(a.substr(8), false) == 0 ? 0 : 1;
         if (a.rfind("--calls=", 0) == 0) return WriteScenes(a.substr(8), true) == 0 ? 0 : 1;
-        if (a.rfind("--trace-crowd=", 0) == 0) return TraceCrowd(std::atoi(a.c_str() + 14));
-        if (a.rfind("--frames=", 0) == 0) frames = std::atoi(a.c_str() + 9);
+        if (a.rfind("--trace-crowd=", 0) == 0) return TraceCrowd(NumberAfter(a, 14));
+        if (a.rfind("--frames=", 0) == 0) frames = NumberAfter(a, 9);
         if (a.rfind("--scene=", 0) == 0) scene = a.substr(8);
         if (a == "--small") size = TWindowSize::Small;
     }

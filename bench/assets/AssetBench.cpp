@@ -5,6 +5,9 @@
 #include "tests/support/Scenes.h"
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,16 +18,21 @@ namespace fs = std::filesystem;
 namespace {
 // The build's asset generator writing a whole asset folder into a fresh temporary folder.
 void AssetGeneration(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         char tmpl[] = "/tmp/velmora-assetgen-XXXXXX";
         if (!mkdtemp(tmpl)) {
             state.SkipWithError("no temporary folder");
             return;
         }
-        const std::string command = std::string("'") + VELMORA_ASSETGEN + "' '" + tmpl + "'";
+        // Started directly, not through a shell: the paths need no quoting.
+        char* const args[] = {const_cast<char*>(VELMORA_ASSETGEN), tmpl, nullptr};
         state.ResumeTiming();
-        const int status = std::system(command.c_str());
+        int status = -1;
+        pid_t pid = 0;
+        if (posix_spawn(&pid, VELMORA_ASSETGEN, nullptr, nullptr, args, environ) == 0 &&
+            waitpid(pid, &status, 0) != pid)
+            status = -1;
         state.PauseTiming();
         std::error_code ec;
         fs::remove_all(tmpl, ec);
@@ -43,7 +51,7 @@ void AssetLoading(benchmark::State& state) {
     ResetForRun();
     auto form = MakeForm();
     Frame(*form);
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         form->LoadAssets();
         GL.glFinish();
     }

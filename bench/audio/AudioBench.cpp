@@ -34,7 +34,7 @@ void BM_RenderModuleMusic(benchmark::State& state) {
     }
     std::vector<float> out(static_cast<size_t>(block) * 2);
     int64_t frames = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         AudChannelPlay(music, true);
         while (AudChannelIsActive(music)) {
             AudRenderMix(out.data(), block);

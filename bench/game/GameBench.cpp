@@ -51,7 +51,7 @@ void Run(benchmark::State& state, size_t systems, float scatter) {
         return;
     }
     Load(*game, static_cast<int>(state.range(0)), systems, scatter);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         game->Tick();
     state.counters["ships_at_end"] = game->ShipTotal();
     game.reset();

@@ -46,7 +46,8 @@ void TGLFont::Glyph(uint8_t c, int x, int y) const {
     const float texel = TextureSize ? 1.0f / TextureSize : 0.0f;
     const int cc = c - 32;
     const float s = float(cc % 16) * CellWidth * texel + texel;
-    const float t = float(cc / 16) * CellHeight * texel;
+    const int row = cc / 16; // the glyph's row of cells
+    const float t = float(row) * CellHeight * texel;
     const int cw = CharWidth[c];
     const float dt = float(CellHeight - 1) * texel;
     const float ds = float(cw) * texel;

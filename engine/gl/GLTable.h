@@ -215,6 +215,8 @@
 // Every entry is a plain function pointer, null until LoadGLTable has run (or a fake installs
 // itself). Call them as GL.glBegin(GL_QUADS): the names are the GL's own.
 struct TGLTable {
+// ret is a type, name a declarator and params a parameter list: none can take parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define VELMORA_GL_MEMBER(ret, name, params, args) ret(GLAPIENTRY* name) params = nullptr;
     VELMORA_GL_FUNCTIONS(VELMORA_GL_MEMBER)
     VELMORA_GLU_FUNCTIONS(VELMORA_GL_MEMBER)

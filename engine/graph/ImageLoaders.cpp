@@ -371,7 +371,7 @@ bool LoadDecodedFile(TTexture& tex, std::string fileName, bool (*decode)(FILE*, 
     TDecoded d{};
     FILE* f = std::fopen(fileName.c_str(), "rb");
     const bool ok = f != nullptr && decode(f, &d);
-    if (f != nullptr) std::fclose(f);
+    if (f != nullptr) (void)std::fclose(f); // read only: nothing is lost if closing fails
     std::unique_ptr<uint8_t, TMallocFree> pixels(d.Pixels);
     if (ok) {
         tex.ImageWidth = static_cast<uint16_t>(d.Width);

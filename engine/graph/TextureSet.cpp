@@ -117,6 +117,6 @@ void TTextureSet::GetPatternRect(int32_t pattern, float& u, float& v, float& uSi
     if (cols == 0) return;
     u = static_cast<float>(pattern % cols) *
         (static_cast<float>(t.SkipWidth) / static_cast<float>(t.Width) + uSize);
-    v = static_cast<float>(pattern / cols) *
-        (static_cast<float>(t.SkipHeight) / static_cast<float>(t.Height) + vSize);
+    const int32_t row = pattern / cols; // the frame's row in the sheet
+    v = static_cast<float>(row) * (static_cast<float>(t.SkipHeight) / static_cast<float>(t.Height) + vSize);
 }

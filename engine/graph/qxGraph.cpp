@@ -12,7 +12,7 @@ namespace {
 // Numbers in the engine's files use "." whatever the user's locale: keep the C library's
 // number formatting on the "C" conventions from start-up on.
 const bool g_numericLocaleFixed = [] {
-    std::setlocale(LC_NUMERIC, "C");
+    (void)std::setlocale(LC_NUMERIC, "C"); // the "C" locale always exists
     return true;
 }();
 

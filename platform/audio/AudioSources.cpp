@@ -167,7 +167,7 @@ struct TVirtualFile {
     const char* mem = nullptr;
     sf_count_t base = 0, len = 0, pos = 0;
     ~TVirtualFile() {
-        if (f) std::fclose(f);
+        if (f) (void)std::fclose(f); // read only: nothing is lost if closing fails
     }
 };
 
@@ -267,7 +267,7 @@ bool ReadAudSource(const TAudSource& src, std::vector<char>& out) {
         ok = std::fseek(f, static_cast<long>(src.offset), SEEK_SET) == 0 &&
              std::fread(out.data(), 1, out.size(), f) == out.size();
     }
-    std::fclose(f);
+    (void)std::fclose(f); // read only: nothing is lost if closing fails
     if (!ok) out.clear();
     return ok && !out.empty();
 }

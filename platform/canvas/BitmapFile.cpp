@@ -21,7 +21,7 @@ bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& out) {
         out.resize(static_cast<size_t>(size));
         ok = std::fread(out.data(), 1, out.size(), f) == out.size();
     }
-    std::fclose(f);
+    (void)std::fclose(f); // read only: nothing is lost if closing fails
     return ok;
 }
 
@@ -33,6 +33,8 @@ uint8_t Channel(uint32_t pixel, uint32_t mask) {
     const uint32_t value = (pixel & mask) >> shift;
     const int bits = std::bit_width(mask >> shift);
     if (bits >= 8) return static_cast<uint8_t>(value >> (bits - 8));
+    // mask != 0 makes bits >= 1; the analyzer does not follow std::countr_zero and std::bit_width.
+    // NOLINTNEXTLINE(clang-analyzer-core.DivideZero)
     return static_cast<uint8_t>(value * 255 / ((1u << bits) - 1));
 }
 

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandCase{"operand", {"galaxy.sav"}, 2, "", "velmora: unexpected argument 'galaxy.sav'\n"},
         TCommandCase{"operand_after_end", {"--", "--help"}, 2, "", "velmora: unexpected argument '--help'\n"},
         TCommandCase{"error_after_help", {"--help", "-q"}, 2, "", "velmora: unknown option '-q'\n"}),
-    [](const ::testing::TestParamInfo<TCommandCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TCommandCase>& c) { return std::string(c.param.Name); });
 
 TEST(CommandLine, UsageNamesTheDataFoldersAndTheDriverVariables) {
     const std::string usage = UsageText(Folders);

@@ -46,14 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"model", "objects/planet.w3d", "[TriModel] File \"objects/planet.w3d\" not found."},
         FailureCase{"music", "sounds/vorlune.s3m", "[BassSound] File \"sounds/vorlune.s3m\" not found."},
         FailureCase{"names", "data/StarNames.txt", "StarNames.txt"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
 
 TEST_F(AppTest, BrokenPictureIsReportedByItsLoader) {
     {
         std::FILE* f = std::fopen("textures/pt3.jpg", "wb");
         ASSERT_TRUE(f);
         std::fputs("not a jpeg", f);
-        std::fclose(f);
+        ASSERT_EQ(std::fclose(f), 0);
     }
     CreateForm();
     ASSERT_EQ(Messages.size(), 1u);

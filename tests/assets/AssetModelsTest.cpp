@@ -112,7 +112,7 @@ std::vector<std::string> SplitSpaces(const std::string& line) {
 
 bool IsNumber(const std::string& s) {
     char* end = nullptr;
-    std::strtod(s.c_str(), &end);
+    (void)std::strtod(s.c_str(), &end); // only where it stops matters
     return !s.empty() && end == s.c_str() + s.size();
 }
 

@@ -181,7 +181,8 @@ bool WriteIcons(const std::string& root) {
     bool ok = true;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const std::string n = std::to_string(size);
-        const std::string path = root + "/icons/hicolor/" + n + "x" + n + "/apps/velmora.png";
+        std::string path = root;
+        path.append("/icons/hicolor/").append(n).append("x").append(n).append("/apps/velmora.png");
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
         ok = SavePNG(DrawIcon(size), path, true) && ok;

@@ -62,7 +62,7 @@ namespace {
 // Fixed-point text of a value; "-0.00" is written as "0.00" so equal values read back equal.
 std::string Num(double v, int decimals) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    (void)std::snprintf(buf, sizeof buf, "%.*f", decimals, v); // cut to the room there is
     std::string s = buf;
     if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
     return s;

@@ -99,6 +99,7 @@ class TShipBuilder {
         }
         const TStation& last = st.back();
         std::vector<TVec3> cap;
+        cap.reserve(static_cast<size_t>(sides));
         for (int k = 0; k < sides; ++k)
             cap.push_back(point(last, k));
         double radius = std::max(last.W, last.H);
@@ -106,6 +107,7 @@ class TShipBuilder {
              TVec3{xOff, last.Y, last.Z}, radius);
         if (st.front().W > 0) {
             std::vector<TVec3> front;
+            front.reserve(static_cast<size_t>(sides));
             for (int k = 0; k < sides; ++k)
                 front.push_back(point(st.front(), k));
             Face(material, front, TVec3{xOff, st.front().Y, st.front().Z + 0.05});
@@ -238,6 +240,7 @@ TMesh Planet() {
             else
                 q = {corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j)};
             std::vector<TVec3> pts;
+            pts.reserve(q.size());
             for (const TCorner& c : q)
                 pts.push_back(c.Position);
             TVec3 mid;
@@ -286,6 +289,7 @@ TMesh Warp() {
             else if (s + 2 == zs.size())
                 q.erase(q.begin() + 2);
             std::vector<TVec3> pts;
+            pts.reserve(q.size());
             for (const TCorner& c : q)
                 pts.push_back(c.Position);
             TVec3 mid;

@@ -9,7 +9,8 @@
 
 namespace {
 struct TFileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
+    // Closes only a file whose writing has failed already (success closes it and checks).
+    void operator()(FILE* f) const { (void)std::fclose(f); }
 };
 } // namespace
 

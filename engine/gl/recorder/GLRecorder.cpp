@@ -98,11 +98,14 @@ template <typename R> R Default() {
 // Expands to nothing: the shapes one generating pass leaves to the others.
 #define VELMORA_REC_SKIP(...)
 
+// ret is a type, params a parameter list and args an argument list: none can take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VELMORA_REC_STUB(ret, name, params, args)                                                            \
     ret GLAPIENTRY Rec_##name params {                                                                       \
         TArgSink{TGLRecorder::Active()->Add(#name)} args;                                                    \
         return Default<ret>();                                                                               \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 VELMORA_GL_FUNCTIONS(VELMORA_REC_STUB)
 VELMORA_GLU_FUNCTIONS(VELMORA_REC_STUB)
 #undef VELMORA_REC_STUB
@@ -342,17 +345,17 @@ void GLAPIENTRY R_glPopMatrix() {
 void GLAPIENTRY R_glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
     Record("glTranslatef", {x, y, z});
     TMatrix& m = TGLRecorder::Active()->Current();
-    for (int r = 0; r < 4; ++r)
-        m[size_t(12 + r)] = static_cast<float>(m[size_t(r)]) * x + static_cast<float>(m[size_t(4 + r)]) * y +
-                            static_cast<float>(m[size_t(8 + r)]) * z + static_cast<float>(m[size_t(12 + r)]);
+    for (size_t r = 0; r < 4; ++r)
+        m[12 + r] = static_cast<float>(m[r]) * x + static_cast<float>(m[4 + r]) * y +
+                    static_cast<float>(m[8 + r]) * z + static_cast<float>(m[12 + r]);
 }
 void GLAPIENTRY R_glScalef(GLfloat x, GLfloat y, GLfloat z) {
     Record("glScalef", {x, y, z});
     TMatrix& m = TGLRecorder::Active()->Current();
-    for (int r = 0; r < 4; ++r) {
-        m[size_t(r)] = static_cast<float>(m[size_t(r)]) * x;
-        m[size_t(4 + r)] = static_cast<float>(m[size_t(4 + r)]) * y;
-        m[size_t(8 + r)] = static_cast<float>(m[size_t(8 + r)]) * z;
+    for (size_t r = 0; r < 4; ++r) {
+        m[r] = static_cast<float>(m[r]) * x;
+        m[4 + r] = static_cast<float>(m[4 + r]) * y;
+        m[8 + r] = static_cast<float>(m[8 + r]) * z;
     }
 }
 void GLAPIENTRY R_glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# tidy.sh [BUILD] -- clang-tidy-14 with the checks of .clang-tidy over our own sources, as a build
+# compiles them (BUILD/compile_commands.json; BUILD defaults to build). Only the translation
+# units below our folders are checked and only our headers reported: nothing the build folder
+# generates, no system or third-party header. Every finding is an error (WarningsAsErrors), and
+# so is every warning that clang's own frontend gives on these files with the build's -W flags
+# (clang-diagnostic-*): this pass is also the tree's clang -Werror build.
+# JOBS=N runs N clang-tidy processes at once (default 2). Exits non-zero on any finding and
+# prints them; the full output is left in BUILD/tidy.log.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build}" && pwd)
+JOBS=${JOBS:-2}
+TIDY=clang-tidy-14
+DB=$BUILD/compile_commands.json
+
+command -v "$TIDY" >/dev/null || { echo "tidy: $TIDY is missing (scripts/deps.sh installs it)" >&2; exit 1; }
+[[ -f $DB ]] || { echo "tidy: no $DB (configure a build first)" >&2; exit 1; }
+
+# Our folders, anchored at this checkout (.clang-tidy's HeaderFilterRegex names them wherever
+# they are, for editors; a checkout below a folder of such a name must report nothing else).
+folders='(app|scene|game|engine|platform|tools|tests|bench|fuzz)'
+root_re=$(printf '%s' "$ROOT" | sed 's/[][\.*^$+?(){}|]/\\&/g')
+header_filter="^$root_re/$folders/"
+
+# Our sources as the build lists them: below one of our folders and not inside the build folder
+# (where anything generated would be).
+mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$DB" |
+  grep -E "$header_filter" | grep -vF "$BUILD/" | sort -u)
+[[ ${#files[@]} -gt 0 ]] || { echo "tidy: $DB lists none of our sources" >&2; exit 1; }
+
+log=$BUILD/tidy.log
+start=$(date +%s)
+status=0
+if command -v "run-clang-tidy-14" >/dev/null; then
+  # run-clang-tidy takes regular expressions: anchor each path and escape what regex syntax it holds.
+  mapfile -t patterns < <(printf '%s\n' "${files[@]}" | sed 's/[][\.*^$+?(){}|]/\\&/g; s/^/^/; s/$/$/')
+  run-clang-tidy-14 -clang-tidy-binary "$(command -v "$TIDY")" -p "$BUILD" -j "$JOBS" -quiet \
+    -header-filter="$header_filter" "${patterns[@]}" >"$log.raw" 2>&1 || status=$?
+else
+  printf '%s\n' "${files[@]}" |
+    xargs -P "$JOBS" -n 1 "$TIDY" -p "$BUILD" --quiet --header-filter="$header_filter" \
+      >"$log.raw" 2>&1 || status=$?
+fi
+# run-clang-tidy-14 asks for colour whatever the output is.
+sed 's/\x1b\[[0-9;]*m//g' "$log.raw" >"$log" && rm -f "$log.raw"
+
+# The findings, each once (a header's finding comes from every file that includes it).
+findings=$(grep -E '^[^ ].*:[0-9]+:[0-9]+: (warning|error): ' "$log" | sort -u || true)
+elapsed=$(($(date +%s) - start))
+if [[ $status -ne 0 || -n $findings ]]; then
+  if [[ -n $findings ]]; then
+    # Each finding with the source lines and notes clang-tidy printed under it.
+    awk '/^[^ ].*:[0-9]+:[0-9]+: (warning|error): / { show = !seen[$0]++ }
+         /^[^ ].*:[0-9]+:[0-9]+: note: / { if (!show) next }
+         /^(clang-tidy|\/usr\/bin\/clang-tidy|[0-9]+ (warning|error)s? generated|Suppressed |Use -header-filter)/ { next }
+         show' "$log" >&2
+    echo "tidy: $(printf '%s\n' "$findings" | wc -l) findings in ${#files[@]} files (${elapsed}s; full output in $log)" >&2
+  else
+    tail -40 "$log" >&2
+    echo "tidy: clang-tidy failed (exit $status; full output in $log)" >&2
+  fi
+  exit 1
+fi
+echo "tidy: ${#files[@]} files, no finding (${elapsed}s, $TIDY, $JOBS jobs)"
