@@ -39,7 +39,7 @@ std::vector<std::string> WrapLines(TBitmap& canvas, const std::string& text, int
             size_t space = paragraph.find(' ', i);
             if (space == std::string::npos) space = paragraph.size();
             const std::string word = paragraph.substr(i, space - i);
-            const std::string longer = line.empty() ? word : line + " " + word;
+            const std::string longer = line.empty() ? word : std::string(line).append(" ").append(word);
             if (!line.empty() && canvas.TextWidth(longer) > width) {
                 lines.push_back(line);
                 line = word;

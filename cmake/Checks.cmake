@@ -1,4 +1,5 @@
 # The build's checks that nothing is left out in silence and that the layers keep to their rows.
+include(${CMAKE_CURRENT_LIST_DIR}/LayerOf.cmake)
 
 # velmora_layer(<folder> [INCLUDES <layer>...] [NO_SYSTEM <regex>...] [PENDING <file>...])
 # One row of the layer table (cmake/Layers.cmake says what the arguments mean).
@@ -142,14 +143,7 @@ function(velmora_check_tree)
          ${PROJECT_SOURCE_DIR}/${layer}/*.cpp ${PROJECT_SOURCE_DIR}/${layer}/*.h)
     set(own "")
     foreach(file ${found})
-      set(deepest "")
-      foreach(other ${layers})
-        string(LENGTH "${other}" len)
-        string(LENGTH "${deepest}" deepest_len)
-        if(file MATCHES "^${other}/" AND len GREATER deepest_len)
-          set(deepest ${other})
-        endif()
-      endforeach()
+      velmora_layer_of(${file} "${layers}" deepest)
       if(deepest STREQUAL layer)
         list(APPEND own ${file})
       endif()

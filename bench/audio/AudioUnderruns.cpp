@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,9 +85,9 @@ int main(int argc, char** argv) {
         if (key == "--module")
             module = argv[i + 1];
         else if (key == "--seconds")
-            seconds = std::atof(argv[i + 1]);
+            seconds = std::strtod(argv[i + 1], nullptr); // 0 for what is no number: refused below
         else if (key == "--frames")
-            frames = std::atoi(argv[i + 1]);
+            frames = static_cast<int>(std::strtol(argv[i + 1], nullptr, 10));
         else if (key == "--dir")
             dir = argv[i + 1];
         else
@@ -143,9 +144,11 @@ int main(int argc, char** argv) {
     std::vector<int16_t> recorded(static_cast<size_t>(std::max(0L, end - start)) / 2);
     std::FILE* f = std::fopen(file.c_str(), "rb");
     if (f) {
-        std::fseek(f, start, SEEK_SET);
-        recorded.resize(std::fread(recorded.data(), 2, recorded.size(), f));
-        std::fclose(f);
+        if (std::fseek(f, start, SEEK_SET) == 0)
+            recorded.resize(std::fread(recorded.data(), 2, recorded.size(), f));
+        else
+            recorded.clear();
+        (void)std::fclose(f); // read only: nothing is lost if the close fails
     }
     const TGaps gaps = FindGaps(recorded, QuietShort);
     std::printf(

@@ -15,7 +15,8 @@ namespace {
 void CellToWindow(const TForm1& form, int cx, int cy, int& x, int& y) {
     const float W = static_cast<float>(form.ClientWidth()), H = static_cast<float>(form.ClientHeight());
     const float u = H * MapHeightShare / (GalaxyGrid + Overview.TopCells);
-    x = static_cast<int>(std::lround(W / 2 + (cx - GalaxyGrid / 2) * u));
+    constexpr int HalfGrid = GalaxyGrid / 2; // whole sectors
+    x = static_cast<int>(std::lround(W / 2 + (cx - HalfGrid) * u));
     y = static_cast<int>(std::lround((cy + Overview.TopCells) * u));
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/graph/TextureSet.h"
@@ -187,7 +189,8 @@ TEST(AssetTextures, SkyFacesJoinWithoutSeams) {
         for (int y = 0; y < d.Height; y += 4)
             for (int x = 0; x < d.Width; x += 4)
                 s += d.At(x, y, c);
-        return s / (d.Width / 4 * d.Height / 4);
+        const int samples = d.Width / 4 * d.Height / 4;
+        return s / samples;
     };
     for (int a = 0; a < 3; ++a)
         for (int b = a + 1; b < 3; ++b) {
@@ -337,10 +340,16 @@ TEST(AssetStarNames, AtLeast120DistinctReadableNames) {
 // the icon sizes, the same bytes on every run.
 TEST(AssetGenerator, WritesTheListedFilesWithTheSameBytesOnEveryRun) {
     namespace fs = std::filesystem;
-    const fs::path again = fs::temp_directory_path() / ("velmora-assets-" + std::to_string(::getpid()));
+    // A second run into the test's own folder of the build tree.
+    const fs::path again = fs::absolute("assets-again");
     fs::remove_all(again);
-    const std::string command = std::string("\"") + VELMORA_ASSETGEN + "\" \"" + again.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string out = again.string();
+    char* args[] = {const_cast<char*>(VELMORA_ASSETGEN), const_cast<char*>(out.c_str()), nullptr};
+    pid_t pid = 0;
+    int status = -1;
+    ASSERT_EQ(posix_spawn(&pid, VELMORA_ASSETGEN, nullptr, nullptr, args, environ), 0);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(status, 0);
     std::set<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(again)) {
         if (!entry.is_regular_file()) continue;

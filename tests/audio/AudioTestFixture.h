@@ -37,7 +37,7 @@ class AudioTest : public testing::Test {
     }
 
     std::string Write(const std::string& name, const std::vector<char>& bytes) {
-        const std::string path = (Dir / name).string();
+        std::string path = (Dir / name).string();
         EXPECT_TRUE(soundfiles::WriteBytes(path, bytes)) << path;
         return path;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -27,15 +28,28 @@ struct TRun {
     std::string Output; // stdout and stderr together
 };
 
+// velmora-check with one argument, started directly (no shell), its output read from a pipe.
 TRun RunCheck(const std::string& argument) {
     TRun run;
-    FILE* p = popen(("'" + CheckTool + "' '" + argument + "' 2>&1").c_str(), "r");
-    if (p == nullptr) return run;
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    char* args[] = {const_cast<char*>(CheckTool.c_str()), const_cast<char*>(argument.c_str()), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, CheckTool.c_str(), &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p) != nullptr)
-        run.Output += buffer;
-    const int status = pclose(p);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        run.Output.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid)
+        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 
@@ -75,7 +89,7 @@ TEST(VelmoraCheck, ListsEveryAssetFileAsAPathUnderTheAssetFolder) {
     size_t count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
         EXPECT_EQ(line.find('\\'), std::string::npos) << line;
-        EXPECT_TRUE(fs::is_regular_file(AssetDir + "/" + line)) << line;
+        EXPECT_TRUE(fs::is_regular_file(fs::path(AssetDir) / line)) << line;
     }
     // The scene textures, the models, the logo, the star names and the music.
     EXPECT_EQ(count, std::size(SceneTextures) + std::size(SceneModels) + 3) << run.Output;

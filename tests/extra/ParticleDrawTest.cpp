@@ -113,7 +113,8 @@ TEST_F(RecordedDraw, OneQuadRunPerTextureInArrayOrder) {
     // Every corner carries its particle's colour, in array order.
     for (size_t v = 0; v < 20; ++v) {
         const float* c = Rec->ArrayVertices[v].Color;
-        EXPECT_FLOAT_EQ(c[0], 0.2f + 0.1f * float(v / 4)) << v;
+        const size_t quad = v / 4;
+        EXPECT_FLOAT_EQ(c[0], 0.2f + 0.1f * float(quad)) << v;
         EXPECT_FLOAT_EQ(c[1], 0.5f);
         EXPECT_FLOAT_EQ(c[2], 0.25f);
         EXPECT_FLOAT_EQ(c[3], 1);
@@ -151,7 +152,7 @@ TEST_F(RecordedDraw, QuadsFaceTheCamera) {
     std::vector<double> m(16, 0);
     for (int col = 0; col < 3; ++col)
         for (int row = 0; row < 3; ++row)
-            m[size_t(col * 4 + row)] = R[row][col];
+            m[static_cast<size_t>(col) * 4 + static_cast<size_t>(row)] = R[row][col];
     m[12] = 4, m[13] = -5, m[14] = -20, m[15] = 1;
     GL.glMatrixMode(GL_PROJECTION);
     GL.gluPerspective(60, 1, 1, 100);

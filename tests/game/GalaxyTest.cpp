@@ -286,15 +286,14 @@ TEST_F(GalaxyTest, WithoutAPathReadsDataStarNamesOfTheWorkingFolder) {
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(dir);
     game = TGame::Create();
-    const std::string missing = LastErrorText();
+    EXPECT_EQ(game, nullptr);
+    EXPECT_NE(LastErrorText().find("\"data/StarNames.txt\""), std::string::npos) << LastErrorText();
     std::filesystem::create_directories(dir / "data");
     WriteNames(InventedStarNames(30), "\n", true, "data/StarNames.txt");
     ResetErrorForTesting();
     std::unique_ptr<TGame> found = TGame::Create();
     std::filesystem::current_path(before);
 
-    EXPECT_EQ(game, nullptr);
-    EXPECT_NE(missing.find("\"data/StarNames.txt\""), std::string::npos) << missing;
     ASSERT_TRUE(found) << LastErrorText();
     EXPECT_GE(SystemCount(*found), 21);
 }

@@ -46,13 +46,13 @@ class GameTest : public ::testing::Test {
     // Writes a names file into this test's folder and returns its path.
     std::string WriteNames(const std::vector<std::string>& lines, const std::string& eol = "\n",
                            bool trailingBreak = true, const std::string& name = "StarNames.txt") {
-        const std::string path = (dir / name).string();
+        std::string path = (dir / name).string();
         EXPECT_TRUE(WriteNamesFile(path, lines, eol, trailingBreak));
         return path;
     }
 
     std::string WriteRaw(const std::string& bytes, const std::string& name = "StarNames.txt") {
-        const std::string path = (dir / name).string();
+        std::string path = (dir / name).string();
         std::FILE* f = std::fopen(path.c_str(), "wb");
         EXPECT_NE(f, nullptr);
         EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());

@@ -10,8 +10,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make-star-names FILE [COUNT]\n");
         return 2;
     }
-    const int count = argc == 3 ? std::atoi(argv[2]) : 100;
-    if (count < 0 || !WriteNamesFile(argv[1], InventedStarNames(count))) {
+    char* end = nullptr;
+    const long count = argc == 3 ? std::strtol(argv[2], &end, 10) : 100;
+    if (argc == 3 && (end == argv[2] || *end != '\0' || count < 0 || count > 100000)) {
+        std::fprintf(stderr, "make-star-names: COUNT must be a whole number from 0 to 100000\n");
+        return 2;
+    }
+    if (!WriteNamesFile(argv[1], InventedStarNames(static_cast<int>(count)))) {
         std::fprintf(stderr, "make-star-names: cannot write %s\n", argv[1]);
         return 1;
     }

@@ -117,6 +117,7 @@ TEST_F(Font, TextWidthStopsPastItsLimit) {
     TBitmapFont font;
     font.CharWidth.fill(4);
     font.CharWidth['~'] = 127;
+    // NOLINTNEXTLINE(bugprone-string-constructor): the size is the point, a width past int's range
     const std::string huge(20'000'000, '~'); // 2.5e9 pixels in all
     EXPECT_EQ(font.TextWidth(huge, 1000), 1016);
     EXPECT_EQ(font.TextWidth(std::string(200, 'x'), 1000), 800); // shorter than the limit: whole

@@ -29,11 +29,12 @@ TEST(TextHelpers, AfterAndBefore) {
 TEST(TextHelpers, FloatUsesDotInEveryLocale) {
     const char* old = setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
-    setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    // Where the machine lacks the locale the numbers are read in "C", which must work too.
+    (void)setlocale(LC_NUMERIC, "de_DE.UTF-8");
     EXPECT_FLOAT_EQ(StrToFloatDef("1.5", 0), 1.5f);
     EXPECT_FLOAT_EQ(StrToFloatDef("x", 2), 2);
     EXPECT_FLOAT_EQ(StrToFloatDef(" -3.25e1 ", 0), -32.5f);
     EXPECT_FLOAT_EQ(StrToFloatDef("1,5", 7), 7);
     EXPECT_FLOAT_EQ(StrToFloatDef("nan", 7), 7);
-    setlocale(LC_NUMERIC, saved.c_str());
+    (void)setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -21,7 +21,7 @@ inline std::string WriteChecker(const std::string& name) {
             p[1] = on ? 160 : 40;
             p[2] = on ? 0 : 140;
         }
-    const std::string file = FixtureDir() + "/" + name;
+    std::string file = FixtureDir() + "/" + name;
     EXPECT_TRUE(WritePNG(file, 64, 64, rgb));
     return file;
 }

@@ -190,6 +190,7 @@ TEST_F(W3DTest, GroupingSortAndSplitMatchTheLiteralDefinition) {
                     std::swap(faces[i], faces[j]);
                 }
         std::vector<float> xs;
+        xs.reserve(static_cast<size_t>(V));
         for (int i = 0; i < V; ++i)
             xs.push_back(static_cast<float>(i));
         for (int i = 0; i + 1 < F; ++i)

@@ -33,7 +33,7 @@ inline std::string FindProgram(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::stringstream dirs(path ? path : "/usr/bin:/bin");
     for (std::string dir; std::getline(dirs, dir, ':');) {
-        const std::string full = dir + "/" + name;
+        std::string full = std::string(dir).append("/").append(name);
         if (!dir.empty() && access(full.c_str(), X_OK) == 0) return full;
     }
     return {};
@@ -75,6 +75,7 @@ class TChild {
         int fds[2] = {-1, -1};
         if (outFile.empty() && pipe(fds) != 0) return false;
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -142,7 +143,7 @@ inline std::vector<TSinkInput> ParseSinkInputs(const std::string& text) {
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("Sink Input #", 0) == 0) {
             inputs.emplace_back();
-            inputs.back().Index = std::atoi(line.c_str() + 12);
+            inputs.back().Index = static_cast<int>(std::strtol(line.c_str() + 12, nullptr, 10));
             continue;
         }
         if (inputs.empty()) continue;
@@ -150,7 +151,7 @@ inline std::vector<TSinkInput> ParseSinkInputs(const std::string& text) {
         if (from == std::string::npos) continue;
         line.erase(0, from);
         if (line.rfind("Buffer Latency:", 0) == 0) {
-            inputs.back().BufferUsec = std::atol(line.c_str() + 15);
+            inputs.back().BufferUsec = std::strtol(line.c_str() + 15, nullptr, 10);
             continue;
         }
         const size_t eq = line.find(" = \"");
@@ -164,7 +165,7 @@ class TDaemon {
   public:
     // The daemon keeps its files in dir: home/ and run/ (its socket, "native"), and its log
     // in daemon.log. debugLog makes it log at debug level, which names every underrun.
-    explicit TDaemon(std::filesystem::path dir, bool debugLog = false)
+    explicit TDaemon(const std::filesystem::path& dir, bool debugLog = false)
         : Dir(std::filesystem::absolute(dir)), DebugLog(debugLog) {}
     TDaemon(const TDaemon&) = delete;
     TDaemon& operator=(const TDaemon&) = delete;
@@ -224,6 +225,7 @@ class TDaemon {
                                          "-L",
                                          "module-native-protocol-unix auth-anonymous=1 socket=" + Socket()};
         std::vector<char*> args;
+        args.reserve(argv.size() + 1);
         for (const std::string& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);

@@ -118,19 +118,19 @@ double BestCorrelation(const std::vector<float>& probe, const std::vector<float>
 class TStderrToFile {
   public:
     explicit TStderrToFile(std::string path) : Path(std::move(path)) {
-        std::fflush(stderr);
+        EXPECT_EQ(std::fflush(stderr), 0);
         Saved = dup(STDERR_FILENO);
         const int fd = open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, STDERR_FILENO);
         close(fd);
     }
     ~TStderrToFile() {
-        std::fflush(stderr);
+        EXPECT_EQ(std::fflush(stderr), 0);
         dup2(Saved, STDERR_FILENO);
         close(Saved);
     }
     std::string Text() const {
-        std::fflush(stderr);
+        EXPECT_EQ(std::fflush(stderr), 0);
         std::ifstream f(Path);
         return std::string(std::istreambuf_iterator<char>(f), {});
     }

@@ -10,6 +10,7 @@
 #include <utility>
 
 TEST_F(SceneTest, HugeStarNameIsKeptAndDrawnToTheWindowEdge) {
+    // NOLINTNEXTLINE(bugprone-string-constructor): a name far past any window is the point
     const std::string huge(10'000'000, 'W');
     {
         // 21 names: a galaxy has at least 21 systems, so every name is used.

@@ -65,8 +65,9 @@ void Frame(TForm1& form) {
 TCrowd::TCrowd(int n) {
     if (!PlayerShip) return;
     for (int k = 0; k < n; ++k) {
-        const TVector2f at{PlayerShip->Position.x + (k % 25) * 1.5f - 18,
-                           PlayerShip->Position.y + (k / 25) * 1.5f - 15};
+        const int column = k % 25, row = k / 25;
+        const TVector2f at{PlayerShip->Position.x + column * 1.5f - 18,
+                           PlayerShip->Position.y + row * 1.5f - 15};
         if (TShip* s = Game->AddShip(0, at, PlayerShip->Sector)) {
             s->FleetMember = true;
             Places.push_back(TPlace{s, at});

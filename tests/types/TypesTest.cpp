@@ -135,6 +135,7 @@ TEST(SwapMem, ExchangesBlocks) {
 TEST(Random, SeedReproducesSequenceAndStaysInRange) {
     RandSeed(42);
     std::vector<int> first;
+    first.reserve(100);
     for (int i = 0; i < 100; ++i)
         first.push_back(Random(30));
     RandSeed(42);

@@ -415,7 +415,9 @@ std::vector<const TImage*> ModelTextures(const std::string& dir, const TModel& m
     store.reserve(m.Textures.size());
     std::vector<const TImage*> out;
     for (const std::string& t : m.Textures) {
-        store.push_back(t.empty() ? TImage() : LoadAny(dir + "/" + SkinFolder + "/" + t));
+        store.push_back(t.empty()
+                            ? TImage()
+                            : LoadAny(std::string(dir).append("/").append(SkinFolder).append("/").append(t)));
         out.push_back(store.back().Width() > 0 ? &store.back() : nullptr);
     }
     return out;

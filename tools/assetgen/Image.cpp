@@ -95,8 +95,9 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// For files opened to read: a failed close loses nothing.
 struct TFileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
+    void operator()(FILE* f) const { (void)std::fclose(f); }
 };
 using TFilePtr = std::unique_ptr<FILE, TFileCloser>;
 } // namespace

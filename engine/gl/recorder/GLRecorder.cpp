@@ -235,10 +235,13 @@ template <typename T> void Answer(const char* name, GLenum pname, T* out) {
     for (size_t i = 0; i < it->second.size(); ++i)
         out[i] = static_cast<T>(it->second[i]);
 }
+// type is a type, which cannot take parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define VELMORA_REC_QUERY(name, type)                                                                        \
     void GLAPIENTRY R_##name(GLenum pname, type* out) {                                                      \
         Answer(#name, pname, out);                                                                           \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 VELMORA_REC_OVERRIDES(VELMORA_REC_SKIP, VELMORA_REC_SKIP, VELMORA_REC_SKIP, VELMORA_REC_QUERY,
                       VELMORA_REC_SKIP, VELMORA_REC_SKIP)
 #undef VELMORA_REC_QUERY
