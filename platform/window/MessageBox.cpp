@@ -5,7 +5,6 @@
 #include "platform/window/QuitSignals.h"
 #include "platform/window/WindowMessage.h"
 
-
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
