@@ -78,20 +78,23 @@ for soname in $(objdump -p "$exe" | awk '$1 == "NEEDED" { print $2 }'); do
   [ -n "$lib" ] || fail "the program links $soname, which this system does not have"
   pkg=""
   for path in "$lib" "/usr$lib" "$(realpath "$lib")"; do
-    pkg=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$pkg" ] && break
+    pkg=$(dpkg -S "$path" 2>/dev/null | awk -F: 'NR == 1 { print $1 }') && [ -n "$pkg" ] && break
   done
   [ -n "$pkg" ] || fail "no installed package holds $lib"
   names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*//; s/ //g')
   grep -qxF "$pkg" <<<"$names" || fail "the package does not depend on $pkg ($soname)"
 done
-dpkg-deb -f "$deb" Recommends | grep -q libdecor-0-plugin-1 || fail "the package recommends no libdecor plugin"
+# (Each field is read into a variable before grep sees it: a reader that stops at its first
+# match would end the writer with SIGPIPE, which pipefail turns into a failed run.)
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q libdecor-0-plugin-1 <<<"$recommends" || fail "the package recommends no libdecor plugin"
 
 # One version everywhere: the program, the package, the metainfo's newest release, the changelog.
 [ "$("$exe" --version)" = "Velmora $version" ] || fail "the unpacked velmora --version says $("$exe" --version)"
-release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
+release=$(grep -o '<release version="[^"]*"' "$metainfo" | awk -F'"' 'NR == 1 { print $2 }')
 [ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the package $version"
-zcat "$root/usr/share/doc/velmora/changelog.gz" | head -n 1 | grep -q "^velmora ($version)" ||
-  fail "the changelog does not start with $version"
+changelog=$(zcat "$root/usr/share/doc/velmora/changelog.gz")
+[[ "${changelog%%$'\n'*}" == "velmora ($version)"* ]] || fail "the changelog does not start with $version"
 
 # The maintainer and the addresses are the build's settings, and nothing else: a field that was
 # not given is left out.

@@ -5,7 +5,7 @@
 # Run scripts/format-check.sh --fix to format them in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-CLANG_FORMAT=$(grep -o 'clang-format-[0-9][0-9]*' scripts/deps.sh | head -n 1)
+CLANG_FORMAT=$(grep -o 'clang-format-[0-9][0-9]*' scripts/deps.sh | sed -n 1p)
 [ -n "$CLANG_FORMAT" ] || { echo "format-check: scripts/deps.sh names no clang-format-N package" >&2; exit 1; }
 command -v "$CLANG_FORMAT" >/dev/null ||
   { echo "format-check: $CLANG_FORMAT is missing (scripts/deps.sh installs it)" >&2; exit 1; }

@@ -30,9 +30,9 @@ if [ "${1:-}" = "--inside" ]; then
   # Top-level windows named Velmora: the game's has a class, its message box has none (and
   # a UTF-8 name that xdotool does not see).
   windows() { xwininfo -root -children 2>/dev/null | awk -v m="$1" 'index($0, m) { print $1 }'; }
-  visible() { windows '"Velmora":' | head -n 1; }
-  box_window() { windows '"Velmora": ()' | head -n 1; }
-  game_window() { windows '"Velmora": ("velmora"' | head -n 1; }
+  visible() { windows '"Velmora":' | sed -n 1p; }
+  box_window() { windows '"Velmora": ()' | sed -n 1p; }
+  game_window() { windows '"Velmora": ("velmora"' | sed -n 1p; }
   # A process that is gone, or a zombie waiting for a parent that does not reap.
   gone() { local s; s=$(ps -o stat= -p "$1" 2>/dev/null || true); [ -z "$s" ] || [ "${s:0:1}" = Z ]; }
   # Waits for the game (pid) to end and sets status; a game still there after the limit is
@@ -73,7 +73,7 @@ if [ "${1:-}" = "--inside" ]; then
 
   for sig in TERM INT KILL; do
     launch "$broken" box_window
-    child=$(pgrep -P "$pid" | head -n 1 || true)
+    child=$(pgrep -P "$pid" | sed -n 1p || true)
     start=$(now_ms)
     kill -s "$sig" "$pid"
     wait_end "SIG$sig"

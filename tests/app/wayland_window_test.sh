@@ -31,7 +31,7 @@ if [ "${1:-}" = "--inside" ]; then
     for _ in $(seq 60); do
       rm -f "$work"/shots/*.png
       (cd "$work/shots" && WAYLAND_DISPLAY=$sock timeout 10 weston-screenshooter) >/dev/null 2>&1 || true
-      shot=$(ls "$work"/shots/*.png 2>/dev/null | head -n 1)
+      shot=$(ls "$work"/shots/*.png 2>/dev/null | sed -n 1p)
       if [ -n "$shot" ]; then
         mv "$shot" "$work/$1.png"
         "$2" "$1" && return 0
