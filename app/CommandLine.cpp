@@ -1,6 +1,9 @@
 // CommandLine.cpp -- --help, --version and the errors for anything else.
 #include "app/CommandLine.h"
 
+#include "engine/types/Utf8Path.h"
+#include "platform/window/DriverHelp.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -30,13 +33,10 @@ std::string UsageText(const std::vector<std::filesystem::path>& dataFolders) {
         "  folder when they hold any of the game's files, otherwise from ";
     text += dataFolders.size() == 1 ? "its data folder:\n" : "the first of these that does:\n";
     for (const std::filesystem::path& dir : dataFolders)
-        text += "    " + dir.string() + "\n";
+        text += "    " + Utf8FromPath(dir) + "\n";
     text += "\n"
-            "Environment:\n"
-            "  SDL_VIDEODRIVER   the video driver (x11 or wayland; chosen by SDL when unset)\n"
-            "  SDL_AUDIODRIVER   the audio driver (pulseaudio, pipewire, alsa; dummy for silence;\n"
-            "                    when unset, the first that opens, else silence)\n"
-            "  DISPLAY           the X display the window opens on\n";
+            "Environment:\n";
+    text += DriverHelpText();
     return text;
 }
 

@@ -1,6 +1,7 @@
 // DataFolder.cpp -- the search for the game's data folder and the message when there is none.
 #include "app/DataFolder.h"
 
+#include "engine/types/Utf8Path.h"
 #include "engine/types/qxTypes.h"
 #include "platform/window/Forms.h"
 #include "scene/AssetFiles.h"
@@ -23,18 +24,25 @@ bool HoldsGameData(const fs::path& dir) {
 }
 
 fs::path ExecutableFolder() {
-    return fs::path(ExecutableFolderUtf8());
+    return PathFromUtf8(ExecutableFolderUtf8());
 }
 
 std::vector<fs::path> DataFolderCandidates(const fs::path& exeFolder) {
     std::vector<fs::path> list;
     if (exeFolder.empty()) return list;
-    // VELMORA_DATA_FROM_BIN is the install layout's own relation (../share/velmora from bin/);
-    // the Debian package keeps games in /usr/games and their data in /usr/share/games.
-    const fs::path relations[] = {"assets", fs::path("..") / "assets", VELMORA_DATA_FROM_BIN,
-                                  fs::path("..") / "share" / "games" / "velmora"};
+    // VELMORA_INSTALLED_DATA lists, '|' between them, where the installed game's data is from
+    // its executable (app/CMakeLists.txt): the install layout's own relation (../share/velmora
+    // from bin/) and the Debian package's (../share/games/velmora from /usr/games), or on
+    // Windows the executable's own folder.
+    std::vector<fs::path> relations = {"assets", fs::path("..") / "assets"};
+    const std::string installed = VELMORA_INSTALLED_DATA;
+    for (size_t start = 0, bar; start <= installed.size(); start = bar + 1) {
+        bar = std::min(installed.find('|', start), installed.size());
+        relations.push_back(PathFromUtf8(installed.substr(start, bar - start)));
+    }
     for (const fs::path& rel : relations) {
-        const fs::path dir = (exeFolder / rel).lexically_normal();
+        fs::path dir = (exeFolder / rel).lexically_normal();
+        if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path(); // "bin/." is "bin"
         if (std::find(list.begin(), list.end(), dir) == list.end()) list.push_back(dir);
     }
     return list;
@@ -70,7 +78,7 @@ std::string MissingDataText(const std::vector<fs::path>& searched) {
                        "It looked in:";
     for (const fs::path& dir : searched) {
         text += '\n';
-        text += dir.string();
+        text += Utf8FromPath(dir);
     }
     return text;
 }
@@ -83,7 +91,7 @@ bool EnterDataFolder() {
     if (!search.Found)
         problem = MissingDataText(search.Searched);
     else if (search.Folder != work && (fs::current_path(search.Folder, ec), ec))
-        problem = "Velmora cannot open its data folder " + search.Folder.string() + ": " + ec.message();
+        problem = "Velmora cannot open its data folder " + Utf8FromPath(search.Folder) + ": " + ec.message();
     if (problem.empty()) return true;
     // The message box needs SDL's video subsystem (without a display it goes to stderr).
     const TVideoScope video;

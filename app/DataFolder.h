@@ -19,7 +19,8 @@ std::filesystem::path ExecutableFolder();
 // The data folders tried after the working folder, in order: <exe>/assets, <exe>/../assets
 // (the build tree), the installed data folder relative to the executable (../share/velmora
 // from bin/ with the default layout) and ../share/games/velmora (the Debian package's games
-// layout, /usr/games and /usr/share/games). Normalised, without duplicates.
+// layout, /usr/games and /usr/share/games); on Windows, after the build tree's two, the
+// executable's own folder. Normalised, without duplicates.
 std::vector<std::filesystem::path> DataFolderCandidates(const std::filesystem::path& exeFolder);
 
 // The data folders --help names after the working folder: the first candidate that holds the

@@ -1,6 +1,7 @@
 // WindowIcon.cpp -- finding and reading the window icon (libpng's simplified reader).
 #include "app/WindowIcon.h"
 
+#include "engine/types/Utf8Path.h"
 #include "platform/window/HostWindow.h"
 
 #include <png.h>
@@ -21,7 +22,7 @@ fs::path WindowIconFile(const fs::path& dataFolder) {
 bool LoadIconPixels(const fs::path& file, TIconPixels& icon) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return false;
+    if (!png_image_begin_read_from_file(&image, Utf8FromPath(file).c_str())) return false;
     // An icon is small; anything larger is not ours.
     if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) {
         png_image_free(&image);

@@ -2,9 +2,9 @@
 // start-up, the application and its main form, and the message loop.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
-#include "app/HeapTuning.h"
 #include "app/MainForm.h"
 #include "app/WindowIcon.h"
+#include "platform/system/System.h"
 #include "platform/window/LeakCheck.h"
 #include "platform/window/QuitSignals.h"
 
@@ -25,6 +25,7 @@ bool DisplayAvailable() {
 } // namespace
 
 int main(int argc, char** argv) {
+    AttachToParentConsole();
     const int answered = HandleCommandLine(
         argc, argv, HelpDataFolders(DataFolderCandidates(ExecutableFolder())), std::cout, std::cerr);
     if (answered >= 0) return answered;

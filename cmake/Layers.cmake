@@ -11,9 +11,9 @@
 # targets (cmake/CheckLayer.cmake), and fails naming the file, the header and the rule.
 
 # The headers of the window, GL, sound, font and picture libraries: only platform/ and the
-# engine modules above it reach them, and SDL only platform/ does.
-set(sdl "^SDL")
-set(window_side "^SDL" "^GL/" "^AL/" "^libopenmpt/" "^sndfile" "^png\\.h$" "^jpeglib\\.h$"
+# engine modules above it reach them, and SDL and the Windows API only platform/ does.
+set(sdl "^SDL" "^windows\\.h$")
+set(window_side "^SDL" "^windows\\.h$" "^GL/" "^AL/" "^libopenmpt/" "^sndfile" "^png\\.h$" "^jpeglib\\.h$"
     "^ft2build\\.h$" "^fontconfig/")
 
 velmora_layer(app INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl})
@@ -26,9 +26,10 @@ velmora_layer(engine/extra INCLUDES engine/math engine/types NO_SYSTEM ${window_
 velmora_layer(engine/gl INCLUDES engine/graph engine/model engine/math engine/types platform/window
               NO_SYSTEM ${sdl})
 velmora_layer(engine/model INCLUDES engine/graph engine/math engine/types NO_SYSTEM ${sdl})
-velmora_layer(engine/graph INCLUDES engine/math engine/types platform/canvas NO_SYSTEM ${sdl})
+velmora_layer(engine/graph INCLUDES engine/math engine/types platform/canvas platform/system NO_SYSTEM ${sdl})
 velmora_layer(engine/math INCLUDES engine/types NO_SYSTEM ${window_side})
 velmora_layer(engine/types NO_SYSTEM ${window_side})
+velmora_layer(platform/system INCLUDES platform)
 velmora_layer(platform/window INCLUDES platform)
 velmora_layer(platform/canvas INCLUDES platform)
 velmora_layer(platform/audio INCLUDES platform)

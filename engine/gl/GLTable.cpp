@@ -2,8 +2,7 @@
 #include "engine/gl/GLTable.h"
 
 #include "platform/window/GLControl.h"
-
-#include <dlfcn.h>
+#include "platform/window/GLLibraries.h"
 
 #include <cstring>
 
@@ -14,24 +13,8 @@ namespace {
 bool TableLoaded = false;
 bool TableInstalled = false;
 
-void* OpenFirst(std::initializer_list<const char*> names) {
-    for (const char* n : names)
-        if (void* h = dlopen(n, RTLD_LAZY | RTLD_GLOBAL)) return h;
-    return nullptr;
-}
-
-void* LibGL() {
-    static void* h = OpenFirst({"libGL.so.1", "libGL.so", "libOpenGL.so.0"});
-    return h;
-}
-
-void* LibGLU() {
-    static void* h = OpenFirst({"libGLU.so.1", "libGLU.so"});
-    return h;
-}
-
-void* FromLibrary(void* lib, const char* name) {
-    return lib ? dlsym(lib, name) : nullptr;
+void* FromLibrary(TGLLibrary lib, const char* name) {
+    return GLLibrarySymbol(lib, name);
 }
 
 void* FromContext(const char* name) {
@@ -39,10 +22,10 @@ void* FromContext(const char* name) {
 }
 
 void* ResolveGL(const char* name) {
-    if (void* p = FromLibrary(LibGL(), name)) return p;
+    if (void* p = FromLibrary(TGLLibrary::OpenGL, name)) return p;
     if (void* p = FromContext(name)) return p;
     std::string ext = std::string(name) + "EXT";
-    if (void* p = FromLibrary(LibGL(), ext.c_str())) return p;
+    if (void* p = FromLibrary(TGLLibrary::OpenGL, ext.c_str())) return p;
     return FromContext(ext.c_str());
 }
 
@@ -68,7 +51,7 @@ bool LoadGLTable(std::vector<std::string>* missing) {
     }
 #define VELMORA_GLU_RESOLVE(ret, name, params, args)                                                         \
     {                                                                                                        \
-        void* p = FromLibrary(LibGLU(), #name);                                                              \
+        void* p = FromLibrary(TGLLibrary::GLU, #name);                                                       \
         Assign(GL.name, p);                                                                                  \
         note(#name, p);                                                                                      \
     }

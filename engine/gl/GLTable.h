@@ -3,8 +3,7 @@
 // swap the table for the recording fake (recorder/GLRecorder.h) to see which calls an operation issues.
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "engine/gl/GLHeaders.h"
 
 #include <string>
 #include <vector>
@@ -227,9 +226,10 @@ struct TGLTable {
 // The table the engine, models, particles and scene call through.
 extern TGLTable GL;
 
-// Resolves every entry of GL: first from libGL.so.1 / libGLU.so.1 (opened once, kept open),
-// then through the current GL context's loader (the platform layer's GLProcAddress) for entries
-// the library does not export (glBlendEquation and glTexImage3D also under their EXT names).
+// Resolves every entry of GL: first from the system's GL and GLU libraries (the platform
+// layer's GLLibrarySymbol: libGL.so.1 / libGLU.so.1, opengl32.dll / glu32.dll), then through
+// the current GL context's loader (the platform layer's GLProcAddress) for entries the library
+// does not export (glBlendEquation and glTexImage3D also under their EXT names).
 // Returns true when every entry resolved; otherwise false, the entries found stay set and
 // missing (when given) lists the names that did not. Safe to call again: it only fills the
 // table anew.

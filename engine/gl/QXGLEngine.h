@@ -2,12 +2,11 @@
 // frame presentation and counting, colours and lights, textured quads, and the engine's fonts.
 #pragma once
 
+#include "engine/gl/GLHeaders.h"
 #include "engine/gl/RenderSettings.h"
 #include "engine/graph/QXCustomEngine.h"
 #include "engine/math/Frustum.h"
 #include "engine/types/qxTypes.h"
-
-#include <GL/gl.h>
 
 #include <cstdint>
 #include <memory>

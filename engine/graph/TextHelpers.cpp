@@ -1,13 +1,12 @@
 // Text helpers.
 #include "engine/graph/TextHelpers.h"
 
+#include "platform/system/System.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 
 int SplitText(const std::string& text, const std::string& sep, std::vector<std::string>& parts) {
     const int h = static_cast<int>(parts.size()) - 1;
@@ -46,7 +45,6 @@ std::string TextBefore(const std::string& s, const std::string& sub) {
 }
 
 bool TryStrToFloat(const std::string& s, float& out) {
-    static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
     size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return false;
     size_t e = s.find_last_not_of(" \t\r\n");
@@ -58,7 +56,7 @@ bool TryStrToFloat(const std::string& s, float& out) {
             return false;
     char* end = nullptr;
     errno = 0;
-    double v = strtod_l(t.c_str(), &end, cLocale);
+    double v = StrToDoubleC(t.c_str(), &end);
     if (end == t.c_str() || *end != '\0') return false;
     if (!std::isfinite(v) || std::fabs(v) > 3.4e38) return false;
     out = static_cast<float>(v);

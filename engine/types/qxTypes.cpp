@@ -1,6 +1,8 @@
 // Error text, path fixing, font character code, memory and colour helpers.
 #include "engine/types/qxTypes.h"
 
+#include "engine/types/Utf8Path.h"
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -81,12 +83,12 @@ void FixPath(std::string& path) {
 
 bool IsRegularFile(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return std::filesystem::is_regular_file(PathFromUtf8(path), ec);
 }
 
 bool IsNonFolder(const std::string& path) {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(PathFromUtf8(path), ec);
     return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 

@@ -145,13 +145,13 @@ void SDLCALL DeviceCallback(void*, Uint8* stream, int len) {
 // the game's name and the icon of its menu entry, a stream name that says what it plays, and
 // the role of a game. SDL hands the names (and, to PipeWire, the role) to the sound server;
 // the icon and PulseAudio's role go in the variables libpulse adds to every connection's
-// properties. Whatever the environment already says wins.
+// properties (read on Linux only). Whatever the environment already says wins.
 void NameTheStream() {
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Velmora");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Music");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
-    setenv("PULSE_PROP_application.icon_name", "velmora", 0);
-    setenv("PULSE_PROP_media.role", "game", 0);
+    SDL_setenv("PULSE_PROP_application.icon_name", "velmora", 0);
+    SDL_setenv("PULSE_PROP_media.role", "game", 0);
 }
 
 // Opens the default output of the audio driver that runs, paused. 0 when it does not open.

@@ -1,6 +1,8 @@
 // Bitmap.cpp -- the bitmap drawing surface over fontconfig (face lookup) and FreeType (rasterising).
 #include "platform/canvas/Bitmap.h"
 
+#include "platform/canvas/FontConfigFile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -29,12 +31,13 @@ FT_Library FreeType() {
 FcConfig* FontConfig() {
     if (g_fcLoaded) return g_fc;
     g_fcLoaded = true;
-    if (g_fcFile.empty()) {
+    const std::string file = g_fcFile.empty() ? DefaultFontConfigFile() : g_fcFile;
+    if (file.empty()) {
         g_fc = FcInitLoadConfigAndFonts();
     } else {
         g_fc = FcConfigCreate();
         if (g_fc != nullptr &&
-            (!FcConfigParseAndLoad(g_fc, reinterpret_cast<const FcChar8*>(g_fcFile.c_str()), FcTrue) ||
+            (!FcConfigParseAndLoad(g_fc, reinterpret_cast<const FcChar8*>(file.c_str()), FcTrue) ||
              !FcConfigBuildFonts(g_fc))) {
             FcConfigDestroy(g_fc);
             g_fc = nullptr;

@@ -1,6 +1,7 @@
-// QuitSignals.h -- SIGINT and SIGTERM end the program within moments in every state: the
-// message loop turns them into a normal close of the main form; anywhere else the program
-// ends at once, taking a message box on screen with it.
+// QuitSignals.h -- SIGINT and SIGTERM (on Windows the console's Ctrl-C, Ctrl-Break and close)
+// end the program within moments in every state: the message loop turns them into a normal
+// close of the main form; anywhere else the program ends at once, taking a message box on
+// screen with it.
 #pragma once
 
 #include <csignal>
@@ -9,8 +10,8 @@
 // once uses it too.
 extern volatile std::sig_atomic_t ExitCode;
 
-// Installs the handlers of SIGINT and SIGTERM (one inherited as ignored stays ignored) and
-// keeps SDL from installing its own. From then on:
+// Installs the handlers of SIGINT and SIGTERM (one inherited as ignored stays ignored; on
+// Windows the console's control handler) and keeps SDL from installing its own. From then on:
 // - while a TQuitDeferral(true) lives (TApplication::Run holds one), a signal only raises
 //   QuitRequested; the loop then closes the main form as its close button would (OnClose,
 //   OnDestroy) and returns, so the program shuts down normally;

@@ -2,6 +2,7 @@
 #include "platform/window/VideoProbe.h"
 
 #include "platform/StderrCatch.h"
+#include "platform/window/NoDisplay.h"
 
 #include <SDL.h>
 
@@ -31,16 +32,5 @@ std::string StartVideo() {
         return {};
     }
     if (error.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    const std::string x11 = EnvText("DISPLAY"), wayland = EnvText("WAYLAND_DISPLAY");
-    std::string reason = "no display (";
-    if (x11.empty() && wayland.empty())
-        reason += "DISPLAY and WAYLAND_DISPLAY are unset";
-    else if (wayland.empty())
-        reason += "cannot reach DISPLAY=" + x11;
-    else if (x11.empty())
-        reason += "cannot reach WAYLAND_DISPLAY=" + wayland;
-    else
-        reason += "cannot reach DISPLAY=" + x11 + " nor WAYLAND_DISPLAY=" + wayland;
-    if (!error.empty()) reason += "; " + error;
-    return reason + ")";
+    return NoDisplayReason(error);
 }

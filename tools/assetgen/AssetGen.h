@@ -21,4 +21,8 @@ bool WriteMusic(const std::string& root);
 // uses it; the game's asset loading does not; the install puts the tree under share/icons).
 bool WriteIcons(const std::string& root);
 
+// The icon of the Windows program (dist/windows/velmora.rc.in): the PNG files WriteIcons wrote
+// under root, every size, in one .ico file at path.
+bool WriteWindowsIcon(const std::string& root, const std::string& path);
+
 } // namespace assetgen

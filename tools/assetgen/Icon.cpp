@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "engine/types/Utf8Path.h"
 #include "tools/assetgen/AssetGen.h"
 #include "tools/assetgen/Image.h"
 #include "tools/assetgen/Shapes.h"
@@ -160,6 +165,20 @@ TRgba ComposePixel(const TIconStyle& st, const TCoverage& c, double x, double y)
     return out;
 }
 
+constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+
+std::string IconFile(const std::string& root, int size) {
+    const std::string n = std::to_string(size);
+    std::string path = root;
+    path.append("/icons/hicolor/").append(n).append("x").append(n).append("/apps/velmora.png");
+    return path;
+}
+
+void PutLE(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
 TImage DrawIcon(int size) {
     const TIconStyle st = StyleFor(size);
     const int ss = size <= 32 ? 8 : 4;
@@ -179,15 +198,52 @@ TImage DrawIcon(int size) {
 
 bool WriteIcons(const std::string& root) {
     bool ok = true;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        const std::string n = std::to_string(size);
-        std::string path = root;
-        path.append("/icons/hicolor/").append(n).append("x").append(n).append("/apps/velmora.png");
+    for (int size : IconSizes) {
+        const std::string path = IconFile(root, size);
         std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        std::filesystem::create_directories(PathFromUtf8(path).parent_path(), ec);
         ok = SavePNG(DrawIcon(size), path, true) && ok;
     }
     return ok;
+}
+
+bool WriteWindowsIcon(const std::string& root, const std::string& path) {
+    // An .ico file: a directory of its pictures, each stored as a PNG file (Windows Vista on).
+    std::vector<std::vector<uint8_t>> pictures;
+    for (int size : IconSizes) {
+        std::ifstream in(IconFile(root, size), std::ios::binary);
+        pictures.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) pictures.back().clear();
+        if (pictures.back().empty()) {
+            std::fprintf(stderr, "velmora-assetgen: cannot read %s\n", IconFile(root, size).c_str());
+            return false;
+        }
+    }
+    std::vector<uint8_t> ico;
+    PutLE(ico, 0, 2); // reserved
+    PutLE(ico, 1, 2); // an icon
+    PutLE(ico, static_cast<uint32_t>(pictures.size()), 2);
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const int size = IconSizes[i];
+        ico.push_back(static_cast<uint8_t>(size >= 256 ? 0 : size)); // 0 stands for 256
+        ico.push_back(static_cast<uint8_t>(size >= 256 ? 0 : size));
+        PutLE(ico, 0, 2);  // no palette, reserved
+        PutLE(ico, 1, 2);  // planes
+        PutLE(ico, 32, 2); // bits per pixel
+        PutLE(ico, static_cast<uint32_t>(pictures[i].size()), 4);
+        PutLE(ico, offset, 4);
+        offset += static_cast<uint32_t>(pictures[i].size());
+    }
+    for (const std::vector<uint8_t>& picture : pictures)
+        ico.insert(ico.end(), picture.begin(), picture.end());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(ico.data()), static_cast<std::streamsize>(ico.size()));
+    if (!out.good()) {
+        std::fprintf(stderr, "velmora-assetgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 } // namespace assetgen

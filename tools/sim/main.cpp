@@ -2,6 +2,7 @@
 // ticks and prints per player its ships, owned planets and total population, then the message
 // log. The same arguments always print the same text.
 #include "game/GameUnit.h"
+#include "platform/system/System.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -86,6 +87,8 @@ void PrintReport(const TSimOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The printout is the same bytes on Linux and Windows (scripts/check-windows.sh compares them).
+    KeepLineEndsAsWritten();
     TSimOptions options;
     if (const int exitCode = ParseArguments(argc, argv, options); exitCode >= 0) return exitCode;
 

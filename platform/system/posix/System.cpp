@@ -1,7 +1,16 @@
-// HeapTuning.cpp -- the heap settings of the game's process (glibc's mallopt).
-#include "app/HeapTuning.h"
+// System.cpp (POSIX) -- glibc's locale objects and heap settings.
+#include "platform/system/System.h"
 
 #include <malloc.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+double StrToDoubleC(const char* text, char** end) {
+    static locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    return strtod_l(text, end, cLocale);
+}
 
 void KeepHeapForFrames() {
     constexpr int MiB = 1 << 20;
@@ -11,3 +20,7 @@ void KeepHeapForFrames() {
     // mapped and unmapped, page by page, every frame. Keep blocks up to glibc's largest in the heap.
     mallopt(M_MMAP_THRESHOLD, 32 * MiB);
 }
+
+void KeepLineEndsAsWritten() {}
+
+void AttachToParentConsole() {}

@@ -1,0 +1,10 @@
+// Utf8Path.h -- paths between the program's strings, which hold UTF-8, and std::filesystem,
+// whose narrow strings are UTF-8 on Linux but not on Windows (there they are widened byte by
+// byte). Every path that crosses from a string to std::filesystem or back goes through these.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+std::filesystem::path PathFromUtf8(const std::string& text);
+std::string Utf8FromPath(const std::filesystem::path& path);
