@@ -98,10 +98,19 @@ function(velmora_check_tree)
     endforeach()
   endforeach()
 
+  # The other systems' files (a posix/ or windows/ subfolder not of this build's system) are
+  # compiled by their own builds.
+  set(other_systems ${VELMORA_SYSTEMS})
+  list(REMOVE_ITEM other_systems ${VELMORA_SYSTEM})
+  string(JOIN "|" other_systems ${other_systems})
+
   set(errors "")
   foreach(file ${files})
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
     get_filename_component(dir ${file} DIRECTORY)
+    if(rel MATCHES "/(${other_systems})/[^/]*$")
+      continue()
+    endif()
     if(file MATCHES "/CMakeLists\\.txt$")
       if(NOT dir IN_LIST dirs)
         list(APPEND errors "${rel} is never read: its folder is in no list of its parent's CMakeLists.txt")

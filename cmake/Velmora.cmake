@@ -1,12 +1,24 @@
 # Helpers shared by the module, test and benchmark folders.
 include(${CMAKE_CURRENT_LIST_DIR}/Checks.cmake)
 
+# The system the build is for. What differs between systems lives in the platform layer, in a
+# subfolder named for the system (platform/window/posix/, platform/window/windows/): a module
+# compiles its own files and those of its system's subfolder.
+set(VELMORA_SYSTEMS posix windows)
+if(WIN32)
+  set(VELMORA_SYSTEM windows)
+else()
+  set(VELMORA_SYSTEM posix)
+endif()
+
 # velmora_module(<target> [DEPS <targets or libraries>...])
-# One static library from every .cpp in the calling folder. Includes are written from the
-# repository root ("engine/types/qxTypes.h").
+# One static library from every .cpp in the calling folder and in its subfolder of the system
+# the build is for (VELMORA_SYSTEM). Includes are written from the repository root
+# ("engine/types/qxTypes.h").
 function(velmora_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/${VELMORA_SYSTEM}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_DEPS)
@@ -46,12 +58,12 @@ function(velmora_test name)
   add_executable(${name} ${ARG_SOURCES})
   velmora_test_main(${name} ${ARG_HEADLESS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  # Tests write only under the build folder; pictures for a person to look at go to
-  # VELMORA_TEST_PICTURES (scripts/update-doc-pictures.sh copies them into docs/dev).
-  target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}"
-                                               VELMORA_TEST_PICTURES="${PROJECT_BINARY_DIR}/test-pictures")
-  # The test main (tests/support) picks SDL's offscreen video and dummy audio drivers; ENV adds
-  # one more variable for the whole program.
+  # Tests write only under the build folder (VELMORA_BUILD_DIR, from velmora_test_main); pictures
+  # for a person to look at go to VELMORA_TEST_PICTURES (scripts/update-doc-pictures.sh copies
+  # them into docs/dev).
+  target_compile_definitions(${name} PRIVATE VELMORA_TEST_PICTURES="${PROJECT_BINARY_DIR}/test-pictures")
+  # The test main (tests/support) picks SDL's test drivers (UseTestDrivers: offscreen video and
+  # dummy audio on Linux); ENV adds one more variable for the whole program.
   set(properties "")
   if(ARG_ENV)
     list(APPEND properties ENVIRONMENT "${ARG_ENV}")
@@ -59,12 +71,24 @@ function(velmora_test name)
   if(ARG_PICTURES)
     list(APPEND properties LABELS pictures)
   endif()
+  # Listing a program's tests may wait for Wine to start, in the Windows build.
   if(properties)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ${properties})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${properties})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
+endfunction()
+
+# velmora_linux_only_test(<name> <why>)
+# In the Windows build, a test that is Linux's alone by nature (an X11 helper, the Debian package,
+# a Wayland compositor) in the place of the test named <name>: CTest lists it and reports it as
+# not run (Disabled), so a Windows run counts what it left out. The Linux build adds the test
+# itself, in the other branch of the same if(WIN32).
+function(velmora_linux_only_test name why)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "Linux only: ${why}")
+  set_tests_properties(${name} PROPERTIES DISABLED TRUE LABELS linux-only)
 endfunction()
 
 # velmora_test_main(<target> <headless>)
@@ -72,7 +96,8 @@ endfunction()
 # leaves out the platform layer's leak-check support, which loads the GL driver.
 function(velmora_test_main name headless)
   target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-  target_link_libraries(${name} PRIVATE GTest::gtest)
+  target_link_libraries(${name} PRIVATE GTest::gtest velmora_test_system)
+  target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}")
   if(headless)
     target_compile_definitions(${name} PRIVATE VELMORA_TEST_HEADLESS)
   else()
@@ -92,8 +117,15 @@ set(VELMORA_WINDOW_SIDE_LOADED libGL libGLU libGLX libEGL libOpenGL libX11)
 
 # velmora_window_side_pattern(<variable>)
 # Sets <variable> to an extended regular expression that matches the file name of every shared
-# library of the window side: those of the imported targets above, and the run-time ones.
+# library of the window side: those of the imported targets above, and the run-time ones. In
+# the Windows build, where those libraries are linked statically, the DLLs of the system they
+# import (velmora_windows_side_pattern, cmake/Windows.cmake).
 function(velmora_window_side_pattern out)
+  if(WIN32)
+    velmora_windows_side_pattern(pattern)
+    set(${out} "${pattern}" PARENT_SCOPE)
+    return()
+  endif()
   set(names ${VELMORA_WINDOW_SIDE_LOADED})
   foreach(item ${VELMORA_WINDOW_SIDE_TARGETS})
     get_target_property(imported ${item} IMPORTED)
@@ -172,9 +204,16 @@ function(velmora_bench name)
   target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
 
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/Windows.cmake)
+endif()
+
 # Third-party libraries, found once for the whole tree.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET GLOBAL sdl2)
+if(WIN32)
+  velmora_windows_plain_sdl()
+endif()
 pkg_check_modules(FONTS REQUIRED IMPORTED_TARGET GLOBAL fontconfig freetype2)
 pkg_check_modules(OPENMPT REQUIRED IMPORTED_TARGET GLOBAL libopenmpt)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET GLOBAL sndfile)
