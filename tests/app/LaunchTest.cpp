@@ -4,7 +4,9 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/WindowIcon.h"
+#include "engine/types/Utf8Path.h"
 #include "engine/types/qxTypes.h"
+#include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -114,9 +116,9 @@ namespace {
 class DataFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/velmora-data-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        Root = tmpl;
+        const std::string scratch = MakeScratchFolder("velmora-data-");
+        ASSERT_FALSE(scratch.empty());
+        Root = PathFromUtf8(scratch);
         for (const char* dir : {"work", "first", "second"})
             fs::create_directory(Root / dir);
     }
@@ -184,14 +186,25 @@ TEST_F(DataFolderTest, NoDataAnywhereNamesEveryFolderLookedIn) {
     }
 }
 
+// The install layout's own relation from bin/ to the data folder, as the build gives it.
+fs::path InstalledDataFromBin() {
+    const std::string installed = VELMORA_INSTALLED_DATA;
+    return fs::path(installed.substr(0, installed.find('|')));
+}
+
 TEST(DataFolderCandidates, BuildTreeThenInstalledLayoutNormalised) {
     const std::vector<fs::path> list = DataFolderCandidates("/opt/velmora/bin/");
-    ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[0], "/opt/velmora/bin/assets");
-    EXPECT_EQ(list[1], "/opt/velmora/assets");
-    EXPECT_EQ(list[2], (fs::path("/opt/velmora/bin") / VELMORA_DATA_FROM_BIN).lexically_normal());
-    EXPECT_EQ(list[2].string().find(".."), std::string::npos);
-    EXPECT_EQ(list[3], "/opt/velmora/share/games/velmora");
+    ASSERT_EQ(list.size(), WindowsBuild ? 3u : 4u);
+    EXPECT_EQ(list[0], fs::path("/opt/velmora/bin/assets"));
+    EXPECT_EQ(list[1], fs::path("/opt/velmora/assets"));
+    if (WindowsBuild) {
+        // The data beside velmora.exe.
+        EXPECT_EQ(list[2], fs::path("/opt/velmora/bin"));
+    } else {
+        EXPECT_EQ(list[2], (fs::path("/opt/velmora/bin") / InstalledDataFromBin()).lexically_normal());
+        EXPECT_EQ(list[2].string().find(".."), std::string::npos);
+        EXPECT_EQ(list[3], "/opt/velmora/share/games/velmora");
+    }
     EXPECT_TRUE(DataFolderCandidates("").empty());
 }
 
@@ -201,11 +214,14 @@ TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
         fs::path Exe;  // the executable's folder
         fs::path Data; // where the data is, "" for nowhere
     };
-    const fs::path cmakeInstalled = (fs::path("opt/bin") / VELMORA_DATA_FROM_BIN).lexically_normal();
-    for (const TLayout& l :
-         {TLayout{"Debian package", "usr/games", "usr/share/games/velmora"},
-          TLayout{"CMake install", "opt/bin", cmakeInstalled},
-          TLayout{"build tree", "build/app", "build/assets"}, TLayout{"no data", "lost/bin", ""}}) {
+    const fs::path cmakeInstalled = (fs::path("opt/bin") / InstalledDataFromBin()).lexically_normal();
+    const std::vector<TLayout> linuxLayouts = {{"Debian package", "usr/games", "usr/share/games/velmora"},
+                                               {"CMake install", "opt/bin", cmakeInstalled}};
+    const std::vector<TLayout> windowsLayouts = {{"Windows install", "Velmora", "Velmora"}};
+    std::vector<TLayout> layouts = WindowsBuild ? windowsLayouts : linuxLayouts;
+    layouts.push_back({"build tree", "build/app", "build/assets"});
+    layouts.push_back({"no data", "lost/bin", ""});
+    for (const TLayout& l : layouts) {
         SCOPED_TRACE(l.Name);
         if (!l.Data.empty()) MakeFile(l.Data / "data" / "StarNames.txt");
         const std::vector<fs::path> candidates = DataFolderCandidates(Root / l.Exe);
@@ -217,14 +233,14 @@ TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
             EXPECT_NE(usage.find("the first of these that does:\n"), std::string::npos) << usage;
             continue;
         }
-        EXPECT_EQ(listed, std::vector<fs::path>{Root / l.Data});
-        EXPECT_NE(usage.find("otherwise from its data folder:\n    " + (Root / l.Data).string() + "\n"),
+        const fs::path data = (Root / l.Data).lexically_normal();
+        EXPECT_EQ(listed, std::vector<fs::path>{data});
+        EXPECT_NE(usage.find("otherwise from its data folder:\n    " + data.string() + "\n"),
                   std::string::npos)
             << usage;
         // No folder of another layout, such as a build tree's beside an installed game.
         for (const fs::path& other : candidates)
-            EXPECT_TRUE(other == Root / l.Data || usage.find(other.string() + "\n") == std::string::npos)
-                << other;
+            EXPECT_TRUE(other == data || usage.find(other.string() + "\n") == std::string::npos) << other;
     }
 }
 

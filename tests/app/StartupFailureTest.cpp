@@ -6,6 +6,7 @@
 #include "engine/types/qxTypes.h"
 #include "game/GameUnit.h"
 #include "platform/audio/AudioLib.h"
+#include "tests/support/TestSystem.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,9 +63,9 @@ TEST_F(AppTest, BrokenPictureIsReportedByItsLoader) {
 }
 
 TEST_F(AppTest, NoAudioDeviceStopsBeforeTheAssets) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SetEnv("SDL_AUDIODRIVER", "no-such-driver");
     CreateForm();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnv("SDL_AUDIODRIVER", "dummy");
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], "Error initializing BASS audio!");
     EXPECT_FALSE(Form->Timer1.Enabled());
@@ -75,13 +76,13 @@ TEST_F(AppTest, NoAudioDeviceStopsBeforeTheAssets) {
 
 TEST_F(AppTest, WithoutASoundDeviceTheGameStartsSilently) {
     // No driver asked for, and none of those tried opens a device.
-    unsetenv("SDL_AUDIODRIVER");
+    UnsetEnv("SDL_AUDIODRIVER");
     AudSetOutputDriversForTesting("no-such-driver");
     ::testing::internal::CaptureStderr();
     CreateForm();
     const std::string err = ::testing::internal::GetCapturedStderr();
     AudSetOutputDriversForTesting(nullptr);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnv("SDL_AUDIODRIVER", "dummy");
     EXPECT_TRUE(Messages.empty()) << Messages.front();
     EXPECT_EQ(err, "Velmora: no sound device; playing without sound.\n");
     EXPECT_TRUE(Form->Timer1.Enabled());

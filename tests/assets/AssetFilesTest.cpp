@@ -14,15 +14,12 @@
 #include <string>
 #include <vector>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "engine/graph/TextureSet.h"
 #include "engine/model/TriModel.h"
 #include "engine/types/qxTypes.h"
 #include "scene/AssetFiles.h"
 #include "tests/assets/AssetSupport.h"
+#include "tests/support/TestSystem.h"
 #include "tools/assetgen/Image.h"
 
 using namespace assettest;
@@ -344,12 +341,7 @@ TEST(AssetGenerator, WritesTheListedFilesWithTheSameBytesOnEveryRun) {
     const fs::path again = fs::absolute("assets-again");
     fs::remove_all(again);
     const std::string out = again.string();
-    char* args[] = {const_cast<char*>(VELMORA_ASSETGEN), const_cast<char*>(out.c_str()), nullptr};
-    pid_t pid = 0;
-    int status = -1;
-    ASSERT_EQ(posix_spawn(&pid, VELMORA_ASSETGEN, nullptr, nullptr, args, environ), 0);
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(RunProgram({VELMORA_ASSETGEN, out}, false).Status, 0);
     std::set<std::string> written;
     for (const auto& entry : fs::recursive_directory_iterator(again)) {
         if (!entry.is_regular_file()) continue;

@@ -6,9 +6,9 @@
 #include "engine/types/qxTypes.h"
 #include "platform/audio/AudioLib.h"
 #include "tests/audio/SoundFiles.h"
+#include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,12 +21,12 @@ class AudioTest : public testing::Test {
   protected:
     void SetUp() override {
         // Never the real sound card, whatever the shell or test runner passed.
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetEnv("SDL_AUDIODRIVER", "dummy");
         ResetErrorForTesting();
         AudSetManualMixForTesting(true);
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
         Dir = std::filesystem::temp_directory_path() /
-              ("velmora-audio-" + std::to_string(getpid()) + "-" + info->name());
+              ("velmora-audio-" + std::to_string(ProcessId()) + "-" + info->name());
         std::filesystem::create_directories(Dir);
     }
     void TearDown() override {
@@ -37,7 +37,7 @@ class AudioTest : public testing::Test {
     }
 
     std::string Write(const std::string& name, const std::vector<char>& bytes) {
-        std::string path = (Dir / name).string();
+        std::string path = (Dir / name).generic_string();
         EXPECT_TRUE(soundfiles::WriteBytes(path, bytes)) << path;
         return path;
     }

@@ -27,7 +27,7 @@ TEST_F(BassEngineTest, OpensTheDeviceAndPlaysModuleMusic) {
     ASSERT_FALSE(engine.HasError()) << LastErrorText();
     EXPECT_NE(engine.Listener, nullptr);
     Write("tune.mod", soundfiles::ModBytes());
-    TBassSound* music = engine.AddSound("music", (Dir / "tune.mod").string(), 1);
+    TBassSound* music = engine.AddSound("music", (Dir / "tune.mod").generic_string(), 1);
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(engine.SoundCount, 1);
     EXPECT_EQ(engine.Sounds[0].get(), music);
@@ -116,7 +116,7 @@ TEST_F(BassEngineTest, SlideCoversEverySampleChannel) {
 
 TEST_F(BassEngineTest, MissingFileRecordsErrorAndDoesNotPlay) {
     TBassEngine engine(nullptr, 44100);
-    const std::string missing = (Dir / "nothere.s3m").string();
+    const std::string missing = (Dir / "nothere.s3m").generic_string();
     TBassSound* s = engine.AddSound("music", missing, 1);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(engine.SoundCount, 1);
@@ -126,8 +126,8 @@ TEST_F(BassEngineTest, MissingFileRecordsErrorAndDoesNotPlay) {
     EXPECT_FALSE(s->Playing);
     // A folder is not a sound file either.
     ResetErrorForTesting();
-    s->Load(Dir.string());
-    EXPECT_EQ(LastErrorText(), "[BassSound] File \"" + Dir.string() + "\" not found.");
+    s->Load(Dir.generic_string());
+    EXPECT_EQ(LastErrorText(), "[BassSound] File \"" + Dir.generic_string() + "\" not found.");
 }
 
 TEST_F(BassEngineTest, EmptyFileNameMakesAnEmptySound) {
@@ -177,7 +177,7 @@ TEST_F(BassEngineTest, BackslashPathsOpen) {
     TBassEngine engine(nullptr, 44100);
     std::filesystem::create_directories(Dir / "sounds");
     Write("sounds/vorlune.s3m", soundfiles::ModBytes());
-    TBassSound* music = engine.AddSound("music", Dir.string() + "\\sounds\\vorlune.s3m", 1);
+    TBassSound* music = engine.AddSound("music", Dir.generic_string() + "\\sounds\\vorlune.s3m", 1);
     EXPECT_TRUE(music->Loaded) << LastErrorText();
 }
 
@@ -233,7 +233,7 @@ TEST_F(BassEngineTest, ClearSoundsAndDestructionFreeEverything) {
         engine.ClearSounds();
         EXPECT_EQ(engine.SoundCount, 0);
         EXPECT_TRUE(engine.Sounds.empty());
-        music = engine.AddSound("music", (Dir / "a.mod").string(), 1)->Handle;
+        music = engine.AddSound("music", (Dir / "a.mod").generic_string(), 1)->Handle;
         EXPECT_EQ(engine.Sounds[0]->Index, 0);
         EXPECT_NE(AudChannelGetPosition(music), -1);
     }
@@ -278,7 +278,7 @@ TEST_F(BassEngineTest, WrongVersionOpensNothingAndAddsNoSound) {
 }
 
 TEST_F(BassEngineTest, DeviceThatNeverOpened) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SetEnv("SDL_AUDIODRIVER", "no-such-driver");
     {
         TBassEngine engine(nullptr, 44100);
         EXPECT_EQ(LastErrorText(), "Error initializing BASS audio!");
@@ -293,7 +293,7 @@ TEST_F(BassEngineTest, DeviceThatNeverOpened) {
         music->SlideVolume(50, 0.0f);
     }
     EXPECT_EQ(LastErrorText(), "Error initializing BASS audio!");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SetEnv("SDL_AUDIODRIVER", "dummy");
     TBassEngine later(nullptr, 44100);
     EXPECT_FALSE(later.HasError()) << "the failed engine left the library closed";
 }
@@ -301,9 +301,9 @@ TEST_F(BassEngineTest, DeviceThatNeverOpened) {
 // End to end through a real SDL device: the disk driver writes what the device plays.
 TEST_F(BassEngineTest, DiskDeviceCapturesTheMusic) {
     AudSetManualMixForTesting(false);
-    const std::string capture = (Dir / "capture.raw").string();
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    const std::string capture = (Dir / "capture.raw").generic_string();
+    SetEnv("SDL_AUDIODRIVER", "disk");
+    SetEnv("SDL_DISKAUDIOFILE", capture.c_str());
     {
         TBassEngine engine(nullptr, 44100);
         ASSERT_FALSE(engine.HasError()) << LastErrorText();

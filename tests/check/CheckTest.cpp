@@ -1,11 +1,9 @@
 // velmora-check run as a program: it passes on the generated assets and fails, printing the
 // first error text, on broken copies of them; its --list names files the generator wrote.
 #include "scene/AssetFiles.h"
+#include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,14 +12,13 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string AssetDir = VELMORA_BUILD_DIR "/assets";
-const std::string CheckTool = VELMORA_BUILD_DIR "/tools/check/velmora-check";
+const std::string CheckTool = VELMORA_CHECK;
 
 struct TRun {
     int Status = -1;
@@ -30,27 +27,8 @@ struct TRun {
 
 // velmora-check with one argument, started directly (no shell), its output read from a pipe.
 TRun RunCheck(const std::string& argument) {
-    TRun run;
-    int fds[2];
-    if (pipe(fds) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    char* args[] = {const_cast<char*>(CheckTool.c_str()), const_cast<char*>(argument.c_str()), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, CheckTool.c_str(), &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char buffer[512];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-        run.Output.append(buffer, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid)
-        run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const TProgramRun run = RunProgram({CheckTool, argument}, true);
+    return TRun{run.Status, run.Output};
 }
 
 // A private copy of the generated assets, removed again at the end of the test.
@@ -58,7 +36,7 @@ class BrokenAssets : public testing::Test {
   public:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(AssetDir + "/data/StarNames.txt")) << "build the assets target first";
-        Dir = fs::path(testing::TempDir()) / ("velmora-check-" + std::to_string(getpid()));
+        Dir = fs::path(testing::TempDir()) / ("velmora-check-" + std::to_string(ProcessId()));
         fs::remove_all(Dir);
         fs::copy(AssetDir, Dir, fs::copy_options::recursive);
     }
@@ -88,6 +66,7 @@ TEST(VelmoraCheck, ListsEveryAssetFileAsAPathUnderTheAssetFolder) {
     std::istringstream lines(run.Output);
     size_t count = 0;
     for (std::string line; std::getline(lines, line); ++count) {
+        if (!line.empty() && line.back() == '\r') line.pop_back(); // a text line on Windows
         EXPECT_EQ(line.find('\\'), std::string::npos) << line;
         EXPECT_TRUE(fs::is_regular_file(fs::path(AssetDir) / line)) << line;
     }

@@ -251,7 +251,7 @@ TEST_F(GalaxyTest, BlankLinesStayInPlaceAndNameSystemsEmpty) {
 }
 
 TEST_F(GalaxyTest, MissingNamesFileFailsWithTheFileNamed) {
-    const std::string path = (dir / "data" / "StarNames.txt").string();
+    const std::string path = (dir / "data" / "StarNames.txt").generic_string();
     game = TGame::Create(path);
     EXPECT_EQ(game, nullptr);
     EXPECT_NE(LastErrorText().find(path), std::string::npos) << LastErrorText();
@@ -261,7 +261,7 @@ TEST_F(GalaxyTest, MissingNamesFileFailsWithTheFileNamed) {
 
 TEST_F(GalaxyTest, UnreadableNamesFileFailsWithTheFileNamed) {
     std::filesystem::create_directories(dir / "folder");
-    const std::string path = (dir / "folder").string(); // opens, but cannot be read as a file
+    const std::string path = (dir / "folder").generic_string(); // opens, but cannot be read as a file
     game = TGame::Create(path);
     EXPECT_EQ(game, nullptr);
     EXPECT_NE(LastErrorText().find(path), std::string::npos) << LastErrorText();
@@ -269,7 +269,7 @@ TEST_F(GalaxyTest, UnreadableNamesFileFailsWithTheFileNamed) {
 
 TEST_F(GalaxyTest, FirstErrorWinsOverTheNamesFileError) {
     SetError("[Earlier] first");
-    EXPECT_EQ(TGame::Create((dir / "missing.txt").string()), nullptr);
+    EXPECT_EQ(TGame::Create((dir / "missing.txt").generic_string()), nullptr);
     EXPECT_EQ(LastErrorText(), "[Earlier] first");
 }
 

@@ -6,13 +6,13 @@
 #include "game/GameUnit.h"
 #include "tests/game/StarNameFixture.h"
 #include "tests/support/SharedGlobals.h"
+#include "tests/support/TestSystem.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // A player at the keys: thrust, turns and brake held or let go at random, and the camera turned.
@@ -32,7 +32,7 @@ class GameTest : public ::testing::Test {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir =
             std::filesystem::temp_directory_path() / ("velmora-game-" + std::string(info->test_suite_name()) +
-                                                      "-" + info->name() + "-" + std::to_string(getpid()));
+                                                      "-" + info->name() + "-" + std::to_string(ProcessId()));
         std::filesystem::create_directories(dir);
     }
 
@@ -46,13 +46,13 @@ class GameTest : public ::testing::Test {
     // Writes a names file into this test's folder and returns its path.
     std::string WriteNames(const std::vector<std::string>& lines, const std::string& eol = "\n",
                            bool trailingBreak = true, const std::string& name = "StarNames.txt") {
-        std::string path = (dir / name).string();
+        std::string path = (dir / name).generic_string();
         EXPECT_TRUE(WriteNamesFile(path, lines, eol, trailingBreak));
         return path;
     }
 
     std::string WriteRaw(const std::string& bytes, const std::string& name = "StarNames.txt") {
-        std::string path = (dir / name).string();
+        std::string path = (dir / name).generic_string();
         std::FILE* f = std::fopen(path.c_str(), "wb");
         EXPECT_NE(f, nullptr);
         EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());

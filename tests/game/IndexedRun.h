@@ -8,6 +8,7 @@
 #include "game/GameUnit.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/StarNameFixture.h"
+#include "tests/support/TestSystem.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +17,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 // The exact bytes of a game's state, appended field by field.
@@ -132,8 +132,8 @@ inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int tick
     using namespace indexed_run;
     TIndexedRun run;
     const std::string names = (std::filesystem::temp_directory_path() /
-                               ("velmora-indexed-run-" + std::to_string(getpid()) + ".txt"))
-                                  .string();
+                               ("velmora-indexed-run-" + std::to_string(ProcessId()) + ".txt"))
+                                  .generic_string();
     WriteNamesFile(names, InventedStarNames(100));
     ResetSharedGlobals();
     RandSeed(seed);

@@ -1,5 +1,6 @@
 // GLTableTest.cpp -- the run-time GL loader and the recording fake.
 #include "tests/support/GLTestSupport.h"
+#include "tests/support/TestSystem.h"
 
 TEST(GLTable, LoadsEveryEntryOnTheOffscreenContext) {
     THostWindow w("table", 32, 32);
@@ -13,7 +14,12 @@ TEST(GLTable, LoadsEveryEntryOnTheOffscreenContext) {
     EXPECT_NE(GL.glGetString(GL_VERSION), nullptr);
     GLint depth = 0;
     GL.glGetIntegerv(GL_DEPTH_BITS, &depth);
-    EXPECT_EQ(depth, 16);
+    // The 16 bits the host window asks for; a Windows driver may give more than it is asked.
+    if (WindowsBuild) {
+        EXPECT_GE(depth, 16);
+    } else {
+        EXPECT_EQ(depth, 16);
+    }
 }
 
 TEST(GLRecorder, RecordsCallsWithArgumentsAndRestoresTheTable) {

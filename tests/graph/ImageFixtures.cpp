@@ -20,7 +20,7 @@ std::string ScratchDir() {
     const auto dir = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    return dir.string() + "/";
+    return dir.generic_string() + "/";
 }
 
 bool WriteJPEG(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, int quality) {

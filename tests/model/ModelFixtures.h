@@ -2,27 +2,27 @@
 #pragma once
 
 #include "engine/types/qxTypes.h"
+#include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 // A scratch folder of this test process.
 inline std::string FixtureDir() {
     const std::filesystem::path dir =
-        std::filesystem::path(testing::TempDir()) / ("velmora-model-" + std::to_string(getpid()));
+        std::filesystem::path(testing::TempDir()) / ("velmora-model-" + std::to_string(ProcessId()));
     std::filesystem::create_directories(dir);
-    return dir.string();
+    return dir.generic_string();
 }
 
 // Writes contents to a file in the scratch folder and returns its path.
 inline std::string WriteFixture(const std::string& name, const std::string& contents) {
     const std::filesystem::path path = std::filesystem::path(FixtureDir()) / name;
     std::ofstream(path, std::ios::binary) << contents;
-    return path.string();
+    return path.generic_string();
 }
 
 inline bool Near(const TVector3f& v, float x, float y, float z) {

@@ -9,7 +9,20 @@ using AudioLibTest = AudioTest;
 
 namespace {
 constexpr uint32_t kRate = 44100;
+
+// True when libsndfile was built with the major format (FLAC needs its external codecs).
+bool LibraryHasFormat(int major) {
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO format{};
+        format.format = i;
+        sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &format, sizeof format);
+        if ((format.format & SF_FORMAT_TYPEMASK) == major) return true;
+    }
+    return false;
 }
+} // namespace
 
 TEST_F(AudioLibTest, InitFreeLifeCycle) {
     const std::string mod = Write("tune.mod", soundfiles::ModBytes());
@@ -29,8 +42,8 @@ TEST_F(AudioLibTest, InitFreeLifeCycle) {
 // Which sound devices exist is the test's choice: with SDL_AUDIODRIVER unset the library
 // tries the drivers the test names, so "no sound device" is the same on every machine.
 TEST_F(AudioLibTest, WithoutASoundDeviceTheMixPlaysSilentlyUnlessADriverWasAsked) {
-    const std::string unwritable = (Dir / "no-such-folder" / "out.raw").string();
-    const std::string capture = (Dir / "capture.raw").string();
+    const std::string unwritable = (Dir / "no-such-folder" / "out.raw").generic_string();
+    const std::string capture = (Dir / "capture.raw").generic_string();
     const std::string line = "Velmora: no sound device; playing without sound.\n";
     struct TCase {
         const char* Name;
@@ -51,10 +64,10 @@ TEST_F(AudioLibTest, WithoutASoundDeviceTheMixPlaysSilentlyUnlessADriverWasAsked
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         if (c.Asked)
-            setenv("SDL_AUDIODRIVER", c.Asked, 1);
+            SetEnv("SDL_AUDIODRIVER", c.Asked);
         else
-            unsetenv("SDL_AUDIODRIVER");
-        setenv("SDL_DISKAUDIOFILE", c.DiskFile.c_str(), 1);
+            UnsetEnv("SDL_AUDIODRIVER");
+        SetEnv("SDL_DISKAUDIOFILE", c.DiskFile.c_str());
         AudSetOutputDriversForTesting(c.Tried);
         testing::internal::CaptureStderr();
         const bool opened = AudInit(-1, kRate, 0, nullptr, nullptr);
@@ -75,8 +88,8 @@ TEST_F(AudioLibTest, WithoutASoundDeviceTheMixPlaysSilentlyUnlessADriverWasAsked
         EXPECT_EQ(AudFree(), c.Opens);
     }
     AudSetOutputDriversForTesting(nullptr);
-    unsetenv("SDL_DISKAUDIOFILE");
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    UnsetEnv("SDL_DISKAUDIOFILE");
+    SetEnv("SDL_AUDIODRIVER", "dummy");
 }
 
 TEST_F(AudioLibTest, ModuleMusicIsAudibleOnlyOncePlaying) {
@@ -234,12 +247,14 @@ TEST_F(AudioLibTest, DeclaredRatesAndLengthsAreChecked) {
 
 TEST_F(AudioLibTest, StreamIsResampledAndEnds) {
     ASSERT_TRUE(AudInit(0, kRate, 0, nullptr, nullptr));
-    // 0.2 s of a 22050 Hz mono FLAC file: about 8820 frames at the mixer's rate.
-    const std::string path = (Dir / "ambient.flac").string();
+    // 0.2 s of a 22050 Hz mono FLAC file: about 8820 frames at the mixer's rate. (A WAV file where
+    // the library reads no FLAC: the Windows build's libsndfile has its built-in formats only.)
     SF_INFO info{};
     info.samplerate = 22050;
     info.channels = 1;
-    info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    const bool flac = LibraryHasFormat(SF_FORMAT_FLAC);
+    info.format = (flac ? SF_FORMAT_FLAC : SF_FORMAT_WAV) | SF_FORMAT_PCM_16;
+    const std::string path = (Dir / (flac ? "ambient.flac" : "ambient.wav")).generic_string();
     SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
     std::vector<float> tone(4410);

@@ -2,10 +2,10 @@
 #include "tests/support/AppTestSupport.h"
 
 #include "engine/gl/qxGL.h"
+#include "engine/types/Utf8Path.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/Scenes.h"
-
-#include <unistd.h>
+#include "tests/support/TestSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -14,9 +14,9 @@ void AppTest::SetUp() {
     ResetForRun();
     Messages.clear();
     SetMessageBoxHandler([this](const std::string& text) { Messages.push_back(text); });
-    char tmpl[] = "/tmp/velmora-app-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    AssetDir = tmpl;
+    const std::string scratch = MakeScratchFolder("velmora-app-");
+    ASSERT_FALSE(scratch.empty());
+    AssetDir = PathFromUtf8(scratch);
     fs::copy(fs::path(VELMORA_BUILD_DIR) / "assets", AssetDir, fs::copy_options::recursive);
     OldDir = fs::current_path();
     fs::current_path(AssetDir);

@@ -2,8 +2,7 @@
 // malloc and free underneath, with a per-thread count while counting is on.
 #include "tests/support/CountingNew.h"
 
-#include <cxxabi.h>
-#include <execinfo.h>
+#include "tests/support/StackTrace.h"
 
 #include <cstdlib>
 #include <new>
@@ -27,30 +26,17 @@ void KeepStack() {
     if (StackCount >= KeptStacks || InBacktrace) return;
     InBacktrace = true;
     TStack& s = Stacks[StackCount++];
-    s.Depth = backtrace(s.Frames, StackDepth);
+    s.Depth = CaptureStack(s.Frames, StackDepth);
     InBacktrace = false;
 }
 
-// "binary(mangled+0x1f) [0x...]" with the name demangled where it can be.
-std::string Readable(const char* line) {
-    std::string text = line;
-    const size_t open = text.find('('), plus = text.find('+', open);
-    if (open == std::string::npos || plus == std::string::npos || plus == open + 1) return text;
-    int status = 0;
-    char* name =
-        abi::__cxa_demangle(text.substr(open + 1, plus - open - 1).c_str(), nullptr, nullptr, &status);
-    if (status != 0 || !name) return text;
-    text = text.substr(0, open + 1) + name + text.substr(plus);
-    std::free(name);
-    return text;
-}
 } // namespace
 
 void CountNew(bool on) {
     if (on) {
         // The first backtrace loads the unwinder, which allocates: do it before counting.
         void* frame[1];
-        backtrace(frame, 1);
+        CaptureStack(frame, 1);
         StackCount = 0;
     }
     Counting = on;
@@ -66,11 +52,7 @@ std::string CountedStacks() {
     std::string out;
     for (int i = 0; i < StackCount; ++i) {
         out += "allocation " + std::to_string(i + 1) + ":\n";
-        if (char** lines = backtrace_symbols(Stacks[i].Frames, Stacks[i].Depth)) {
-            for (int f = 1; f < Stacks[i].Depth; ++f)
-                out += "  " + Readable(lines[f]) + "\n";
-            std::free(lines);
-        }
+        out += DescribeStack(Stacks[i].Frames, Stacks[i].Depth);
     }
     Counting = was;
     return out;

@@ -1,13 +1,14 @@
 // Scenes.cpp -- the main form made for a run and the table of shared scenes.
 #include "tests/support/Scenes.h"
 
-#include "app/HeapTuning.h"
+#include "platform/system/System.h"
 #include "engine/extra/ParticleEngine.h"
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
 #include "scene/AssetFiles.h"
 #include "tests/support/RecordedFrames.h"
 #include "tests/support/SharedGlobals.h"
+#include "tests/support/TestSystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +17,7 @@
 
 void StartFrameProgram(const char* assetDir) {
     KeepHeapForFrames();
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    UseTestDrivers(VELMORA_BUILD_DIR);
     std::error_code ec;
     std::filesystem::current_path(assetDir, ec);
 }

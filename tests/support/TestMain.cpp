@@ -1,17 +1,15 @@
 // The main of every test program: tests never need a display or a sound card, so SDL gets its
-// offscreen video and dummy audio drivers unless the caller chose others. Programs built
-// HEADLESS (the simulation's) link nothing of the platform layer.
+// test drivers (UseTestDrivers: offscreen video and dummy audio on Linux) unless the caller
+// chose others. Programs built HEADLESS (the simulation's) link nothing of the platform layer.
 #ifndef VELMORA_TEST_HEADLESS
 #include "platform/window/LeakCheck.h"
 #endif
+#include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    UseTestDrivers(VELMORA_BUILD_DIR);
 #ifndef VELMORA_TEST_HEADLESS
     KeepSystemLibrariesForLeakCheck();
 #endif

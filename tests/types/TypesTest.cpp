@@ -1,11 +1,13 @@
 // Error text, paths and file names, font character code and the random generator.
 #include "engine/types/qxTypes.h"
+#include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <utility>
+#include <vector>
 
 TEST(ErrorText, FirstErrorWins) {
     ResetErrorForTesting();
@@ -71,17 +73,24 @@ TEST(FileNames, RegularFileAndNonFolder) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "folder.w3d");
     std::ofstream(dir / "plain.w3d") << "x";
-    std::filesystem::create_symlink(dir / "plain.w3d", dir / "link.w3d");
+    // Windows lets only privileged users make a symbolic link: there the link's row is left out
+    // when it cannot be made.
+    std::error_code linked;
+    std::filesystem::create_symlink(dir / "plain.w3d", dir / "link.w3d", linked);
+    if (!WindowsBuild) {
+        ASSERT_FALSE(linked) << linked.message();
+    }
     struct Case {
         std::string Path;
         bool Regular, NonFolder;
     };
-    const Case cases[] = {{(dir / "plain.w3d").string(), true, true},
-                          {(dir / "link.w3d").string(), true, true},
-                          {(dir / "folder.w3d").string(), false, false},
-                          {(dir / "none.w3d").string(), false, false},
-                          {"/dev/null", false, true},
-                          {"", false, false}};
+    std::vector<Case> cases = {{(dir / "plain.w3d").string(), true, true},
+                               {(dir / "folder.w3d").string(), false, false},
+                               {(dir / "none.w3d").string(), false, false},
+                               {"", false, false}};
+    if (!linked) cases.push_back({(dir / "link.w3d").string(), true, true});
+    // A device: a file that is no folder (Windows keeps its devices out of the file system).
+    if (!WindowsBuild) cases.push_back({"/dev/null", false, true});
     for (const Case& c : cases) {
         EXPECT_EQ(IsRegularFile(c.Path), c.Regular) << c.Path;
         EXPECT_EQ(IsNonFolder(c.Path), c.NonFolder) << c.Path;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# wine-run.sh PREFIX PROGRAM [ARG...] -- runs a program of the Windows build under Wine, in the
+# Wine prefix PREFIX (a folder of the build tree; made on first use), and exits with its status.
+# The Windows build names it as the emulator of everything it runs (CTest, the asset generator).
+# Quiet: Wine's own diagnostics go only where WINEDEBUG asks for them. No crash dialog: a
+# program that crashes ends with its status, as it would on Linux.
+set -euo pipefail
+prefix=$1
+shift
+export WINEPREFIX=$prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No .NET or HTML engine in the prefix: nothing of ours uses them, and Wine would offer to
+# download them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+if [ ! -f "$prefix/.velmora-ready" ]; then
+  mkdir -p "$prefix"
+  # One maker at a time: tests start in parallel.
+  exec 9>"$prefix.lock"
+  flock 9
+  if [ ! -f "$prefix/.velmora-ready" ]; then
+    # No X server for the set-up: Wine makes the prefix without windows.
+    # (No lock descriptor for what Wine starts: its server would hold the lock for its life.)
+    env -u DISPLAY -u WAYLAND_DISPLAY wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    env -u DISPLAY -u WAYLAND_DISPLAY wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      </dev/null >/dev/null 2>&1 9>&-
+    wineserver --wait 9>&-
+    touch "$prefix/.velmora-ready"
+  fi
+  exec 9>&-
+fi
+# A server that outlives each program by half a minute: the next test starts in a tenth of a
+# second instead of waiting for a new server. A new server starts Wine's own services with its
+# first program, and they hold that program's standard streams for as long as they run: that
+# first program is started here with none, so that no caller's pipe stays open after its
+# program ends (CTest would wait for it). One caller at a time: the others wait for it.
+exec 8>"$prefix.server.lock"
+flock 8
+if wineserver -p30 </dev/null >/dev/null 2>&1 8>&-; then
+  wine cmd.exe /c exit </dev/null >/dev/null 2>&1 8>&- || true
+fi
+exec 8>&-
+exec wine "$@"
