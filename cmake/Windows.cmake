@@ -49,17 +49,18 @@ set(VELMORA_WINEPREFIX ${PROJECT_BINARY_DIR}/wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/scripts/lib/wine-run.sh ${VELMORA_WINEPREFIX})
 
 # The asset generator draws the logo with a font of the machine it runs on (DejaVu Sans Bold on
-# Debian), as the Linux build's does: its fontconfig reads the build machine's font folder,
-# which Wine shows as drive Z:, and so draws the same logo.
+# Debian), as the Linux build's does: its fontconfig reads the build machine's font folder, and
+# so draws the same logo. The paths start at the root: Wine finds them on drive Z:, where the
+# build runs, and Wine's own fontconfig, which reads the same variable, finds them as they are.
 set(VELMORA_BUILD_FONTS_CONF ${PROJECT_BINARY_DIR}/fontconfig/fonts.conf)
 file(CONFIGURE OUTPUT ${VELMORA_BUILD_FONTS_CONF} CONTENT [[<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <dir>Z:/usr/share/fonts</dir>
-  <cachedir>Z:@PROJECT_BINARY_DIR@/fontconfig/cache</cachedir>
+  <dir>/usr/share/fonts</dir>
+  <cachedir>@PROJECT_BINARY_DIR@/fontconfig/cache</cachedir>
 </fontconfig>
 ]] @ONLY)
-set(VELMORA_ASSETGEN_RUN ${CMAKE_COMMAND} -E env FONTCONFIG_FILE=Z:${VELMORA_BUILD_FONTS_CONF}
+set(VELMORA_ASSETGEN_RUN ${CMAKE_COMMAND} -E env FONTCONFIG_FILE=${VELMORA_BUILD_FONTS_CONF}
     ${CMAKE_CROSSCOMPILING_EMULATOR})
 
 # velmora_windows_resources(<target>): the game's icon (the asset generator writes it,

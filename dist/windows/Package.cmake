@@ -12,7 +12,7 @@ install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/ DESTINATION . REGEX "/[.][^/]*$"
 install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION . RENAME COPYING.txt)
 # The libraries linked into velmora.exe (scripts/windows-deps.sh keeps each one's Debian
 # copyright file) and the font it ships.
-install(DIRECTORY ${VELMORA_WINDOWS_DEPS}/share/licenses/ DESTINATION licenses)
+install(DIRECTORY ${VELMORA_WINDOWS_DEPS}/share/licenses/ DESTINATION licenses PATTERN googletest EXCLUDE)
 install(FILES /usr/share/doc/fonts-liberation/copyright DESTINATION licenses/fonts-liberation)
 
 set(CPACK_GENERATOR NSIS ZIP)
@@ -41,3 +41,9 @@ set(CPACK_NSIS_HELP_LINK ${VELMORA_BUGTRACKER})
 # A 64-bit installer, like the program: it runs wherever the game does (64-bit Windows, and
 # Wine without its 32-bit half).
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The template's uninstaller deletes its own key under the vendor's (after these commands) and
+# leaves the vendor's key, empty: both go here, the vendor's only when nothing else is in it.
+set(vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
+string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+  "DeleteRegKey SHCTX \\\"${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\\\""
+  "DeleteRegKey /ifempty SHCTX \\\"${vendor_key}\\\"")

@@ -33,10 +33,24 @@ fi
 # first program, and they hold that program's standard streams for as long as they run: that
 # first program is started here with none, so that no caller's pipe stays open after its
 # program ends (CTest would wait for it). One caller at a time: the others wait for it.
+# A server started for another X display (an earlier xvfb-run's, now gone) would give a window
+# of this program that display's desktop: it is ended first. (A program without a display, such
+# as a headless test beside the others, leaves the server alone.)
+# (A display is told by its name and its authority file: xvfb-run gives the next X server the
+# number of the last, and a new file.)
+display=${DISPLAY:+$DISPLAY ${XAUTHORITY:-}}
 exec 8>"$prefix.server.lock"
 flock 8
+shown=$(cat "$prefix.display" 2>/dev/null || true)
+if [ -n "$display" ] && [ -n "$shown" ] && [ "$shown" != "$display" ]; then
+  wineserver -k 8>&- 2>/dev/null || true
+  wineserver -w 8>&- 2>/dev/null || true
+fi
 if wineserver -p30 </dev/null >/dev/null 2>&1 8>&-; then
   wine cmd.exe /c exit </dev/null >/dev/null 2>&1 8>&- || true
+  echo "$display" >"$prefix.display"
+elif [ -n "$display" ] && [ -z "$shown" ]; then
+  echo "$display" >"$prefix.display"
 fi
 exec 8>&-
 exec wine "$@"
