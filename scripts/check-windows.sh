@@ -2,10 +2,11 @@
 # check-windows.sh -- the Windows build as CI checks it, on a Linux machine, after ./test.sh has
 # made the Linux build in build/ (its velmora-sim and its window closer are used here):
 #   1. scripts/windows.sh: the dependencies, the cross build with its tests, installer and zip;
+#      clang-tidy over the files of the windows/ folders;
 #   2. the cross-built tests under Wine on Xvfb (CTest), and how many ran, passed, and were left
 #      out as Linux-only (CTest's "Disabled") or skipped by the test itself;
 #   3. the same galaxy on both systems: velmora-sim's printout for four seeds at 200,000 ticks,
-#      Linux's and Windows', the same bytes;
+#      Linux's and Windows', the same bytes; and the same glyphs, the engine's font bitmap;
 #   4. the game from the unpacked zip, in a folder whose name is not ASCII, under Wine on Xvfb:
 #      the logo, then the home system (frames that are not black), status 0 once its window is
 #      closed; and a start-up error (a missing texture): its text in a box and on stderr,
@@ -34,9 +35,9 @@ velmora_windows() { xwininfo -root -children 2>/dev/null | awk '/"Velmora": \(/ 
 # --error PREFIX EXE SHOTS XCLOSE: a start-up error's box; closed, status 1.
 if [ "${1:-}" = "--game" ] || [ "${1:-}" = "--error" ]; then
   mode=$1 prefix=$2 exe=$3 shots=$4 xclose=$5
-  # The game from another folder than its own: it finds its data beside velmora.exe.
-  (cd / && SDL_AUDIODRIVER=dummy WINEDEBUG=${WINEDEBUG:--all} exec "$WINE_RUN" "$prefix" "$exe" \
-    2>"$shots/stderr.txt") &
+  # The game from another folder than its own: it finds its data beside velmora.exe. Its sound
+  # through whatever SDL's Windows drivers find (Wine's), or silence, as a player's would.
+  (cd / && WINEDEBUG=${WINEDEBUG:--all} exec "$WINE_RUN" "$prefix" "$exe" 2>"$shots/stderr.txt") &
   pid=$!
   wid=$(timeout 90 xdotool search --sync --onlyvisible --name "$VELMORA_WINDOW_NAME" | sed -n 1p) || true
   [ -n "$wid" ] || { echo "no game window within 90 s"; kill "$pid"; exit 1; }
@@ -96,12 +97,15 @@ installer=${packages[0]} zip=${packages[1]}
 [ -f "$installer" ] && [ -f "$zip" ] || fail "scripts/windows.sh made no installer and zip"
 build=$(realpath "$WINDOWS_BUILD_DIR")
 took "built $(basename "$installer") and $(basename "$zip")"
+# clang-tidy over the files only the Windows build compiles (the Linux pass checks the rest).
+bash scripts/tidy.sh "$build"
+took "clang-tidy of the Windows files"
 
 # 2. The tests under Wine.
 status=0
 velmora_xvfb bash -c "cd '$build' && ctest -j '$JOBS' --output-on-failure" >"$build/ctest.log" 2>&1 || status=$?
 summary=$(grep -E '^[0-9]+% tests passed' "$build/ctest.log" || true)
-disabled=$(grep -c '(Disabled)$' "$build/ctest.log" || true)
+disabled=$(cd "$build" && ctest -N -L linux-only | sed -n 's/^Total Tests: //p')
 skipped=$(grep -c '(Skipped)$' "$build/ctest.log" || true)
 [ -n "$summary" ] || { tail -n 40 "$build/ctest.log"; fail "CTest gave no summary"; }
 failed=$(echo "$summary" | awk '{ print $4 }') run=$(echo "$summary" | awk '{ print $NF }')
@@ -127,6 +131,13 @@ for seed in 7 1905 42 20240601; do
   echo "check-windows: seed $seed, 200000 ticks: the same $(wc -c <"$sims/linux-$seed.txt") bytes on both systems"
 done
 took "simulations"
+# The same glyphs: the engine's font ("Arial", 9 points, on its 256-pixel texture) as Linux
+# draws it with the system's fonts and Windows with the game's own (the asset folder's fonts).
+"$LINUX_BUILD/tools/fontbitmap/velmora-fontbitmap" "$sims/font-linux.png" >/dev/null
+(cd "$build/assets" && "$WINE_RUN" "$build/wine" ../tools/fontbitmap/velmora-fontbitmap.exe "$sims/font-windows.png" \
+  >/dev/null)
+cmp -s "$sims/font-linux.png" "$sims/font-windows.png" || fail "the engine's font differs between the systems ($sims)"
+echo "check-windows: the engine's font bitmap (Arial, 9 points): the same picture on both systems"
 
 # 4. The game from the zip, in a new prefix and a folder named with more than ASCII.
 check=$build/check
@@ -144,8 +155,10 @@ drawn "$check/game/logo.png" || fail "no logo drawn"
 drawn "$check/game/home.png" || fail "no home system drawn"
 change=$(diff_of "$check/game/logo.png" "$check/game/home.png")
 awk -v d="$change" 'BEGIN { exit !(d > 0.05) }' || fail "the view never changed from the logo (difference $change)"
+sound="sound through Wine's devices"
+grep -q 'no sound device; playing without sound' "$check/game/stderr.txt" && sound="no sound device: silence"
 echo "check-windows: the zip's game: logo (brightness $(mean "$check/game/logo.png")), home system" \
-  "(brightness $(mean "$check/game/home.png"), difference $change), status 0 on close"
+  "(brightness $(mean "$check/game/home.png"), difference $change), $sound, status 0 on close"
 # A start-up error: the texture the scene loads first is missing.
 broken=$check/unpacked/broken
 cp -r "$game" "$broken"

@@ -7,6 +7,9 @@
 # (clang-diagnostic-*): this pass is also the tree's clang -Werror build.
 # JOBS=N runs N clang-tidy processes at once (default 2). Exits non-zero on any finding and
 # prints them; the full output is left in BUILD/tidy.log.
+# A Windows build (cmake/mingw-w64-x86_64.cmake) is checked for the files only it compiles, those
+# of the windows/ folders (the Linux build's pass checks the rest), by clang for the same target
+# with MinGW's C++ headers.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -30,6 +33,20 @@ mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$DB" |
   grep -E "$header_filter" | grep -vF "$BUILD/" | sort -u)
 [[ ${#files[@]} -gt 0 ]] || { echo "tidy: $DB lists none of our sources" >&2; exit 1; }
 
+# The Windows build: its own files, with clang told the target and the C++ headers GCC uses.
+extra=()
+if grep -q '^CMAKE_SYSTEM_NAME:.*=Windows$' "$BUILD/CMakeCache.txt" 2>/dev/null ||
+  grep -q '^CMAKE_TOOLCHAIN_FILE:.*mingw' "$BUILD/CMakeCache.txt"; then
+  mapfile -t files < <(printf '%s\n' "${files[@]}" | grep '/windows/')
+  cxx=$(sed -n 's/^ *"command": "\([^ ]*g++[^ ]*\) .*/\1/p' "$DB" | sed -n 1p)
+  triple=$("$cxx" -dumpmachine)
+  extra=(--extra-arg="--target=$triple")
+  while read -r dir; do
+    [[ $dir == */c++* ]] && extra+=(--extra-arg="-isystem$dir")
+  done < <(echo | "$cxx" -xc++ -E -v - 2>&1 | sed -n '/^#include <...> search starts here:/,/^End of search list/p' |
+    sed -n 's/^ \(\/.*\)$/\1/p')
+fi
+
 log=$BUILD/tidy.log
 start=$(date +%s)
 status=0
@@ -37,10 +54,10 @@ if command -v "run-clang-tidy-14" >/dev/null; then
   # run-clang-tidy takes regular expressions: anchor each path and escape what regex syntax it holds.
   mapfile -t patterns < <(printf '%s\n' "${files[@]}" | sed 's/[][\.*^$+?(){}|]/\\&/g; s/^/^/; s/$/$/')
   run-clang-tidy-14 -clang-tidy-binary "$(command -v "$TIDY")" -p "$BUILD" -j "$JOBS" -quiet \
-    -header-filter="$header_filter" "${patterns[@]}" >"$log.raw" 2>&1 || status=$?
+    -header-filter="$header_filter" "${extra[@]/--extra-arg=/-extra-arg=}" "${patterns[@]}" >"$log.raw" 2>&1 || status=$?
 else
   printf '%s\n' "${files[@]}" |
-    xargs -P "$JOBS" -n 1 "$TIDY" -p "$BUILD" --quiet --header-filter="$header_filter" \
+    xargs -P "$JOBS" -n 1 "$TIDY" -p "$BUILD" --quiet --header-filter="$header_filter" "${extra[@]}" \
       >"$log.raw" 2>&1 || status=$?
 fi
 # run-clang-tidy-14 asks for colour whatever the output is.

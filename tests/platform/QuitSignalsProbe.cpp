@@ -20,7 +20,7 @@ void Say(const char* line) {
 int main() {
     // A program started in the background of a script inherits SIGINT ignored, which
     // InstallQuitSignals keeps as it is: the probe takes it back first.
-    std::signal(SIGINT, SIG_DFL);
+    (void)std::signal(SIGINT, SIG_DFL); // SIG_ERR only for a signal that does not exist
     InstallQuitSignals();
     {
         TQuitDeferral deferred(true);

@@ -40,6 +40,7 @@ TProgramRun RunProgram(const std::vector<std::string>& args, bool captureOutput)
     TProgramRun run;
     if (args.empty()) return run;
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

@@ -14,7 +14,7 @@ std::string DescribeStack(void* const* frames, int depth) {
     std::string out;
     for (int f = 1; f < depth; ++f) {
         char line[32];
-        std::snprintf(line, sizeof line, "  %p\n", frames[f]);
+        (void)std::snprintf(line, sizeof line, "  %p\n", frames[f]); // fits: an address is 16 digits
         out += line;
     }
     return out;
