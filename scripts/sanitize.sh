@@ -14,7 +14,12 @@ source "$ROOT/scripts/lib/build.sh"
 BUILD=${VELMORA_ASAN_BUILD:-$ROOT/build-asan}
 
 start=$(date +%s)
-BUILD_TYPE=RelWithDebInfo velmora_configure "$BUILD" -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF >/dev/null
+# -O1 with line tables only (-g1): the level the sanitizers are made for, reports that name the
+# file and line of every frame, and about 60 % of the build time of -O2 -g (the tests run as
+# fast: measured side by side, 80 s against 78 s on two cores).
+flags="-O1 -g1 -DNDEBUG"
+BUILD_TYPE=RelWithDebInfo velmora_configure "$BUILD" -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" >/dev/null
 # intercept_tls_get_addr=0: the sanitizer runtime's guess at the bounds of a dynamic TLS block
 # (GCC 12's, with this glibc) sometimes takes a stray word for a block header, and the leak
 # checker then crashes scanning it ("Tracer caught signal 11", a test passing its cases fails at

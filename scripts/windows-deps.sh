@@ -8,6 +8,7 @@
 # system's apt configuration is left alone), at the version Debian has, with Debian's patches.
 # Each library is built once: a stamp names the script and the source version it was built
 # from, so a run with a complete prefix does nothing.
+#   scripts/windows-deps.sh --packages   installs the Debian packages only
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ROOT/scripts/lib/packages.sh"
@@ -23,6 +24,7 @@ velmora_install_packages \
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \
   libz-mingw-w64-dev wine wine64 nsis gperf dpkg-dev cmake make pkg-config xz-utils zip unzip \
   fonts-liberation xvfb xauth xdotool imagemagick x11-utils
+[ "${1:-}" = --packages ] && exit 0
 
 # The libraries, in build order (each only needs those before it).
 LIBRARIES=(expat freetype fontconfig libpng1.6 libjpeg-turbo libsdl2 libsndfile libopenmpt googletest)
@@ -162,7 +164,11 @@ build_libjpeg-turbo() {
   cmake_build "$SRC" "$1" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF
 }
 build_libsdl2() {
-  cmake_build "$SRC" "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
+  # The parts the game uses (window, GL, events, timers, audio, message box); no 2D renderer,
+  # joysticks, haptics, sensors or battery state.
+  cmake_build "$SRC" "$1" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF -DSDL_RENDER=OFF \
+    -DSDL_RENDER_D3D=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
+    -DSDL_VULKAN=OFF
 }
 build_libsndfile() {
   # WAV and the other built-in formats; no external codecs (FLAC, Ogg, Opus, MPEG).
