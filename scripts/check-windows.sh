@@ -48,12 +48,15 @@ if [ "${1:-}" = "--game" ] || [ "${1:-}" = "--error" ]; then
       drawn "$shots/logo.png" && break
       sleep 0.2
     done
-    # Then the home system: a frame unlike the logo (up to a minute on a busy machine).
+    # Then the home system: a frame unlike the logo (up to a minute on a busy machine), and a few
+    # seconds later, with the logo faded out, the picture that is kept.
     for _ in $(seq 120); do
       sleep 0.5
       import -window root "$shots/home.png"
       [ "$(diff_of "$shots/logo.png" "$shots/home.png" | awk '{ print ($1 > 0.05) }')" = 1 ] && break
     done
+    sleep 8
+    import -window root "$shots/home.png"
   else
     # The box: a second window of the game's, the box's text in it.
     for _ in $(seq 180); do
