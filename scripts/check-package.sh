@@ -74,7 +74,7 @@ for group in "${groups[@]}"; do
   grep -qF "$group" <<<"$depends" || fail "the package does not depend on $group"
 done
 for soname in $(objdump -p "$exe" | awk '$1 == "NEEDED" { print $2 }'); do
-  lib=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ { print $NF; exit }')
+  lib=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ && !found { print $NF; found = 1 }')
   [ -n "$lib" ] || fail "the program links $soname, which this system does not have"
   pkg=""
   for path in "$lib" "/usr$lib" "$(realpath "$lib")"; do

@@ -173,7 +173,8 @@ expected='[AddTexture2] File "textures/star.png" not found.'
 # (Standard error is text there: its lines end in "\r\n".)
 [ "$(tr -d '\r' <"$check/error/stderr.txt" | grep -cxF "$expected")" = 1 ] || fail "stderr does not say, once: $expected"
 # The box's static text, as Wine made the window (its trace of every window's text).
-grep -F 'L"Static"' "$check/error/stderr.txt" | grep -qF 'textures/star.png' || fail "the box does not show the text"
+[ "$(grep -F 'L"Static"' "$check/error/stderr.txt" | grep -cF 'textures/star.png')" -gt 0 ] ||
+  fail "the box does not show the text"
 echo "check-windows: a missing texture: its text in the box and on stderr, status 1"
 took "the game under Wine"
 
@@ -187,8 +188,10 @@ installed="$drive/Program Files/Velmora"
 menu="$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Velmora"
 [ -f "$menu/Velmora.lnk" ] || fail "no Start-menu entry Velmora"
 uninstall='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora'
-inwine reg query "$uninstall" /v DisplayName | grep -q 'Velmora' || fail "not among the installed programs"
-inwine reg query "$uninstall" /v DisplayIcon | grep -q 'velmora.exe' || fail "the programs' list shows no icon"
+listed=$(inwine reg query "$uninstall" /v DisplayName) || true
+grep -qF 'Velmora' <<<"$listed" || fail "not among the installed programs"
+listed=$(inwine reg query "$uninstall" /v DisplayIcon) || true
+grep -qF 'velmora.exe' <<<"$listed" || fail "the programs' list shows no icon"
 mkdir -p "$check/installed"
 velmora_xvfb bash "$ROOT/scripts/check-windows.sh" --game "$prefix" "$installed/velmora.exe" "$check/installed" \
   "$xclose" || fail "the installed game did not run"
@@ -199,7 +202,7 @@ for _ in $(seq 120); do
   [ -e "$installed" ] || break
   sleep 0.5
 done
-[ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | head -n 5)"
+[ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | sed -n 1,5p)"
 [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
 ! inwine reg query "$uninstall" >/dev/null || fail "the uninstaller left its registry key"
 ! inwine reg query 'HKLM\Software\The Velmora developers' >/dev/null || fail "the uninstaller left the vendor's key"
