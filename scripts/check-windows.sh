@@ -181,6 +181,8 @@ took "the game under Wine"
 # 5. The installer, silent; the installed game; the uninstaller, silent.
 inwine() { WINEPREFIX=$prefix WINEDEBUG=-all wine "$@" </dev/null 2>/dev/null; }
 drive=$prefix/drive_c
+# The user profiles are left out: fontconfig's cache of font lists stays in each player's
+# %LOCALAPPDATA%\fontconfig (shared by every program that uses fontconfig; README, Windows).
 before=$(cd "$drive" && find . -path ./users -prune -o -print | sort)
 "$WINE_RUN" "$prefix" "$installer" /S
 installed="$drive/Program Files/Velmora"
