@@ -87,7 +87,9 @@ TEST(FileNames, RegularFileAndNonFolder) {
     std::vector<Case> cases = {{(dir / "plain.w3d").string(), true, true},
                                {(dir / "folder.w3d").string(), false, false},
                                {(dir / "none.w3d").string(), false, false},
-                               {"", false, false}};
+                               {"", false, false},
+                               // A name from a damaged file that is not UTF-8: there is no such file.
+                               {dir.string() + "/\xff\xfe.w3d", false, false}};
     if (!linked) cases.push_back({(dir / "link.w3d").string(), true, true});
     // A device: a file that is no folder (Windows keeps its devices out of the file system).
     if (!WindowsBuild) cases.push_back({"/dev/null", false, true});
