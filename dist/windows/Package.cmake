@@ -11,9 +11,12 @@ install(TARGETS velmora RUNTIME DESTINATION .)
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/ DESTINATION . REGEX "/[.][^/]*$" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION . RENAME COPYING.txt)
 # The libraries linked into velmora.exe (scripts/windows-deps.sh keeps each one's Debian
-# copyright file) and the font it ships.
+# copyright file), the MinGW-w64 runtime and zlib linked in from the cross tools' packages
+# (winpthreads' licence asks for its notice in every copy), and the font it ships.
 install(DIRECTORY ${VELMORA_WINDOWS_DEPS}/share/licenses/ DESTINATION licenses PATTERN googletest EXCLUDE)
-install(FILES /usr/share/doc/fonts-liberation/copyright DESTINATION licenses/fonts-liberation)
+foreach(package mingw-w64-x86-64-dev libz-mingw-w64 fonts-liberation)
+  install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses/${package})
+endforeach()
 
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_PACKAGE_FILE_NAME velmora-${PROJECT_VERSION}-windows-x86_64)
