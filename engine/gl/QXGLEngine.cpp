@@ -28,7 +28,7 @@ uint32_t MonotonicTick() {
 
 uint32_t (*SystemTick)() = MonotonicTick;
 
-TQXGL::TQXGL() : RenderSettings(std::make_unique<TRenderSettings>(this)) {
+TQXGL::TQXGL() : RenderSettings(std::make_unique<TRenderSettings>()) {
     Tick = GetTick();
     NextSecond = Tick + 1000;
 }

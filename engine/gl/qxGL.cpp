@@ -19,7 +19,6 @@ void StartModule() {
     TexturesOwner = std::make_unique<TGLTextureSet>();
     Engine = EngineOwner.get();
     Textures = TexturesOwner.get();
-    GraphEngine = Engine;
     GraphTextures = Textures;
 }
 
@@ -29,7 +28,6 @@ void EndModule() {
     GraphTextures = nullptr;
     EngineOwner.reset();
     Engine = nullptr;
-    GraphEngine = nullptr;
 }
 
 struct TModuleLife {

@@ -14,7 +14,7 @@
 #include "engine/gl/RenderSettings.h"
 
 // Created when the program starts, before any window exists, and freed at its end (the
-// texture set first); also registered as GraphEngine / GraphTextures. Never null in between.
+// texture set first); the texture set also registered as GraphTextures. Never null in between.
 extern TQXGL* Engine;
 extern TGLTextureSet* Textures;
 
