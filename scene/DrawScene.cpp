@@ -10,7 +10,7 @@
 #include "engine/math/GameMath.h"
 #include "engine/math/qxMatrix.h"
 #include "game/GameUnit.h"
-#include "scene/HudLayout.h"
+#include "scene/SceneLayout.h"
 
 #include <algorithm>
 #include <cmath>
