@@ -98,6 +98,9 @@ class TSceneForm : public TForm {
     int32_t LastMouseY = 0;
     int32_t HoverKind = HoverNothing;
     bool MapMode = false;
+    // The planet nearest the flagship in its sector (null: none), found once a frame by
+    // DrawScene before it draws; the overlay text of the same frame shows it.
+    const TPlanet* Nearest = nullptr;
     float MarkerTime = 0;
     float FocusTime = 0;
     float IntroTime = 0;
@@ -108,8 +111,8 @@ class TSceneForm : public TForm {
     // Lays out the five buttons from the client size.
     void SetupButtons();
     // One frame of the world: sky, warp tunnel, star and planets, star field, ships with
-    // trails, particles and beams, and the map when it is open. Sets MapCursor and the map
-    // picking results.
+    // trails, particles and beams, and the map when it is open. Sets Nearest, MapCursor and
+    // the map picking results.
     void DrawScene();
     void FadeButtons();
     void DrawButtons();
