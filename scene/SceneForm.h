@@ -1,6 +1,8 @@
 // SceneForm.h -- the drawing half of the main form: the assets it loads, the button layout,
 // the 3D scene with the galaxy map and its picking, and the heads-up display. The main form
-// (app/) derives from it and adds start-up, the frame loop and the input handlers.
+// (app/) derives from it and adds start-up, the frame loop and the input handlers. Its methods
+// are in files named for their part: SceneForm.cpp (making it, freeing its lists), Assets.cpp,
+// DrawScene.cpp, DrawMap.cpp and Hud.cpp (the buttons, the overlay text and the logo).
 #pragma once
 
 #include "game/Ship.h"
