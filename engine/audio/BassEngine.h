@@ -12,7 +12,8 @@ class TQXSoundListener;
 class TBassEngine {
   public:
     // Opens the default output device at frequency samples per second (stereo). Never fails:
-    // a device that does not open records "Error initializing BASS audio!". Ask HasError.
+    // a wrong library version records "Wrong BASS dll version!" and opens nothing; a device
+    // that does not open records "Error initializing BASS audio!". Ask HasError.
     // windowHandle is the main window's system handle (the library does not need it here).
     TBassEngine(void* windowHandle, int32_t frequency);
     TBassEngine(const TBassEngine&) = delete;
@@ -20,10 +21,10 @@ class TBassEngine {
     // Frees the listener, then every sound (last first), then releases the library.
     virtual ~TBassEngine();
 
-    // True when the device did not open.
+    // True when the library has the wrong version or the device did not open.
     bool HasError() const;
     // Creates a sound for fileName (see TBassSound), names it and appends it to Sounds.
-    // The engine owns it; never null (with no device, the sound holds nothing).
+    // The engine owns it. Null, with nothing changed, when the library version is wrong.
     TBassSound* AddSound(const std::string& name, const std::string& fileName, int32_t channels);
     // Frees every sound, last first.
     void ClearSounds();

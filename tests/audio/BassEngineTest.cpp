@@ -1,4 +1,4 @@
-// The audio engine and its sounds: device failures, loading by kind, channel
+// The audio engine and its sounds: version and device failures, loading by kind, channel
 // rotation of samples, fades, and what the engine frees.
 #include "engine/audio/qxBass.h"
 
@@ -13,7 +13,14 @@
 
 namespace {
 
-using BassEngineTest = AudioTest;
+class BassEngineTest : public AudioTest {
+  protected:
+    void TearDown() override {
+        AudSetVersionForTesting(0);
+        CheckBassVersion();
+        AudioTest::TearDown();
+    }
+};
 
 TEST_F(BassEngineTest, OpensTheDeviceAndPlaysModuleMusic) {
     TBassEngine engine(nullptr, 44100);
@@ -234,6 +241,40 @@ TEST_F(BassEngineTest, ClearSoundsAndDestructionFreeEverything) {
     EXPECT_EQ(AudGetFrequency(), 0u) << "the library was released";
     TBassEngine again(nullptr, 44100);
     EXPECT_FALSE(again.HasError()) << "the device opens again after an engine is gone";
+}
+
+TEST_F(BassEngineTest, LibraryVersionMustBeTwoFour) {
+    struct Case {
+        uint32_t version;
+        bool ok;
+    };
+    const Case cases[] = {{0x02040000, true},
+                          {0x0204FFFF, true},
+                          {0x02030000, false},
+                          {0x03040000, false},
+                          {0x02050000, false}};
+    for (const Case& c : cases) {
+        AudSetVersionForTesting(c.version);
+        CheckBassVersion();
+        EXPECT_EQ(VersionOK, c.ok) << std::hex << c.version;
+    }
+}
+
+TEST_F(BassEngineTest, WrongVersionOpensNothingAndAddsNoSound) {
+    AudSetVersionForTesting(0x02030000);
+    CheckBassVersion();
+    ASSERT_FALSE(VersionOK);
+    {
+        TBassEngine engine(nullptr, 44100);
+        EXPECT_EQ(LastErrorText(), "Wrong BASS dll version!");
+        EXPECT_TRUE(engine.HasError());
+        EXPECT_EQ(engine.Listener, nullptr);
+        EXPECT_EQ(AudGetFrequency(), 0u) << "the library is not initialised";
+        EXPECT_EQ(engine.AddSound("music", Write("tune.mod", soundfiles::ModBytes()), 1), nullptr);
+        EXPECT_EQ(engine.SoundCount, 0);
+        EXPECT_TRUE(engine.Sounds.empty());
+    }
+    EXPECT_EQ(LastErrorText(), "Wrong BASS dll version!");
 }
 
 TEST_F(BassEngineTest, DeviceThatNeverOpened) {
