@@ -113,14 +113,13 @@ bool TForm1::RenderFrame() {
     }
     if (!Game) return false;
     if (IntroTime > LogoTickStart) Game->Tick();
-    const TPlanet* nearest = Game->NearestPlanet(PlayerShip);
     FadeButtons();
     DrawScene();
     Engine->Enable2D(true);
     DrawButtons();
     Engine->SetColor(1.0f, 1.0f, 1.0f);
     Engine->SetFont(0);
-    if (PlayerShip) DrawOverlayText(nearest);
+    if (PlayerShip) DrawOverlayText(Nearest);
     Engine->Disable2D();
     if (IntroTime < LogoEnd) {
         IntroTime += LogoStep;

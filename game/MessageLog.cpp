@@ -1,4 +1,5 @@
-// The message log.
+// The message log: its five lines, and TGame::AddMessage, the one way into them (TGame's
+// methods are spread over the game's files by topic; this is the log's).
 #include "game/MessageLog.h"
 
 #include "game/Game.h"

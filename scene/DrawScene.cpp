@@ -10,7 +10,7 @@
 #include "engine/math/GameMath.h"
 #include "engine/math/qxMatrix.h"
 #include "game/GameUnit.h"
-#include "scene/HudLayout.h"
+#include "scene/SceneLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +59,11 @@ bool ViewportIsWindow() {
 // The passes in the order their GL calls go out. The steps marked "state" change what later
 // frames or the input handlers see; every other step only draws.
 void TSceneForm::DrawScene() {
+    Nearest = Game ? Game->NearestPlanet(PlayerShip) : nullptr; // state: Nearest
     if (!Game) return;
     const TSector& sector = Game->CurrentSector();
 
     if (MarkerTime < 1) MarkerTime += 0.01f; // state: the destination marker fades in
-    const TPlanet* nearest = Game->NearestPlanet(PlayerShip);
 
     // The colour is cleared by the sky pass, unless the sky box comes from its cache.
     Engine->Clear(false, true);
@@ -76,7 +76,7 @@ void TSceneForm::DrawScene() {
     PickGround(); // state: MapCursor
     Engine->SetLight(0, GL_POSITION, SectorCentre, SceneLayout.SunHeight, SectorCentre, 1);
 
-    if (sector.Color) DrawStarAndPlanets(sector, nearest);
+    if (sector.Color) DrawStarAndPlanets(sector, Nearest);
     DrawStarField();
     DrawShips(sector);
     EmitEngineTrails(); // state: new trail particles

@@ -1,5 +1,5 @@
-// Hud.cpp -- the heads-up display: command buttons, sector name, planet information,
-// target-lock notice, message log and the start-up logo.
+// Hud.cpp -- the heads-up display: the command buttons (their layout and drawing), sector name,
+// planet information, target-lock notice, message log and the start-up logo.
 #include "scene/SceneForm.h"
 
 #include "engine/gl/qxGL.h"
@@ -20,6 +20,27 @@ const std::string& Format(std::string& text, const char* fmt, double a, double b
     return text;
 }
 } // namespace
+
+void TSceneForm::SetupButtons() {
+    const int W = ClientWidth(), H = ClientHeight();
+    const int middle = W / 2; // whole pixels
+    HoverButton = -1;
+    ButtonSize = H / 10;
+    for (int i = 0; i <= 4; ++i) {
+        THudButton& b = Buttons[i];
+        b.Texture = Textures->IndexOf("button" + std::to_string(i));
+        b.Enabled = true;
+        b.Visible = true;
+        b.Highlight = 0;
+        // nearbyint rounds half to even under the default rounding mode.
+        b.X = static_cast<int32_t>(std::nearbyint(middle + (i - 2.5) * ButtonSize * 1.1));
+        b.Y = H - (ButtonSize * 3) / 2;
+    }
+    Buttons[AttackButton].Enabled = false;
+    Buttons[1].Visible = false;
+    Buttons[SendFleetButton].Enabled = false;
+    Buttons[3].Visible = false;
+}
 
 void TSceneForm::FadeButtons() {
     for (int i = 0; i < static_cast<int>(Buttons.size()); ++i) {

@@ -1,5 +1,6 @@
-// HudLayout.h -- where the overlay, the start-up logo, the galaxy map and the scene's sprites go
-// and how big they are drawn. Window positions are pixels from the top left of the client area.
+// HudLayout.h -- where what is drawn over the scene goes and how big: the overlay text, the
+// command buttons' ring, the start-up logo and the galaxy map. Window positions are pixels from
+// the top left of the client area.
 #pragma once
 
 // The overlay text: the sector name at the top right with the planet panel below it, the target
@@ -57,27 +58,3 @@ struct TSystemViewLayout {
     float DestInnerWidth = 6000, DestInnerHeight = 8000;
 };
 inline constexpr TSystemViewLayout SystemView{};
-
-// The scene's sprites and markers in local units of the sector (y up): the sun sprite sits
-// SunHeight above the star, SunScale times a square of SunHalf, its glow GlowHalfWidth x
-// GlowHalfHeight before that scale; a planet floats PlanetDepth of its size below the ground
-// plane; the arrow over the nearest planet hangs at ArrowHeight; the sky box has SkyReach.
-struct TSceneLayout {
-    int SunHeight = 500;
-    float SunScale = 5;
-    int SunHalf = 60;
-    int GlowHalfWidth = 120, GlowHalfHeight = 40;
-    float PlanetDepth = 1.1f;
-    int ArrowHeight = 50;
-    int SkyReach = 1000;
-};
-inline constexpr TSceneLayout SceneLayout{};
-
-// A ship's engine trail: a fan of 2 * HalfFan + 1 particles StepDegrees apart, Behind units
-// behind the ship's centre, each Size big; they drift back from the ship at TrailDrift a tick.
-struct TTrailLayout {
-    int HalfFan;
-    float StepDegrees, Size, Behind;
-};
-inline constexpr TTrailLayout FlagshipTrail{5, 8.0f, 0.25f, 0.8f}, EscortTrail{3, 12.0f, 0.15f, 0.4f};
-inline constexpr float TrailDrift = 0.08f;

@@ -1,6 +1,8 @@
 // SceneForm.h -- the drawing half of the main form: the assets it loads, the button layout,
 // the 3D scene with the galaxy map and its picking, and the heads-up display. The main form
-// (app/) derives from it and adds start-up, the frame loop and the input handlers.
+// (app/) derives from it and adds start-up, the frame loop and the input handlers. Its methods
+// are in files named for their part: SceneForm.cpp (making it, freeing its lists), Assets.cpp,
+// DrawScene.cpp, DrawMap.cpp and Hud.cpp (the buttons, the overlay text and the logo).
 #pragma once
 
 #include "game/Ship.h"
@@ -98,6 +100,9 @@ class TSceneForm : public TForm {
     int32_t LastMouseY = 0;
     int32_t HoverKind = HoverNothing;
     bool MapMode = false;
+    // The planet nearest the flagship in its sector (null: none), found once a frame by
+    // DrawScene before it draws; the overlay text of the same frame shows it.
+    const TPlanet* Nearest = nullptr;
     float MarkerTime = 0;
     float FocusTime = 0;
     float IntroTime = 0;
@@ -108,8 +113,8 @@ class TSceneForm : public TForm {
     // Lays out the five buttons from the client size.
     void SetupButtons();
     // One frame of the world: sky, warp tunnel, star and planets, star field, ships with
-    // trails, particles and beams, and the map when it is open. Sets MapCursor and the map
-    // picking results.
+    // trails, particles and beams, and the map when it is open. Sets Nearest, MapCursor and
+    // the map picking results.
     void DrawScene();
     void FadeButtons();
     void DrawButtons();

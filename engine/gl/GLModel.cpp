@@ -4,9 +4,7 @@
 
 #include "engine/gl/qxGL.h"
 
-void TGLModel::LoadTextures(std::string path) {
-    FixPath(path);
-    if (!path.empty() && path.back() != '/') path += '/';
+void TGLModel::LoadTextures(const std::string& folder) {
     for (int i = 0; i < MaterialCount; ++i) {
         TMaterial& m = Materials[i];
         const int32_t idx = Textures->IndexOf(m.TextureName);
@@ -17,7 +15,7 @@ void TGLModel::LoadTextures(std::string path) {
             Textures->AddReference(idx);
         } else if (!m.TextureName.empty()) {
             m.TextureIndex = static_cast<int16_t>(
-                Textures->AddTexture(m.TextureName, path + m.TextureName, m.TextureAlpha));
+                Textures->AddTexture(m.TextureName, m.TextureFile(folder), m.TextureAlpha));
         } else {
             m.TextureIndex = -1;
         }

@@ -31,10 +31,10 @@ class TGLModel : public TTriModel {
     TGLModel& operator=(const TGLModel&) = delete;
 
     // Resolves every material's TextureName into Textures: a texture already in the set under
-    // that name gains a reference, otherwise the file path + TextureName is loaded under that
-    // name (with alpha when TextureAlpha); an empty name gives -1. A missing file leaves the
-    // texture set's negative result (and its error text). path may end with a separator or not.
-    void LoadTextures(std::string path);
+    // that name gains a reference, otherwise its TextureFile(folder) is loaded under that name
+    // (with alpha when TextureAlpha); an empty name gives -1. A missing file leaves the
+    // texture set's negative result (and its error text).
+    void LoadTextures(const std::string& folder);
     // Gives back the references LoadTextures took; the materials then name no texture (-1),
     // so a second call or the destructor releases nothing twice.
     void ReleaseTextures();

@@ -3,8 +3,6 @@
 
 #include "engine/gl/GLTable.h"
 
-TRenderSettings::TRenderSettings(TQXGL* owner) : Owner(owner) {}
-
 bool TRenderSettings::Push() {
     if (Level >= MaxLevels - 1) return false;
     int p = Level++;

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-class TQXGL;
-
 // The switches of the current level are taken to match the GL state. Both blending switches
 // off stands for GL_BLEND enabled with the normal alpha blend function, as the engine sets it
 // when the context is made. Not copyable; the engine owns its one instance.
@@ -13,11 +11,10 @@ class TRenderSettings {
   public:
     static constexpr int MaxLevels = 8;
 
-    explicit TRenderSettings(TQXGL* owner);
+    TRenderSettings() = default;
     TRenderSettings(const TRenderSettings&) = delete;
     TRenderSettings& operator=(const TRenderSettings&) = delete;
 
-    TQXGL* Owner; // non-owning, unused by the operations
     bool FAddBlend[MaxLevels] = {};
     bool FCullBack[MaxLevels] = {};
     bool FCullFront[MaxLevels] = {};

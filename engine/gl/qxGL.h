@@ -1,20 +1,145 @@
-// qxGL.h -- the rendering engine module: the GL table, the engine, render state, display
-// lists, GL textures and fonts, drawn models and their per-group lists, the layer cache, and
-// the module's one engine and texture set.
+// qxGL.h -- the rendering engine module and its engine, TQXGL: the GL context on the main
+// window, projection and 2D mode, frame presentation and counting, colours and lights, textured
+// quads and the engine's fonts. Includes the module's other public headers: the GL table,
+// render state, display lists, GL textures and fonts, drawn models and their per-group lists,
+// the layer cache; and declares the module's one engine and texture set.
 #pragma once
 
 #include "engine/gl/DisplayList.h"
 #include "engine/gl/GLFont.h"
+#include "engine/gl/GLHeaders.h"
 #include "engine/gl/GLModel.h"
 #include "engine/gl/GLTable.h"
 #include "engine/gl/GLTextureSet.h"
 #include "engine/gl/GroupLists.h"
 #include "engine/gl/LayerCache.h"
-#include "engine/gl/QXGLEngine.h"
 #include "engine/gl/RenderSettings.h"
+#include "engine/graph/QXCustomEngine.h"
+#include "engine/math/Frustum.h"
+#include "engine/types/qxTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class THostWindow;
+class TGLControl;
+
+// Projection settings, read each time the projection is built. SetView overwrites
+// AspectRatio (with a positive height only).
+extern float FieldOfView; // vertical, degrees; 45
+extern float AspectRatio; // width / height; 1.33
+extern float NearPlane;   // 0.1
+extern float FarPlane;    // 1000
+
+// The system millisecond tick the engine reads (32 bits, wrapping). Tests may point it at a
+// clock of their own; it defaults to the monotonic clock.
+extern uint32_t (*SystemTick)();
+
+// All operations act on the current GL context, from the window's thread only. Operations
+// other than Perspective, the GL part of SetView, Enable2DRect, the GL part of Disable2D and
+// the swap of Flip issue their GL calls without checking that a context exists.
+class TQXGL : public TQXCustomEngine {
+  public:
+    TQXGL();
+    // Frees the fonts and the render-state stack; the GL control belongs to the window.
+    ~TQXGL() override;
+
+    TGLControl* Control = nullptr; // owned by the host window; null until CreateGLWindow
+    std::unique_ptr<TRenderSettings> RenderSettings;
+
+    // Creates the GL control filling window's client area, makes its context current, loads
+    // the GL table, aligns the control to the client area (its one resize event sets the view
+    // and the projection from its width and height) and sets the default state. Null window: records "Error!
+    // hWindow is null" and returns false. A control that cannot be made: returns false with no error text,
+    // Window and Control cleared. A GL error left after the default state: recorded as
+    // "CreateGLWindow.Error code: %d", still true. When window is a form (IsForm) its cursor
+    // and mouse handlers are copied onto the control, so the game keeps its mouse input.
+    bool CreateGLWindow(THostWindow* window);
+    bool Initialized() const { return Control != nullptr; }
+    // Initialized and no error text recorded.
+    bool CanRender() const;
+    // Forgets the window and its control (the window frees the control when it goes).
+    void DetachWindow();
+
+    // The context's starting state: projection from the settings, identity model-view, black
+    // clear colour, white colour, 2D textures, back-face culling, alpha blending, depth
+    // function LEQUAL (the test itself off), alpha test > 0.05, normalised normals.
+    void SetDefaultState();
+    // The control's resize event: view and projection follow the control's size.
+    void OnControlResize();
+
+    void Clear(bool color, bool depth);
+    // Swaps buffers (when initialised) and counts frames: FPS is the number of frames of the
+    // last full second.
+    void Flip();
+    // 2D drawing over the view (or the given rectangle): pixel coordinates, origin top-left
+    // and y down when flipY, else origin bottom-left. Pushes both matrices and the render
+    // state (depth test and lighting off). A second Enable2D before Disable2D, and Disable2D
+    // outside 2D mode, do nothing.
+    void Enable2D(bool flipY);
+    void Enable2DRect(int32_t x, int32_t y, int32_t w, int32_t h, bool flipY);
+    void Disable2D();
+    // Rebuilds the projection: AspectRatio when storedAspect, else Width / Height.
+    void Perspective(bool storedAspect);
+    // The view rectangle (also the control's bounds). A height of 0 or less keeps the
+    // previous AspectRatio.
+    void SetView(int32_t x, int32_t y, int32_t w, int32_t h);
+
+    // true: lighting on with lights 0 and 1 (light 1 ambient 0.6 grey), colour material, no
+    // specular, colour 0.7 grey. false: only the lighting switch off.
+    void Lighting(bool enable);
+    // glLightfv(GL_LIGHT0 + light, param, (a, b, c, d)).
+    void SetLight(int32_t light, GLenum param, float a, float b, float c, float d);
+    void SetSpecular(bool enable, float r, float g, float b, float shininess);
+    void SetColor(float r, float g, float b);
+    void SetColor(float r, float g, float b, float a);
+    // The integer's bytes in memory order are red, green, blue (0x00BBGGRR) ...
+    void SetColor(int32_t packed);
+    // ... and red, green, blue, alpha (0xAABBGGRR).
+    void SetColorA(int32_t packed);
+    // Binds the texture of font index (no range check).
+    void SetFont(int32_t index);
+
+    // A quad textured with the whole bound texture: (0, 0) at (x1, y1), (1, 1) at (x2, y2).
+    void RectT(float x1, float y1, float x2, float y2);
+    // Sprite frame pattern of the bound texture as a w x h quad with its corner at (x, y).
+    void DrawTexture(uint16_t pattern, float x, float y, float w, float h);
+    // As DrawTexture, turned by angle degrees about (x, y), the pivot at (cx * w, cy * h) of
+    // the quad (0.5, 0.5 is its centre).
+    void DrawRotate(uint16_t pattern, float x, float y, float angle, float cx, float cy, float w, float h);
+
+    // The system tick modulo 2147483647.
+    uint32_t GetTick() const;
+    // (tick mod round(period / step)) * step: a value cycling from 0 up to below period.
+    // 0 when period / step rounds below 1.
+    float GetCycle(int32_t period, float step) const;
+    // The line through window point (x, y) (GL window coordinates, origin bottom-left) from
+    // the near to the far plane, under the current matrices and viewport. point := the near
+    // point moved distance along the unit direction towards the viewer; direction := that
+    // unit vector. Either may be null.
+    void GetMouseRay(float x, float y, float distance, TVector3f* point, TVector3f* direction);
+    // hit := where that line meets the plane (either side of the viewer); unchanged when the
+    // line is parallel to it.
+    void RayPlaneHit(const TVector3f& planePoint, const TVector3f& planeNormal, float x, float y,
+                     TVector3f& hit);
+    // The view volume of the current projection and modelview matrices.
+    TFrustum ViewFrustum() const;
+
+    // Appends a TGLFont named UniqueFontName(name) and returns its index.
+    int32_t CreateFont(const std::string& name, int32_t size, int32_t textureSize);
+    // base + "1", or the first base + n that no font is named.
+    std::string UniqueFontName(const std::string& base) const;
+    // "Arial", 9 points, on a 256-pixel texture, when there is no font yet.
+    void CreateDefaultFont();
+    void ClearFonts();
+
+  private:
+    THostWindow* Host() const;
+};
 
 // Created when the program starts, before any window exists, and freed at its end (the
-// texture set first); also registered as GraphEngine / GraphTextures. Never null in between.
+// texture set first); the texture set also registered as GraphTextures. Never null in between.
 extern TQXGL* Engine;
 extern TGLTextureSet* Textures;
 

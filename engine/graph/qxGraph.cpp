@@ -3,7 +3,6 @@
 
 #include <clocale>
 
-TQXCustomEngine* GraphEngine = nullptr;
 TTextureSet* GraphTextures = nullptr;
 bool SaveFontBitmap = false;
 

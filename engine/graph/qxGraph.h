@@ -8,9 +8,8 @@
 #include "engine/graph/TextHelpers.h"
 #include "engine/graph/TextureSet.h"
 
-// The program's engine and texture set, non-owning; set at start-up and cleared at shutdown
-// by the GL module. The font builder adds its textures through GraphTextures.
-extern TQXCustomEngine* GraphEngine;
+// The program's texture set, non-owning; set at start-up and cleared at shutdown by the GL
+// module. The font builder adds its textures through it.
 extern TTextureSet* GraphTextures;
 // When on, CreateFontBitmap also writes the finished bitmap to "FontBitmap.bmp" in the
 // working folder. Off.

@@ -3,6 +3,12 @@
 
 #include <algorithm>
 
+std::string TMaterial::TextureFile(std::string folder) const {
+    FixPath(folder);
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder + TextureName;
+}
+
 void T3DModel::Clear() {
     SetVertexCount(0);
     GroupCount = 0;

@@ -15,7 +15,7 @@ constexpr int MaxModelFaces = 65535;
 
 struct TMaterial {
     std::string Name;        // no reader fills it
-    std::string TextureName; // relative to the folder handed to the drawing model's LoadTextures
+    std::string TextureName; // the texture set's key, and the file's name (TextureFile)
     // Index into the engine's texture set, -1 for none. Zero-initialised like every other field:
     // the W3D reader sets -1 itself, the MS3D conversion leaves 0 until textures are loaded.
     int16_t TextureIndex = 0;
@@ -24,6 +24,11 @@ struct TMaterial {
     TColor4b Color;            // handed to the GL as one RGBA colour
     float Shininess = 0;
     float Specular = 0; // grey level; drawing uses specular light only above 0.01
+
+    // Where the texture is: TextureName in folder (either separator, a trailing one or not;
+    // "" for the working folder). The drawing model loads it from there, and so do the asset
+    // checker and the asset tests.
+    std::string TextureFile(std::string folder) const;
 };
 
 // A run of consecutive faces drawn with one material (-1: none).

@@ -47,7 +47,7 @@ std::vector<TTextureCase> ShipSkins() {
         EXPECT_TRUE(model.LoadFromFile(AssetDir() + "/" + Slashed(m.File))) << m.File;
         for (int i = 0; i < model.MaterialCount; ++i) {
             const TMaterial& material = model.Materials[i];
-            const std::string path = std::string(SkinFolder) + "/" + material.TextureName;
+            const std::string path = material.TextureFile(SkinFolder);
             if (material.TextureName.empty() ||
                 std::any_of(skins.begin(), skins.end(),
                             [&](const TTextureCase& t) { return t.Path == path; }))

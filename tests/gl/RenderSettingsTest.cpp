@@ -4,7 +4,7 @@
 class RenderSettings : public ::testing::Test {
   protected:
     TGLRecorder Rec;
-    TRenderSettings RS{nullptr};
+    TRenderSettings RS;
 };
 
 TEST_F(RenderSettings, RedundantChangesIssueNoCalls) {

@@ -207,5 +207,4 @@ TEST(CustomEngine, ErrorTextIsTheFirstRecordedOneForEveryInstance) {
     SetError("second");
     EXPECT_EQ(a.GetErrorText(), "first");
     EXPECT_EQ(b.GetErrorText(), "first");
-    EXPECT_EQ(GraphEngine, nullptr);
 }

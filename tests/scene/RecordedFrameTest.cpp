@@ -34,8 +34,10 @@ TEST_F(SceneTest, RecordedCrowdedFrameDrawsTheShipsInView) {
     }
     EXPECT_GT(drawn, 100u);
     EXPECT_LT(drawn, 900u);
-    // The recorder multiplies its matrices in its own order: a ship on the edge of the view
-    // may fall the other way in a galaxy far from the origin.
+    // The recorder multiplies its matrices with MatrixProduct, in the order of sums a GL's own
+    // matrix code keeps, and here matches the drawn frame exactly; a driver whose matrix code
+    // rounds otherwise may put a ship on the edge of the view the other way in a galaxy far
+    // from the origin.
     EXPECT_NEAR(recorded, static_cast<double>(groupDraws), 0.01 * groupDraws);
     EXPECT_EQ(Engine->RenderSettings->Level, 0);
 }

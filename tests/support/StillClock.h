@@ -2,7 +2,7 @@
 // it, and everything drawn from the clock, is the same in every run.
 #pragma once
 
-#include "engine/gl/QXGLEngine.h"
+#include "engine/gl/qxGL.h"
 
 #include <cstdint>
 

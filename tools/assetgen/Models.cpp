@@ -21,6 +21,19 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
+// Reverses the corners when the polygon's face normal points against facing(the sum of its
+// corner positions), so that it faces that way; a normal square to it is left as it is.
+template <typename Facing> void TurnToFace(std::vector<TCorner>& corners, Facing facing) {
+    std::vector<TVec3> points;
+    points.reserve(corners.size());
+    TVec3 sum;
+    for (const TCorner& c : corners) {
+        points.push_back(c.Position);
+        sum = sum + c.Position;
+    }
+    if (Dot(PolygonNormal(points), facing(sum)) < 0) std::reverse(corners.begin(), corners.end());
+}
+
 struct TStation {
     double Z, W, H, Y; // position along the length, half width, half height, centre height
 };
@@ -239,14 +252,7 @@ TMesh Planet() {
                 q = {corner(i, j), TCorner{{0, -1, 0}, {0, -1, 0}, (i + 0.5) / lon, 1}, corner(i + 1, j)};
             else
                 q = {corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j)};
-            std::vector<TVec3> pts;
-            pts.reserve(q.size());
-            for (const TCorner& c : q)
-                pts.push_back(c.Position);
-            TVec3 mid;
-            for (const TVec3& p : pts)
-                mid = mid + p;
-            if (Dot(PolygonNormal(pts), mid) < 0) std::reverse(q.begin(), q.end());
+            TurnToFace(q, [](TVec3 sum) { return sum; }); // away from the centre
             mesh.Add(0, q);
         }
     return mesh;
@@ -288,14 +294,7 @@ TMesh Warp() {
                 q.erase(q.begin() + 3);
             else if (s + 2 == zs.size())
                 q.erase(q.begin() + 2);
-            std::vector<TVec3> pts;
-            pts.reserve(q.size());
-            for (const TCorner& c : q)
-                pts.push_back(c.Position);
-            TVec3 mid;
-            for (const TVec3& p : pts)
-                mid = mid + p;
-            if (Dot(PolygonNormal(pts), TVec3{mid.x, mid.y, 0}) > 0) std::reverse(q.begin(), q.end());
+            TurnToFace(q, [](TVec3 sum) { return TVec3{-sum.x, -sum.y, 0}; }); // towards the axis
             mesh.Add(0, q);
         }
     return mesh;

@@ -7,9 +7,11 @@
 #include "game/GameUnit.h"
 #include "platform/audio/AudioLib.h"
 #include "scene/AssetFiles.h"
+#include "scene/AssetOrder.h"
 
 #include <cstdio>
 #include <set>
+#include <span>
 #include <string>
 
 namespace {
@@ -69,8 +71,8 @@ bool LoadTexture(TCheckRun& run, const TTextureFile& t) {
     return true;
 }
 
-bool LoadSceneTextures(TCheckRun& run) {
-    for (const TTextureFile& t : SceneTextures)
+bool LoadTextures(TCheckRun& run, std::span<const TTextureFile> files) {
+    for (const TTextureFile& t : files)
         if (!LoadTexture(run, t)) return false;
     return true;
 }
@@ -80,7 +82,7 @@ bool LoadSkins(TCheckRun& run, const TTriModel& model, const std::string& modelP
     for (int i = 0; i < model.MaterialCount; ++i) {
         const TMaterial& material = model.Materials[i];
         if (material.TextureName.empty()) continue;
-        const std::string skin = AssetPath(run.Dir, std::string(SkinFolder) + "/" + material.TextureName);
+        const std::string skin = material.TextureFile(run.Dir + SkinFolder);
         if (!LoadPicture(run, material.TextureName, skin, material.TextureAlpha))
             return Failed("[CheckAssets] Skin \"" + material.TextureName + "\" of \"" + modelPath +
                           "\" cannot be loaded.");
@@ -89,8 +91,8 @@ bool LoadSkins(TCheckRun& run, const TTriModel& model, const std::string& modelP
     return true;
 }
 
-bool LoadModels(TCheckRun& run) {
-    for (const TModelFile& m : SceneModels) {
+bool LoadModels(TCheckRun& run, std::span<const TModelFile> files) {
+    for (const TModelFile& m : files) {
         const std::string path = AssetPath(run.Dir, m.File);
         TTriModel model;
         if (!model.LoadFromFile(path))
@@ -121,13 +123,15 @@ bool LoadMusic(const TCheckRun& run) {
     return true;
 }
 
-// Loads everything in the game's order and prints the summary; 1 at the first failure.
+// Loads the scene's files in the game's order (scene/AssetOrder.h), then the star names and the
+// music, and prints the summary; 1 at the first failure.
 int CheckAssets(const std::string& dir) {
     TCheckRun run;
     run.Dir = dir;
-    if (!LoadSceneTextures(run) || !LoadModels(run) || !LoadTexture(run, LogoTexture) ||
-        !LoadStarNames(run) || !LoadMusic(run))
-        return 1;
+    const bool scene =
+        LoadInAssetOrder([&run](std::span<const TTextureFile> files) { return LoadTextures(run, files); },
+                         [&run](std::span<const TModelFile> files) { return LoadModels(run, files); });
+    if (!scene || !LoadStarNames(run) || !LoadMusic(run)) return 1;
     if (!LastErrorText().empty()) {
         Failed("");
         return 1;

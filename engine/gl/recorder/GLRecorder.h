@@ -14,25 +14,14 @@
 // One recorded call. Numbers (enums, ints, floats, booleans) land in Args in call order.
 // Pointer arguments whose pointee has a known size are expanded in place (glColor4fv gives
 // 4 numbers, glLightfv/glMaterialfv as many as their pname takes, glLoadMatrixf 16,
-// glDeleteTextures/glGenTextures the names); other pointers count as one 0 in Args.
+// glDeleteTextures/glGenTextures the names); other pointers count as one 0 in Args. Queries
+// record only what they ask: a glGet*v its pname, gluProject/gluUnProject the point.
 struct TGLCall {
     std::string Name;
     std::vector<double> Args;
     std::string ToString() const; // "glBindTexture(3553, 5)"
 };
 
-// Installs itself into GL on construction and puts the previous table back on destruction.
-// Only one may live at a time. Besides recording, it answers queries plausibly:
-// glGenTextures hands out 1, 2, 3...; glGenLists 1, then past the last range; glIsEnabled
-// follows glEnable/glDisable; the model-view, projection and texture matrices are kept in
-// stacks as a GL keeps them (load, multiply, translate, rotate, scale, push, pop, glOrtho,
-// glFrustum, gluPerspective, gluOrtho2D, gluLookAt), and glGetFloatv/glGetDoublev of a
-// matrix answer from them, so code that reads the matrices (view tests, picking, billboards)
-// sees what it would see on a real GL; other glGet*v read Values (GL_VIEWPORT follows
-// glViewport, from 0 0 640 480) and leave unknown names untouched; glGetError returns
-// NextError once; gluUnProject/gluProject do the real arithmetic on the matrices they are
-// handed. The optional entries (framebuffer objects) are absent while it lives, so callers
-// take their plain paths.
 // One vertex that glDrawArrays took from the enabled client arrays.
 struct TGLArrayVertex {
     float Position[3] = {};
@@ -40,6 +29,20 @@ struct TGLArrayVertex {
     float Color[4] = {};
 };
 
+// The recording GL. Installs itself into GL on construction and puts the previous table back
+// on destruction; only one may live at a time. Every call lands in Calls; besides, it answers
+// queries plausibly: glGenTextures hands out 1, 2, 3...; glGenLists 1, then past the last range
+// (0 for an empty one); glIsEnabled follows glEnable/glDisable; the model-view, projection and
+// texture matrices are kept in stacks as a GL keeps them (load, multiply, translate, rotate,
+// scale, push, pop, glOrtho, glFrustum, gluPerspective, gluOrtho2D, gluLookAt; in single
+// precision, multiplied with MatrixProduct), and a glGet*v of a matrix answers from them, so
+// code that reads the matrices (view tests, picking, billboards) sees what it would see on a
+// real GL; a glGet*v of another name reads Values (GL_VIEWPORT follows glViewport, from
+// 0 0 640 480) and leaves names Values lacks untouched; glGetError returns NextError once;
+// gluUnProject/gluProject do the real arithmetic on the matrices they are handed; glDrawArrays
+// reads the client arrays into ArrayVertices. Every other entry only records and returns 0
+// (a string: "Recording GL"). The optional entries (framebuffer objects) are absent while it
+// lives, so callers take their plain paths.
 class TGLRecorder {
   public:
     TGLRecorder();
