@@ -23,8 +23,6 @@ constexpr float SectorSize = 100000; // local coordinates span 0..SectorSize on 
 constexpr float SectorCentre = SectorSize / 2;
 // SectorSize for the galaxy-coordinate arithmetic, which is done in double.
 constexpr double SectorSizeD = SectorSize;
-// The target and planet searches count only what lies nearer than this.
-constexpr double SearchDistance = SectorSizeD;
 
 // A sector of the galaxy grid; -1 means none where a field allows it.
 struct TSectorCoord {
