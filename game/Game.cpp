@@ -23,7 +23,7 @@ std::string ModelTypeName(const char* displayName) {
 
 TGame::TGame(std::string namesFile) : NamesFile(std::move(namesFile)) {
     for (int i = 0; i < PlanetTypeCount; ++i)
-        PlanetTypes[i].Name = ModelTypeName(PlanetTypeNames[i]);
+        PlanetTypes[i].Name = ModelTypeName(PlanetKinds[i].Name);
 }
 
 int32_t TGame::ShipTotal() const {
@@ -88,7 +88,7 @@ TVector2f TGame::GalaxyDelta(TVector2f a, TVector2f b, TSectorCoord sa, TSectorC
 }
 
 float TGame::PlanetCapacity(const TPlanet& planet) {
-    return planet.PlanetType < 3 ? 0.0f : static_cast<float>(planet.PlanetType) * planet.Size;
+    return PlanetKinds[planet.PlanetType].CapacityPerSize * planet.Size;
 }
 
 TPlanet* TGame::NearestPlanet(const TShip* ship) {
