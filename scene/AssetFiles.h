@@ -36,21 +36,24 @@ inline constexpr TTextureFile TexturesAfterPlanets[] = {
 };
 
 // Every texture but the logo, in loading order: the planet maps, opaque, are the rows of
-// PlanetKinds (game/PlanetKind.h) in its order.
-inline constexpr auto SceneTextures = [] {
-    std::array<TTextureFile,
-               std::size(TexturesBeforePlanets) + PlanetTypeCount + std::size(TexturesAfterPlanets)>
-        textures{};
+// PlanetKinds (game/PlanetKind.h) in its order. SceneTextures names a plain array, which its
+// readers loop over as over a list written out.
+struct TSceneTextureRows {
+    TTextureFile Rows[std::size(TexturesBeforePlanets) + PlanetTypeCount + std::size(TexturesAfterPlanets)];
+};
+inline constexpr TSceneTextureRows SceneTextureRows = [] {
+    TSceneTextureRows textures{};
     size_t n = 0;
     for (const TTextureFile& t : TexturesBeforePlanets)
-        textures[n++] = t;
+        textures.Rows[n++] = t;
     for (int type = 0; type < PlanetTypeCount; ++type)
-        textures[n++] = {PlanetKinds[type].TextureKey, PlanetKinds[type].TextureFile, false,
-                         static_cast<int8_t>(type)};
+        textures.Rows[n++] = {PlanetKinds[type].TextureKey, PlanetKinds[type].TextureFile, false,
+                              static_cast<int8_t>(type)};
     for (const TTextureFile& t : TexturesAfterPlanets)
-        textures[n++] = t;
+        textures.Rows[n++] = t;
     return textures;
 }();
+inline constexpr const auto& SceneTextures = SceneTextureRows.Rows;
 
 // Loaded last, after the models.
 inline constexpr TTextureFile LogoTexture = {"logo", "textures\\logo.png", false, -1};
