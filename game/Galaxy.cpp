@@ -25,11 +25,24 @@ constexpr int PlanetMinSize = 10, PlanetSizeSpread = 5, OrbitWidth = 1000;
 constexpr double OrbitSpacing = 5000.0;
 // A background star is grey, StarGreyMin..255, each channel up to StarTint - 1 darker.
 constexpr int StarGreyMin = 56, StarTint = 10;
-// Home planets: the human's of type HumanHomeType, the computer players' of the next two types
-// by turns; each starts with HomePopulation. The human's flagship starts FlagshipOrbit planet
-// sizes from its planet's centre.
-constexpr int HumanHomeType = 8, HomePopulation = 10;
+// Home planets start with HomePopulation. The human's flagship starts FlagshipOrbit planet sizes
+// from its planet's centre.
+constexpr int HomePopulation = 10;
 constexpr double FlagshipOrbit = 1.1;
+// Player p's home planet is of the (p mod n)-th of the n home-world kinds of PlanetKinds, in table
+// order: the human's of the first, the computer players' of each by turns.
+constexpr uint8_t HomeKind(int p) {
+    int n = 0;
+    for (const TPlanetKind& kind : PlanetKinds)
+        n += kind.HomeWorld ? 1 : 0;
+    int pick = p % n;
+    for (int type = 0;; ++type)
+        if (PlanetKinds[type].HomeWorld && pick-- == 0) return static_cast<uint8_t>(type);
+}
+static_assert(std::any_of(std::begin(PlanetKinds), std::end(PlanetKinds),
+                          [](const TPlanetKind& kind) { return kind.HomeWorld; }),
+              "a home planet needs a home-world kind");
+
 // The camera of a new game: StartCamDist behind the flagship, pitched down by StartCamPitch.
 constexpr float StartCamDist = 10, StartCamPitch = 30;
 
@@ -194,7 +207,7 @@ int TGame::MakePlanets(TSector& sector, TSectorCoord coord, int p) {
 }
 
 void TGame::SettleHome(TSector& sector, TPlanet& planet, TSectorCoord coord, int p) {
-    planet.PlanetType = static_cast<uint8_t>(p == 0 ? HumanHomeType : HumanHomeType + p % 2);
+    planet.PlanetType = HomeKind(p);
     planet.Owner = static_cast<int8_t>(p);
     planet.Population = HomePopulation;
     if (p == 0) {

@@ -3,6 +3,7 @@
 
 #include "engine/math/GameMath.h"
 #include "game/Globals.h"
+#include "game/NearestSearch.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,18 +19,11 @@ std::string ModelTypeName(const char* displayName) {
             name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
     return name;
 }
-
-// Squared plane distance, in double so that ties and the search limit compare exactly.
-double DistSqr(TVector2f a, TVector2f b) {
-    const double dx = static_cast<double>(b.x) - a.x, dy = static_cast<double>(b.y) - a.y;
-    return dx * dx + dy * dy;
-}
-constexpr double SearchLimitSqr = SearchDistance * SearchDistance;
 } // namespace
 
 TGame::TGame(std::string namesFile) : NamesFile(std::move(namesFile)) {
     for (int i = 0; i < PlanetTypeCount; ++i)
-        PlanetTypes[i].Name = ModelTypeName(PlanetTypeNames[i]);
+        PlanetTypes[i].Name = ModelTypeName(PlanetKinds[i].Name);
 }
 
 int32_t TGame::ShipTotal() const {
@@ -94,40 +88,32 @@ TVector2f TGame::GalaxyDelta(TVector2f a, TVector2f b, TSectorCoord sa, TSectorC
 }
 
 float TGame::PlanetCapacity(const TPlanet& planet) {
-    return planet.PlanetType < 3 ? 0.0f : static_cast<float>(planet.PlanetType) * planet.Size;
+    return PlanetKinds[planet.PlanetType].CapacityPerSize * planet.Size;
 }
 
 TPlanet* TGame::NearestPlanet(const TShip* ship) {
     if (ship == nullptr) return nullptr;
     TSector& sector = Sectors[ship->Sector.X][ship->Sector.Y];
-    TPlanet* best = nullptr;
-    double bestDist = SearchLimitSqr;
-    for (int i = 0; i < sector.PlanetCount; ++i) {
-        const double d = DistSqr(ship->Position, sector.Planets[i].Position);
-        if (d < bestDist) {
-            bestDist = d;
-            best = &sector.Planets[i];
-        }
-    }
-    return best;
+    TNearestSearch search;
+    for (int i = 0; i < sector.PlanetCount; ++i)
+        search.Offer(TNearestSearch::DistSqr(ship->Position, sector.Planets[i].Position), i);
+    return search.Best() >= 0 ? &sector.Planets[search.Best()] : nullptr;
 }
 
 TShip* TGame::FindTarget(const TShip& ship) {
     if (Index.Live() && ship.Owner >= 0 && ship.Owner < PlayerCount && OnGrid(ship.Sector))
         return Index.FindTarget(ship);
+    // The scan meets the candidates in scan order: their place is a count.
     TShip* best = nullptr;
-    double bestDist = SearchLimitSqr;
+    TNearestSearch search;
+    int32_t order = 0;
     for (int p = 0; p < PlayerCount; ++p) {
         if (p == ship.Owner) continue;
         const TPlayer& player = Players[p];
         for (int i = 0; i < player.ShipCount; ++i) {
             TShip* other = player.Ships[i].get();
             if (!(other->Sector == ship.Sector)) continue;
-            const double d = DistSqr(ship.Position, other->Position);
-            if (d < bestDist) {
-                bestDist = d;
-                best = other;
-            }
+            if (search.Offer(TNearestSearch::DistSqr(ship.Position, other->Position), order++)) best = other;
         }
     }
     return best;

@@ -45,8 +45,9 @@ class TGame {
     std::string NamesFile;                     // as given to Create, before FixPath
     // While the tick walks the ships, FindTarget and HasEnemyShips answer from an index of the
     // ships by sector. Off: they scan every ship, the reference the index is tested against.
-    // Either way gives the same results; below SectorIndexMinShips ships in all the scans cost
-    // less than building the index, so the tick scans.
+    // Both search by TNearestSearch, so either way gives the same results (the sector index
+    // tests compare them); below SectorIndexMinShips ships in all the scans cost less than
+    // building the index, so the tick scans.
     bool UseSectorIndex = true;
     int32_t SectorIndexMinShips = 1000;
 
@@ -55,6 +56,7 @@ class TGame {
     static TVector2f GalaxyPosition(TVector2f p, TSectorCoord s);
     static TVector2f GalaxyDelta(TVector2f a, TVector2f b, TSectorCoord sa, TSectorCoord sb);
     static float PlanetCapacity(const TPlanet& planet);
+    // The nearest planet of the ship's sector and the nearest enemy ship in it, by TNearestSearch.
     TPlanet* NearestPlanet(const TShip* ship);
     TShip* FindTarget(const TShip& ship);
     bool HasHostilePlanet(int p, TSectorCoord s) const;

@@ -3,16 +3,15 @@
 #pragma once
 
 #include "engine/types/qxTypes.h"
+#include "game/PlanetKind.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-constexpr int GalaxyGrid = 30; // sectors per row and per column
-constexpr int PlayerCount = 8; // player 0 is the human, 1..7 the computer players
-constexpr int PlanetTypeCount = 10;
+constexpr int GalaxyGrid = 30;  // sectors per row and per column
+constexpr int PlayerCount = 8;  // player 0 is the human, 1..7 the computer players
 constexpr int MaxPlanets = 5;   // per sector
 constexpr int StarCount = 2000; // background stars
 // The background stars lie within StarFieldReach of the eye on every axis.
@@ -23,8 +22,6 @@ constexpr float SectorSize = 100000; // local coordinates span 0..SectorSize on 
 constexpr float SectorCentre = SectorSize / 2;
 // SectorSize for the galaxy-coordinate arithmetic, which is done in double.
 constexpr double SectorSizeD = SectorSize;
-// The target and planet searches count only what lies nearer than this.
-constexpr double SearchDistance = SectorSizeD;
 
 // A sector of the galaxy grid; -1 means none where a field allows it.
 struct TSectorCoord {
@@ -39,6 +36,8 @@ inline bool OnGrid(TSectorCoord s) {
     return s.X >= 0 && s.X < GalaxyGrid && s.Y >= 0 && s.Y < GalaxyGrid;
 }
 
+// TGame's record of planet kind i of PlanetKinds: its texture in the texture set and the name of
+// the kind with every word capitalised ("Gas giant" there is "Gas Giant").
 struct TPlanetType {
     int32_t TextureIndex = 0; // filled in by asset loading
     std::string Name;
@@ -47,10 +46,11 @@ struct TPlanetType {
 struct TPlanet {
     float Size = 0;
     float Population = 0;
-    TVector2f Position; // local coordinates of its sector
-    int8_t Owner = -1;  // player 0..7, -1 unclaimed
-    uint8_t PlanetType = 0;
+    TVector2f Position;     // local coordinates of its sector
+    int8_t Owner = -1;      // player 0..7, -1 unclaimed
+    uint8_t PlanetType = 0; // its kind: an index into PlanetKinds
 };
+static_assert(PlanetTypeCount <= 256, "TPlanet::PlanetType holds every kind");
 
 struct TSector {
     std::string Name;
@@ -72,7 +72,3 @@ struct TBeam {
     TVector2f To;
     TColor4b Color;
 };
-
-// Display names of the planet types, by index, as the heads-up display shows them. TGame stores
-// them in PlanetTypes with every word capitalised ("Gas giant" there is "Gas Giant").
-extern const std::array<const char*, PlanetTypeCount> PlanetTypeNames;

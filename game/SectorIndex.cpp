@@ -2,6 +2,8 @@
 // walk, and the target search over one sector.
 #include "game/SectorIndex.h"
 
+#include "game/NearestSearch.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -136,30 +138,23 @@ void TSectorIndex::ClearTargets(const TShip* s) {
             if (aims[n] == s && Nodes[n].Ship->Target == s) Nodes[n].Ship->Target = nullptr;
 }
 
-// The plain scan of FindTarget over the ships filed under one sector, in whatever order they are
-// filed: the least distance wins and, among equal distances, the lowest node, which is the ship
-// the scan meets first. Dead entries have NaN distances and never win.
+// The target search of TNearestSearch over the ships filed under one sector, offered in whatever
+// order they are filed with their nodes as places in the scan. Dead entries have NaN distances
+// and never win.
 TShip* TSectorIndex::FindTarget(const TShip& ship) const {
+    if (!HasEnemyShips(ship.Owner, ship.Sector)) return nullptr;
     const TSectorShips& sector = SectorShips[ship.Sector.X][ship.Sector.Y];
-    if (sector.Total == sector.Count[ship.Owner]) return nullptr;
     const auto ownFirst = static_cast<uint32_t>(NodeBase[ship.Owner]);
     const auto ownCount = static_cast<uint32_t>(NodeSpan[ship.Owner]);
-    const double x = ship.Position.x, y = ship.Position.y;
-    double bestDist = SearchDistance * SearchDistance;
-    int32_t best = -1;
+    TNearestSearch search;
     const auto consider = [&](const TShipEntry& e) {
         if (static_cast<uint32_t>(e.Node) - ownFirst < ownCount) return;
-        const double dx = static_cast<double>(e.X) - x, dy = static_cast<double>(e.Y) - y;
-        const double d = dx * dx + dy * dy;
-        if (d < bestDist || (d == bestDist && best >= 0 && e.Node < best)) {
-            bestDist = d;
-            best = e.Node;
-        }
+        search.Offer(TNearestSearch::DistSqr(ship.Position, e.X, e.Y), e.Node);
     };
     const TShipEntry* e = Entries.data() + sector.Start;
     for (const TShipEntry* end = e + sector.Length; e != end; ++e)
         consider(*e);
     for (const TShipEntry& m : Movers)
         if (m.Sector == ship.Sector) consider(m);
-    return best >= 0 ? Nodes[best].Ship : nullptr;
+    return search.Best() >= 0 ? Nodes[search.Best()].Ship : nullptr;
 }

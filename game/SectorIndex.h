@@ -13,8 +13,8 @@
 // place where ships move while the index lives), dropped when the walk ends. Outside the walk the
 // game's queries scan, so ships edited directly between ticks never meet a stale index.
 //
-// Ship i of player p is node NodeBase[p] + i, so node order is the scan order (players 0..7,
-// ships in list order) and FindTarget breaks distance ties by the lower node. Each node has one
+// Ship i of player p is node NodeBase[p] + i, so node order is the scan order of TNearestSearch
+// (players 0..7, ships in list order) and a node is its ship's place in it. Each node has one
 // entry holding its ship's position as of the ship's last step: entries are grouped by sector when
 // the walk starts; a ship that changes sector during the walk leaves a dead entry (NaN position,
 // node -1) behind and gets a new one in Movers.
@@ -48,7 +48,7 @@ class TSectorIndex {
     void ClearTargets(const TShip* s);
 
     // The answers of TGame::FindTarget and HasEnemyShips while Live, for a ship of a player
-    // 0..7 and a sector on the grid.
+    // 0..7 and a sector on the grid. An enemy of player p is a ship of any other player.
     TShip* FindTarget(const TShip& ship) const;
     bool HasEnemyShips(int p, TSectorCoord s) const {
         const TSectorShips& sector = SectorShips[s.X][s.Y];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/Game.h"
+#include "game/PlanetKind.h"
 
 #include <array>
 #include <cstddef>
@@ -18,22 +19,42 @@ struct TTextureFile {
     int8_t PlanetType; // the planet type drawn with this picture, -1 none
 };
 
-// Every texture but the logo, in loading order.
-inline constexpr TTextureFile SceneTextures[] = {
+// The textures loaded before the planet maps and those loaded after them.
+inline constexpr TTextureFile TexturesBeforePlanets[] = {
     {"glow", "textures\\glow0.png", false, -1},     {"star", "textures\\star.png", false, -1},
     {"sun", "textures\\sun.png", true, -1},         {"button", "textures\\button.png", false, -1},
     {"button0", "textures\\button0.png", true, -1}, {"button1", "textures\\button1.png", true, -1},
     {"button2", "textures\\button2.png", true, -1}, {"button3", "textures\\button3.png", true, -1},
     {"button4", "textures\\button4.png", true, -1}, {"back0", "textures\\back0.png", false, -1},
     {"back1", "textures\\back1.png", false, -1},    {"back2", "textures\\back2.png", false, -1},
-    {"planet0", "textures\\pt0.jpg", false, 0},     {"planet1", "textures\\pt1.jpg", false, 1},
-    {"planet2", "textures\\pt2.jpg", false, 2},     {"planet3", "textures\\pt3.jpg", false, 3},
-    {"planet4", "textures\\pt4.jpg", false, 4},     {"planet5", "textures\\pt5.jpg", false, 5},
-    {"planet6", "textures\\pt6.jpg", false, 6},     {"planet7", "textures\\pt7.jpg", false, 7},
-    {"planet8", "textures\\pt8.jpg", false, 8},     {"planet9", "textures\\pt9.jpg", false, 9},
-    {"focus", "textures\\focus.png", true, -1},     {"focus2", "textures\\focus2.png", true, -1},
-    {"warp", "textures\\warp.png", false, -1},      {"warptarget", "textures\\warptarget.png", false, -1},
 };
+inline constexpr TTextureFile TexturesAfterPlanets[] = {
+    {"focus", "textures\\focus.png", true, -1},
+    {"focus2", "textures\\focus2.png", true, -1},
+    {"warp", "textures\\warp.png", false, -1},
+    {"warptarget", "textures\\warptarget.png", false, -1},
+};
+
+// Every texture but the logo, in loading order: the planet maps, opaque, are the rows of
+// PlanetKinds (game/PlanetKind.h) in its order. SceneTextures names a plain array, which its
+// readers loop over as over a list written out.
+struct TSceneTextureRows {
+    TTextureFile Rows[std::size(TexturesBeforePlanets) + PlanetTypeCount + std::size(TexturesAfterPlanets)];
+};
+inline constexpr TSceneTextureRows SceneTextureRows = [] {
+    TSceneTextureRows textures{};
+    size_t n = 0;
+    for (const TTextureFile& t : TexturesBeforePlanets)
+        textures.Rows[n++] = t;
+    for (int type = 0; type < PlanetTypeCount; ++type)
+        textures.Rows[n++] = {PlanetKinds[type].TextureKey, PlanetKinds[type].TextureFile, false,
+                              static_cast<int8_t>(type)};
+    for (const TTextureFile& t : TexturesAfterPlanets)
+        textures.Rows[n++] = t;
+    return textures;
+}();
+inline constexpr const auto& SceneTextures = SceneTextureRows.Rows;
+
 // Loaded last, after the models.
 inline constexpr TTextureFile LogoTexture = {"logo", "textures\\logo.png", false, -1};
 
@@ -79,9 +100,7 @@ inline constexpr auto AssetFilePaths = [] {
     return paths;
 }();
 
-// The key of the texture drawn on planets of the given type; "" when no texture names it.
+// The key of the texture drawn on planets of the given type; "" for a type that is none.
 constexpr const char* PlanetTextureName(int planetType) {
-    for (const TTextureFile& t : SceneTextures)
-        if (planetType >= 0 && t.PlanetType == planetType) return t.Name;
-    return "";
+    return planetType >= 0 && planetType < PlanetTypeCount ? PlanetKinds[planetType].TextureKey : "";
 }

@@ -98,7 +98,7 @@ void TSceneForm::DrawOverlayText(const TPlanet* nearest) {
                                  unclaimed = "Owner: <unclaimed>";
         const float x = W - Overlay.LineInset;
         font.Draw(info, 0, W - Overlay.NameInset, Overlay.TitleY);
-        font.Draw(PlanetTypeNames[nearest->PlanetType % PlanetTypeCount], 0, x, Overlay.TypeY);
+        font.Draw(PlanetKinds[nearest->PlanetType % PlanetTypeCount].Name, 0, x, Overlay.TypeY);
         font.Draw(Format(HudText, "Size: %.2f", nearest->Size), 0, x, Overlay.SizeY);
         font.Draw(
             Format(HudText, "Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), 0,

@@ -21,8 +21,8 @@ TEST_F(StateTest, CreationStoresTheTypeNamesAndLeavesTexturesAtZero) {
         EXPECT_EQ(g.PlanetTypes[i].Name, names[i]);
         EXPECT_EQ(g.PlanetTypes[i].TextureIndex, 0);
     }
-    EXPECT_STREQ(PlanetTypeNames[0], "Gas giant");
-    EXPECT_STREQ(PlanetTypeNames[9], "Gaia");
+    EXPECT_STREQ(PlanetKinds[0].Name, "Gas giant");
+    EXPECT_STREQ(PlanetKinds[9].Name, "Gaia");
     EXPECT_EQ(g.ParticleEngine, nullptr);
 }
 

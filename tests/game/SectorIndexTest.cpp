@@ -1,7 +1,48 @@
-// The sector index behind FindTarget and HasEnemyShips: a crowded galaxy plays exactly as it does
-// with plain scans, and the queries keep their tie-breaking inside a tick.
+// The sector index behind FindTarget and HasEnemyShips: the search rule both it and the plain
+// scans answer with, a crowded galaxy that plays exactly as it does with plain scans, and the
+// queries keeping their tie-breaking inside a tick.
+#include "game/NearestSearch.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/IndexedRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+// The index offers the ships of a sector in the order they are filed, not in the scan order: in
+// every order of offers the nearest candidate within the limit wins, the earliest in the scan on
+// a tie, and neither a candidate at the limit nor a NaN distance (a dead entry) ever does.
+TEST(NearestSearchTest, TheNearestWinsInEveryOfferOrderTiesToTheEarliest) {
+    const double limit = SearchDistance * SearchDistance;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, double>> offers; // place in the scan, squared distance
+        int32_t want;
+    };
+    const Case cases[] = {
+        {"nothing offered", {}, -1},
+        {"the nearest", {{0, 9}, {1, 4}, {2, 16}}, 1},
+        {"a tie: the earliest in the scan", {{0, 9}, {1, 4}, {2, 4}, {3, 4}}, 1},
+        {"at the limit: none", {{0, limit}}, -1},
+        {"just within the limit", {{0, limit}, {5, std::nextafter(limit, 0.0)}}, 5},
+        {"NaN never", {{0, nan}, {1, nan}, {4, 25}}, 4},
+        {"NaN alone", {{0, nan}}, -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int32_t, double>> offers = c.offers;
+        do {
+            TNearestSearch search;
+            for (const auto& [order, d] : offers)
+                search.Offer(d, order);
+            EXPECT_EQ(search.Best(), c.want)
+                << c.name << ", first offered: " << (offers.empty() ? -1 : offers[0].first);
+        } while (std::next_permutation(offers.begin(), offers.end(),
+                                       [](const auto& a, const auto& b) { return a.first < b.first; }));
+    }
+}
 
 using SectorIndexTest = GameTest;
 

@@ -1,9 +1,14 @@
-// The ten planet maps (pt0.jpg .. pt9.jpg): equirectangular pictures sampled from 3D
-// noise on the unit sphere, so they wrap east-west and show no pole pinching.
+// The planet maps, one for each kind of PlanetKinds under the file name it gives: equirectangular
+// pictures sampled from 3D noise on the unit sphere, so they wrap east-west and show no pole
+// pinching.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "engine/types/qxTypes.h"
+#include "game/PlanetKind.h"
 #include "tools/assetgen/AssetGen.h"
 #include "tools/assetgen/Image.h"
 #include "tools/assetgen/Noise.h"
@@ -194,40 +199,53 @@ TRgba Gaia(const TNoise3& n, TVec3 d) {
     return Clouds(n, d, c, -0.15, 4.0);
 }
 
+using TCraters = std::vector<TCrater>;
+
+// The drawing of each planet kind, row for row with PlanetKinds: the colour at direction d of
+// the sphere, from the kind's noise and the craters.
+struct TPlanetMap {
+    std::string_view Kind; // the kind's Name in PlanetKinds
+    TRgba (*Draw)(const TNoise3& n, const TCraters& craters, TVec3 d);
+};
+constexpr TPlanetMap PlanetMaps[] = {
+    {"Gas giant", [](const TNoise3& n, const TCraters&, TVec3 d) { return GasGiant(n, d); }},
+    {"Radiated", [](const TNoise3& n, const TCraters&, TVec3 d) { return Radiated(n, d); }},
+    {"Toxic", [](const TNoise3& n, const TCraters&, TVec3 d) { return Toxic(n, d); }},
+    {"Barren", [](const TNoise3& n, const TCraters& craters, TVec3 d) { return Barren(n, craters, d); }},
+    {"Desert", [](const TNoise3& n, const TCraters&, TVec3 d) { return Desert(n, d); }},
+    {"Tundra", [](const TNoise3& n, const TCraters&, TVec3 d) { return Tundra(n, d); }},
+    {"Ocean", [](const TNoise3& n, const TCraters&, TVec3 d) { return Ocean(n, d); }},
+    {"Swamp", [](const TNoise3& n, const TCraters&, TVec3 d) { return Swamp(n, d); }},
+    {"Terran", [](const TNoise3& n, const TCraters&, TVec3 d) { return Terran(n, d); }},
+    {"Gaia", [](const TNoise3& n, const TCraters&, TVec3 d) { return Gaia(n, d); }},
+};
+// A kind without its drawing (or the rows out of step) stops the build here.
+static_assert(std::size(PlanetMaps) == std::size(PlanetKinds),
+              "every planet kind needs its map in PlanetMaps");
+static_assert(std::equal(std::begin(PlanetMaps), std::end(PlanetMaps), std::begin(PlanetKinds),
+                         [](const TPlanetMap& map, const TPlanetKind& kind) {
+                             return map.Kind == kind.Name;
+                         }),
+              "PlanetMaps names the kinds of PlanetKinds in their order");
+
+// The kind's file name relative to root, "/" separated.
+std::string MapFile(const TPlanetKind& kind) {
+    std::string file = kind.TextureFile;
+    std::replace(file.begin(), file.end(), '\\', '/');
+    return file;
+}
+
 } // namespace
 
 bool WritePlanets(const std::string& root) {
     bool ok = true;
-    std::vector<TCrater> craters = MakeCraters(3303, 500);
-    for (int type = 0; type < 10; ++type) {
+    const TCraters craters = MakeCraters(3303, 500);
+    for (int type = 0; type < PlanetTypeCount; ++type) {
         TNoise3 n(1000 + static_cast<uint64_t>(type));
         TImage img(MapWidth, MapHeight);
-        img.Fill([&](double u, double v) {
-            TVec3 d = SphereDir(u, v);
-            switch (type) {
-            case 0:
-                return GasGiant(n, d);
-            case 1:
-                return Radiated(n, d);
-            case 2:
-                return Toxic(n, d);
-            case 3:
-                return Barren(n, craters, d);
-            case 4:
-                return Desert(n, d);
-            case 5:
-                return Tundra(n, d);
-            case 6:
-                return Ocean(n, d);
-            case 7:
-                return Swamp(n, d);
-            case 8:
-                return Terran(n, d);
-            default:
-                return Gaia(n, d);
-            }
-        });
-        ok = SaveJPEG(img, root + "/textures/pt" + std::to_string(type) + ".jpg", 92) && ok;
+        const TPlanetMap& map = PlanetMaps[type];
+        img.Fill([&](double u, double v) { return map.Draw(n, craters, SphereDir(u, v)); });
+        ok = SaveJPEG(img, root + "/" + MapFile(PlanetKinds[type]), 92) && ok;
     }
     return ok;
 }
