@@ -98,17 +98,17 @@ function(velmora_check_tree)
     endforeach()
   endforeach()
 
-  # The other systems' files (a posix/ or windows/ subfolder not of this build's system) are
-  # compiled by their own builds.
-  set(other_systems ${VELMORA_SYSTEMS})
-  list(REMOVE_ITEM other_systems ${VELMORA_SYSTEM})
+  # The other systems' files (in a system folder this build does not compile, cmake/System.cmake)
+  # are compiled by their own builds.
+  set(other_systems ${VELMORA_ALL_SYSTEM_FOLDERS})
+  list(REMOVE_ITEM other_systems ${VELMORA_SYSTEM_FOLDERS})
   string(JOIN "|" other_systems ${other_systems})
 
   set(errors "")
   foreach(file ${files})
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${file})
     get_filename_component(dir ${file} DIRECTORY)
-    if(rel MATCHES "/(${other_systems})/[^/]*$")
+    if(other_systems AND rel MATCHES "/(${other_systems})/[^/]*$")
       continue()
     endif()
     if(file MATCHES "/CMakeLists\\.txt$")
