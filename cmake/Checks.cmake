@@ -173,9 +173,10 @@ function(velmora_target_layer target layers out)
   set(${out} "${layer}" PARENT_SCOPE)
 endfunction()
 
-# velmora_direct_links(<target> <variable>): the targets and libraries <target> links itself,
-# those of our interface targets (which compile nothing and only gather others) in their place.
-function(velmora_direct_links target out)
+# velmora_link_items(<target> <variable>): the targets and libraries <target> links itself, for
+# its own use and for those that link it; $<LINK_ONLY:x> and similar wrappers as the library
+# inside. Shared with the headless check (cmake/Headless.cmake).
+function(velmora_link_items target out)
   set(deps "")
   get_target_property(type ${target} TYPE)
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -188,10 +189,17 @@ function(velmora_direct_links target out)
   if(iface)
     list(APPEND deps ${iface})
   endif()
+  list(TRANSFORM deps REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1")
+  set(${out} ${deps} PARENT_SCOPE)
+endfunction()
+
+# velmora_direct_links(<target> <variable>): what <target> links itself (velmora_link_items),
+# with what our interface targets (which compile nothing and only gather others) gather in
+# their place.
+function(velmora_direct_links target out)
+  velmora_link_items(${target} deps)
   set(links "")
   foreach(dep ${deps})
-    # $<LINK_ONLY:x> and similar wrappers name the library inside.
-    string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" dep "${dep}")
     if(TARGET ${dep})
       get_target_property(imported ${dep} IMPORTED)
       get_target_property(dep_type ${dep} TYPE)
