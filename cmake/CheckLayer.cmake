@@ -1,7 +1,7 @@
 # cmake -DARGS=<file> -P CheckLayer.cmake: checks every #include of one layer's files against its
 # row of the layer table (cmake/Layers.cmake). <file>, written by velmora_check_tree, sets LAYER,
-# ALLOWED (the layers it may include), LAYERS (every layer), NO_SYSTEM, PENDING, FILES (relative
-# to SOURCE_DIR), SOURCE_DIR, STAMP, RULE_INCLUDES and RULE_SYSTEM (the row in words). Fails
+# ALLOWED (the layers it may include), LAYERS (every layer), NO_SYSTEM, FILES (relative to
+# SOURCE_DIR), SOURCE_DIR, STAMP, RULE_INCLUDES and RULE_SYSTEM (the row in words). Fails
 # naming every file that breaks the row, the header it includes and the rule; writes STAMP when
 # none does.
 cmake_minimum_required(VERSION 3.25)
@@ -9,11 +9,9 @@ include(${ARGS})
 include(${CMAKE_CURRENT_LIST_DIR}/LayerOf.cmake)
 
 set(errors "")
-set(notes "")
 foreach(file ${FILES})
   get_filename_component(dir ${file} DIRECTORY)
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-  set(broke_system FALSE)
   foreach(line ${lines})
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
       continue()
@@ -37,28 +35,12 @@ foreach(file ${FILES})
     endif()
     foreach(pattern ${NO_SYSTEM})
       if(name MATCHES "${pattern}")
-        if(file IN_LIST PENDING)
-          list(APPEND notes "${file} includes <${name}>: ${RULE_SYSTEM} (listed as pending in cmake/Layers.cmake)")
-          set(broke_system TRUE)
-        else()
-          list(APPEND errors "${file} includes <${name}>: ${RULE_SYSTEM}")
-        endif()
+        list(APPEND errors "${file} includes <${name}>: ${RULE_SYSTEM}")
       endif()
     endforeach()
   endforeach()
-  if(file IN_LIST PENDING AND NOT broke_system)
-    list(APPEND errors "${file} keeps to its layer's rule now: take it off PENDING in cmake/Layers.cmake")
-  endif()
-endforeach()
-foreach(pending ${PENDING})
-  if(NOT pending IN_LIST FILES)
-    list(APPEND errors "${pending} is listed as pending in cmake/Layers.cmake but is no file of ${LAYER}/")
-  endif()
 endforeach()
 
-foreach(note ${notes})
-  message(WARNING "${note}")
-endforeach()
 if(errors)
   string(JOIN "\n  " text ${errors})
   message(FATAL_ERROR "Layer rule broken (the layer table is cmake/Layers.cmake):\n  ${text}")

@@ -1,12 +1,13 @@
 # The layers and what each may include: the one table of them (docs/ARCHITECTURE.md shows it).
-# velmora_layer(<folder> [INCLUDES <layer>...] [NO_SYSTEM <regex>...] [PENDING <file>...])
+# velmora_layer(<folder> [INCLUDES <layer>...] [NO_SYSTEM <regex>...])
 #   <folder>   a folder of the source tree; its files, and those of its subfolders that are no
 #              layer of their own, belong to the layer.
 #   INCLUDES   the layers whose headers its files may include, besides its own; "x/*" names x
 #              and every layer below x/.
+#   INCLUDES is also what its targets may link of our own: a layer's targets link only its own
+#              and those of the layers its row allows (checked when CMake configures,
+#              velmora_check_layer_links in cmake/Checks.cmake; tests and benchmarks may link any).
 #   NO_SYSTEM  system headers it may not include, as regular expressions on the <...> name.
-#   PENDING    files that still break the NO_SYSTEM rule until they are moved, each reported on
-#              every check (the check fails once such a file keeps to the rule: take it off).
 # The build checks every #include of every .cpp and .h of a layer before it compiles the layer's
 # targets (cmake/CheckLayer.cmake), and fails naming the file, the header and the rule.
 
@@ -18,7 +19,7 @@ set(window_side "^SDL" "^windows\\.h$" "^GL/" "^AL/" "^libopenmpt/" "^sndfile" "
 
 velmora_layer(app INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl})
 velmora_layer(tools INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl})
-velmora_layer(scene INCLUDES game engine/gl engine/extra engine/math platform/window NO_SYSTEM ${sdl})
+velmora_layer(scene INCLUDES game engine/gl engine/extra engine/extra/gl engine/math platform/window NO_SYSTEM ${sdl})
 velmora_layer(game INCLUDES engine/types engine/math engine/extra NO_SYSTEM ${window_side})
 velmora_layer(engine/audio INCLUDES engine/types platform/audio NO_SYSTEM ${sdl})
 velmora_layer(engine/extra/gl INCLUDES engine/extra engine/gl engine/math engine/types NO_SYSTEM ${sdl})

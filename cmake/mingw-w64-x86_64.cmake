@@ -1,7 +1,8 @@
 # mingw-w64-x86_64.cmake -- the toolchain file of the Windows build: 64-bit Windows programs from
 # Debian's MinGW-w64 (GCC with POSIX threads), linked statically, against the libraries that
-# scripts/windows-deps.sh cross-builds into VELMORA_WINDOWS_DEPS (cmake/Windows.cmake has the
-# project's own Windows settings: Wine for what the build runs, the resources, the package).
+# scripts/windows-deps.sh cross-builds into VELMORA_WINDOWS_DEPS, the programs run under Wine
+# (cmake/systems/windows.cmake has the project's own Windows settings: the resources, the
+# fonts, the package).
 #
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 #         -DVELMORA_WINDOWS_DEPS=build-windows/deps/prefix
@@ -33,9 +34,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# zlib as its static archive (MinGW's comes as both; cmake/Windows.cmake does the same for
-# every library of the project's own build).
+# Static archives only, never a DLL's import library (MinGW's zlib comes as both): what
+# pkg-config and the find modules name is found as a .a file. CMake's platform file for MinGW
+# sets the suffixes after this file is read, so its own override file sets them again.
 set(ZLIB_USE_STATIC_LIBS ON)
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/mingw-w64-static.cmake)
 
 # pkg-config reads only the cross-built .pc files (and MinGW's zlib), with their private
 # libraries: everything is linked statically.
@@ -45,4 +48,9 @@ set(PKG_CONFIG_ARGN --static)
 
 # One self-contained program: the C and C++ runtimes and the thread library go into it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# What the build runs of its own programs (the asset generator, the tests) runs under Wine, in a
+# Wine prefix of the build tree.
+get_filename_component(VELMORA_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../scripts/lib/wine-run.sh ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VELMORA_WINE_RUN} ${CMAKE_BINARY_DIR}/wine)
 

@@ -66,7 +66,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ ! -x "$xclose" ]; then
   xclose=$work/velmora-xclose
-  c++ -O1 -o "$xclose" "$ROOT/tests/app/posix/XClose.cpp" -lX11 ||
-    { echo "soak: cannot compile the window closer tests/app/posix/XClose.cpp (needs libx11-dev)" >&2; exit 2; }
+  c++ -O1 -o "$xclose" "$ROOT/tests/app/linux/XClose.cpp" -lX11 ||
+    { echo "soak: cannot compile the window closer tests/app/linux/XClose.cpp (needs libx11-dev)" >&2; exit 2; }
 fi
 velmora_xvfb bash "$ROOT/scripts/soak-game.sh" --inside "$seconds" "$exe" "$assets" "$xclose"

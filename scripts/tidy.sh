@@ -7,9 +7,9 @@
 # (clang-diagnostic-*): this pass is also the tree's clang -Werror build.
 # JOBS=N runs N clang-tidy processes at once (default 2). Exits non-zero on any finding and
 # prints them; the full output is left in BUILD/tidy.log.
-# A Windows build (cmake/mingw-w64-x86_64.cmake) is checked for the files only it compiles, those
-# of the windows/ folders (the Linux build's pass checks the rest), by clang for the same target
-# with MinGW's C++ headers.
+# A cross build (a toolchain file: the Windows build, cmake/mingw-w64-x86_64.cmake) is checked for
+# the files of its system folders (VELMORA_SYSTEM_FOLDERS in its CMakeCache.txt; the machine's own
+# build checks the rest), by clang for the same target with its compiler's C++ headers.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -33,11 +33,11 @@ mapfile -t files < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$DB" |
   grep -E "$header_filter" | grep -vF "$BUILD/" | sort -u)
 [[ ${#files[@]} -gt 0 ]] || { echo "tidy: $DB lists none of our sources" >&2; exit 1; }
 
-# The Windows build: its own files, with clang told the target and the C++ headers GCC uses.
+# A cross build: its own files, with clang told the target and the C++ headers GCC uses.
 extra=()
-if grep -q '^CMAKE_SYSTEM_NAME:.*=Windows$' "$BUILD/CMakeCache.txt" 2>/dev/null ||
-  grep -q '^CMAKE_TOOLCHAIN_FILE:.*mingw' "$BUILD/CMakeCache.txt"; then
-  mapfile -t files < <(printf '%s\n' "${files[@]}" | grep '/windows/')
+if grep -q '^CMAKE_TOOLCHAIN_FILE:' "$BUILD/CMakeCache.txt" 2>/dev/null; then
+  system_folders=$(sed -n 's/^VELMORA_SYSTEM_FOLDERS:INTERNAL=//p' "$BUILD/CMakeCache.txt" | tr ';' '|')
+  mapfile -t files < <(printf '%s\n' "${files[@]}" | grep -E "/($system_folders)/")
   cxx=$(sed -n 's/^ *"command": "\([^ ]*g++[^ ]*\) .*/\1/p' "$DB" | sed -n 1p)
   triple=$("$cxx" -dumpmachine)
   extra=(--extra-arg="--target=$triple")

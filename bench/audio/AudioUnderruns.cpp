@@ -6,7 +6,7 @@
 // DIR holds the daemon's files and the recording. The same module rendered in-process for as
 // long is checked for silent stretches of its own (music_gaps), which would be no underrun.
 #include "platform/audio/AudioLib.h"
-#include "tests/platform/posix/PulseDaemon.h"
+#include "tests/platform/linux/PulseDaemon.h"
 
 #include <cmath>
 #include <cstdio>

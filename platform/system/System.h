@@ -1,6 +1,6 @@
 // System.h -- the process's services that differ between systems: numbers read the same in
 // every locale, the heap's settings for the frames, the standard streams of a window program.
-// One implementation per system (posix/System.cpp, windows/System.cpp).
+// One implementation per system (linux/System.cpp, windows/System.cpp).
 #pragma once
 
 // strtod in the "C" locale, whatever locale the process runs in: a decimal point is always '.'.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -186,39 +187,52 @@ TEST_F(DataFolderTest, NoDataAnywhereNamesEveryFolderLookedIn) {
     }
 }
 
-// The install layout's own relation from bin/ to the data folder, as the build gives it.
-fs::path InstalledDataFromBin() {
+// The installed layouts' relations from the executable's folder to the data folder, in the
+// order a start looks at them, as the system's settings give them (VELMORA_INSTALLED_DATA,
+// cmake/systems/: on Linux share/velmora from bin/ and the Debian package's
+// share/games/velmora from games/, on Windows the executable's own folder).
+std::vector<fs::path> InstalledDataRelations() {
     const std::string installed = VELMORA_INSTALLED_DATA;
-    return fs::path(installed.substr(0, installed.find('|')));
+    std::vector<fs::path> relations;
+    for (size_t start = 0, bar; start <= installed.size(); start = bar + 1) {
+        bar = std::min(installed.find('|', start), installed.size());
+        relations.emplace_back(installed.substr(start, bar - start));
+    }
+    return relations;
+}
+
+// A folder as the candidates name it: normalised, with no separator at its end ("bin/." is "bin").
+fs::path FolderPath(const fs::path& path) {
+    const fs::path normal = path.lexically_normal();
+    return normal.has_filename() ? normal : normal.parent_path();
 }
 
 TEST(DataFolderCandidates, BuildTreeThenInstalledLayoutNormalised) {
     const std::vector<fs::path> list = DataFolderCandidates("/opt/velmora/bin/");
-    ASSERT_EQ(list.size(), WindowsBuild ? 3u : 4u);
+    const std::vector<fs::path> installed = InstalledDataRelations();
+    ASSERT_EQ(list.size(), 2 + installed.size());
     EXPECT_EQ(list[0], fs::path("/opt/velmora/bin/assets"));
     EXPECT_EQ(list[1], fs::path("/opt/velmora/assets"));
-    if (WindowsBuild) {
-        // The data beside velmora.exe.
-        EXPECT_EQ(list[2], fs::path("/opt/velmora/bin"));
-    } else {
-        EXPECT_EQ(list[2], (fs::path("/opt/velmora/bin") / InstalledDataFromBin()).lexically_normal());
-        EXPECT_EQ(list[2].string().find(".."), std::string::npos);
-        EXPECT_EQ(list[3], "/opt/velmora/share/games/velmora");
+    for (size_t i = 0; i < installed.size(); ++i) {
+        SCOPED_TRACE(installed[i]);
+        EXPECT_EQ(list[2 + i], FolderPath(fs::path("/opt/velmora/bin") / installed[i]));
+        EXPECT_EQ(list[2 + i].string().find(".."), std::string::npos);
     }
     EXPECT_TRUE(DataFolderCandidates("").empty());
 }
 
 TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
     struct TLayout {
-        const char* Name;
+        std::string Name;
         fs::path Exe;  // the executable's folder
         fs::path Data; // where the data is, "" for nowhere
     };
-    const fs::path cmakeInstalled = (fs::path("opt/bin") / InstalledDataFromBin()).lexically_normal();
-    const std::vector<TLayout> linuxLayouts = {{"Debian package", "usr/games", "usr/share/games/velmora"},
-                                               {"CMake install", "opt/bin", cmakeInstalled}};
-    const std::vector<TLayout> windowsLayouts = {{"Windows install", "Velmora", "Velmora"}};
-    std::vector<TLayout> layouts = WindowsBuild ? windowsLayouts : linuxLayouts;
+    // Each installed layout of the system, from an executable's folder of its own.
+    std::vector<TLayout> layouts;
+    for (const fs::path& relation : InstalledDataRelations()) {
+        const fs::path exe = fs::path("installed" + std::to_string(layouts.size())) / "bin";
+        layouts.push_back({"installed, data at " + relation.string(), exe, FolderPath(exe / relation)});
+    }
     layouts.push_back({"build tree", "build/app", "build/assets"});
     layouts.push_back({"no data", "lost/bin", ""});
     for (const TLayout& l : layouts) {

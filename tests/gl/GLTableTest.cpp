@@ -1,6 +1,6 @@
 // GLTableTest.cpp -- the run-time GL loader on a real offscreen context.
 #include "tests/support/GLTestSupport.h"
-#include "tests/support/TestSystem.h"
+#include "tests/support/SystemFacts.h"
 
 TEST(GLTable, LoadsEveryEntryOnTheOffscreenContext) {
     THostWindow w("table", 32, 32);
@@ -14,10 +14,10 @@ TEST(GLTable, LoadsEveryEntryOnTheOffscreenContext) {
     EXPECT_NE(GL.glGetString(GL_VERSION), nullptr);
     GLint depth = 0;
     GL.glGetIntegerv(GL_DEPTH_BITS, &depth);
-    // The 16 bits the host window asks for; a Windows driver may give more than it is asked.
-    if (WindowsBuild) {
-        EXPECT_GE(depth, 16);
-    } else {
+    // The 16 bits the host window asks for; some drivers give more than they are asked.
+    if (GLGivesDepthAsked) {
         EXPECT_EQ(depth, 16);
+    } else {
+        EXPECT_GE(depth, 16);
     }
 }

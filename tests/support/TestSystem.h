@@ -7,14 +7,6 @@
 #include <string>
 #include <vector>
 
-// True in the Windows build: for the few expectations that differ by nature (install layouts,
-// file-system errors), kept side by side with the Linux ones.
-#ifdef _WIN32
-inline constexpr bool WindowsBuild = true;
-#else
-inline constexpr bool WindowsBuild = false;
-#endif
-
 // The drivers the tests run on, unless the environment names others: SDL's dummy audio driver
 // and, on Linux, its offscreen video driver (a real Mesa context without a display). On Windows,
 // where that driver makes no GL context, the system's own video driver (the tests run under

@@ -1,6 +1,6 @@
 // Error text, paths and file names, font character code and the random generator.
 #include "engine/types/qxTypes.h"
-#include "tests/support/TestSystem.h"
+#include "tests/support/SystemFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +73,11 @@ TEST(FileNames, RegularFileAndNonFolder) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "folder.w3d");
     std::ofstream(dir / "plain.w3d") << "x";
-    // Windows lets only privileged users make a symbolic link: there the link's row is left out
-    // when it cannot be made.
+    // Where only privileged users may make a symbolic link, the link's row is left out when it
+    // cannot be made.
     std::error_code linked;
     std::filesystem::create_symlink(dir / "plain.w3d", dir / "link.w3d", linked);
-    if (!WindowsBuild) {
+    if (PlainUserMakesSymlinks) {
         ASSERT_FALSE(linked) << linked.message();
     }
     struct Case {
@@ -91,8 +91,8 @@ TEST(FileNames, RegularFileAndNonFolder) {
                                // A name from a damaged file that is not UTF-8: there is no such file.
                                {dir.string() + "/\xff\xfe.w3d", false, false}};
     if (!linked) cases.push_back({(dir / "link.w3d").string(), true, true});
-    // A device: a file that is no folder (Windows keeps its devices out of the file system).
-    if (!WindowsBuild) cases.push_back({"/dev/null", false, true});
+    // A device: a file that is no folder (where the system keeps one in the file system).
+    if (*DeviceFile != '\0') cases.push_back({DeviceFile, false, true});
     for (const Case& c : cases) {
         EXPECT_EQ(IsRegularFile(c.Path), c.Regular) << c.Path;
         EXPECT_EQ(IsNonFolder(c.Path), c.NonFolder) << c.Path;

@@ -1,4 +1,4 @@
-// ModalBox.cpp (POSIX) -- the box, with any process forked to show it tied to the game's life.
+// ModalBox.cpp (Linux) -- the box, with any process forked to show it tied to the game's life.
 #include "platform/window/ModalBox.h"
 
 #include "platform/window/QuitSignals.h"

@@ -1,4 +1,4 @@
-// DriverHelp.cpp (POSIX) -- X11 and Wayland, the Linux sound servers.
+// DriverHelp.cpp (Linux) -- X11 and Wayland, the Linux sound servers.
 #include "platform/window/DriverHelp.h"
 
 const char* DriverHelpText() {

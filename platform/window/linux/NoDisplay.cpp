@@ -1,4 +1,4 @@
-// NoDisplay.cpp (POSIX) -- a missing display named by its variables, DISPLAY and WAYLAND_DISPLAY.
+// NoDisplay.cpp (Linux) -- a missing display named by its variables, DISPLAY and WAYLAND_DISPLAY.
 #include "platform/window/NoDisplay.h"
 
 #include <cstdlib>

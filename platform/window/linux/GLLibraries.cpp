@@ -1,4 +1,4 @@
-// GLLibraries.cpp (POSIX) -- libGL and libGLU through dlopen.
+// GLLibraries.cpp (Linux) -- libGL and libGLU through dlopen.
 #include "platform/window/GLLibraries.h"
 
 #include <dlfcn.h>

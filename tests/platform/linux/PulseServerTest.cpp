@@ -2,7 +2,7 @@
 // checked from the server's side (its list of streams, and a recording of what its sink plays)
 // while the library plays module music on its default output.
 #include "tests/audio/AudioTestFixture.h"
-#include "tests/platform/posix/PulseDaemon.h"
+#include "tests/platform/linux/PulseDaemon.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -1,4 +1,4 @@
-// System.cpp (POSIX) -- glibc's locale objects and heap settings.
+// System.cpp (Linux) -- glibc's locale objects and heap settings.
 #include "platform/system/System.h"
 
 #include <malloc.h>

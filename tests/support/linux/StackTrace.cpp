@@ -1,4 +1,4 @@
-// StackTrace.cpp (POSIX) -- glibc's backtrace, the names from the dynamic symbol table.
+// StackTrace.cpp (Linux) -- glibc's backtrace, the names from the dynamic symbol table.
 #include "tests/support/StackTrace.h"
 
 #include <cxxabi.h>

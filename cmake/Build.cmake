@@ -1,0 +1,108 @@
+# Build.cmake -- the helpers the module, test and benchmark folders build with.
+
+# velmora_module(<target> [DEPS <targets or libraries>...])
+# One static library from every .cpp in the calling folder and in its system folders the build
+# compiles (VELMORA_SYSTEM_FOLDERS, cmake/System.cmake). Includes are written from the
+# repository root ("engine/types/qxTypes.h").
+function(velmora_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${VELMORA_SYSTEM_FOLDERS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# velmora_add_subfolders([EXCEPT <folder>...])
+# Adds every folder below the calling folder, in name order. A folder without a CMakeLists.txt
+# fails the configuration, naming it, unless EXCEPT names it (a folder the loop leaves alone).
+# System folders (linux/, windows/...) are no parts of their own: their files belong to the
+# folder above.
+function(velmora_add_subfolders)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  file(GLOB dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT dirs)
+  foreach(dir ${dirs})
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir} OR dir IN_LIST ARG_EXCEPT
+       OR dir IN_LIST VELMORA_ALL_SYSTEM_FOLDERS)
+      continue()
+    endif()
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "${path} has no CMakeLists.txt: every folder here builds one part of the project")
+    endif()
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
+
+# velmora_test(<target> [HEADLESS] [PICTURES] SOURCES <files>... LIBS <targets>... [ENV <NAME=value>])
+# A GoogleTest executable registered with CTest, one CTest entry per test case. Test folders list
+# their sources (no globbing); a .cpp file that no target lists fails the configuration
+# (velmora_check_tree).
+# ENV takes one NAME=value for the test's environment. HEADLESS: the program links nothing of
+# the platform layer (tests of the simulation, which must run without a window). PICTURES: the
+# program writes pictures for docs/dev into VELMORA_TEST_PICTURES; its tests carry the label
+# "pictures", which scripts/update-doc-pictures.sh runs.
+function(velmora_test name)
+  cmake_parse_arguments(ARG "HEADLESS;PICTURES" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  velmora_test_main(${name} ${ARG_HEADLESS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  # Tests write only under the build folder (VELMORA_BUILD_DIR, from velmora_test_main); pictures
+  # for a person to look at go to VELMORA_TEST_PICTURES (scripts/update-doc-pictures.sh copies
+  # them into docs/dev).
+  target_compile_definitions(${name} PRIVATE VELMORA_TEST_PICTURES="${PROJECT_BINARY_DIR}/test-pictures")
+  # The test main (tests/support) picks SDL's test drivers (UseTestDrivers: offscreen video and
+  # dummy audio on Linux); ENV adds one more variable for the whole program.
+  set(properties "")
+  if(ARG_ENV)
+    list(APPEND properties ENVIRONMENT "${ARG_ENV}")
+  endif()
+  if(ARG_PICTURES)
+    list(APPEND properties LABELS pictures)
+  endif()
+  if(properties)
+    list(PREPEND properties PROPERTIES)
+  endif()
+  # Listing a program's tests may wait for an emulator to start (Wine, in the Windows build).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
+endfunction()
+
+# velmora_not_built_test(<name> <folder> <why>)
+# In a build that does not compile the system folder <folder> (linux/: an X11 helper, the Debian
+# package, a Wayland compositor), a test of that folder in the place of the test named <name>:
+# CTest lists it and reports it as not run (Disabled, label "<folder>-only"), so such a run
+# counts what it left out. A build that compiles <folder> adds the test itself, in the other
+# branch of the same if(<folder> IN_LIST VELMORA_SYSTEM_FOLDERS).
+function(velmora_not_built_test name folder why)
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "Only where ${folder}/ is built: ${why}")
+  set_tests_properties(${name} PROPERTIES DISABLED TRUE LABELS ${folder}-only)
+endfunction()
+
+# velmora_test_main(<target> <headless>)
+# Adds the shared test main (tests/support) and GoogleTest to a test program. A headless main
+# leaves out the platform layer's leak-check support, which loads the GL driver.
+function(velmora_test_main name headless)
+  target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${name} PRIVATE GTest::gtest velmora_test_system)
+  target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  if(headless)
+    target_compile_definitions(${name} PRIVATE VELMORA_TEST_HEADLESS)
+  else()
+    target_link_libraries(${name} PRIVATE velmora_platform_window)
+  endif()
+endfunction()
+
+# velmora_bench(<target> SOURCES <files>... LIBS <targets>...)
+function(velmora_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}")
+endfunction()
