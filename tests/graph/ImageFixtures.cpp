@@ -2,25 +2,21 @@
 #include "tests/graph/ImageFixtures.h"
 
 #include "platform/canvas/Canvas.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
 std::string ScratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "velmora-graph-";
-    name += info != nullptr ? std::string(info->test_suite_name()) + "-" + info->name() : "misc";
-    for (char& c : name)
-        if (c == '/') c = '_';
-    const auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.generic_string() + "/";
+    static std::unique_ptr<TScratchFolder> folder;
+    folder.reset();
+    folder = std::make_unique<TScratchFolder>("graph-");
+    return folder->File("");
 }
 
 bool WriteJPEG(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, int quality) {

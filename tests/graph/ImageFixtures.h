@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-// A fresh empty folder named after the running test.
+// A fresh empty folder under the build folder (path ending in '/'), for the running test: the
+// next call removes it, and the end of the program the last one.
 std::string ScratchDir();
 
 // RGB pixels, quality 0..100.
