@@ -5,8 +5,6 @@
 #include "tests/support/ScratchFolder.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -51,15 +49,4 @@ bool WriteBMP(const std::string& path, int w, int h, const std::vector<uint8_t>&
             bmp.SetPixel(x, y, RGBToColor(p[0], p[1], p[2]));
         }
     return bmp.SaveToFile(path);
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }

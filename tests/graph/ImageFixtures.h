@@ -1,6 +1,7 @@
 // Small picture files made with the image libraries, and a scratch folder per test.
 #pragma once
 
+#include "tests/support/FileBytes.h"
 #include "tools/pngwriter/PNGWriter.h"
 
 #include <cstdint>
@@ -15,6 +16,3 @@ std::string ScratchDir();
 bool WriteJPEG(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, int quality = 95);
 // A 24-bit BMP of RGB pixels.
 bool WriteBMP(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb);
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
