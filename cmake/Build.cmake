@@ -53,9 +53,9 @@ function(velmora_test name)
   add_executable(${name} ${ARG_SOURCES})
   velmora_test_main(${name} ${ARG_HEADLESS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  # Tests write only under the build folder (VELMORA_BUILD_DIR, from velmora_test_main); pictures
-  # for a person to look at go to VELMORA_TEST_PICTURES (scripts/update-doc-pictures.sh copies
-  # them into docs/dev).
+  # Tests write only under the build folder: their files in a fresh folder of their own below
+  # test-scratch/ (MakeScratchFolder, tests/support/TestSystem.h), pictures for a person to look
+  # at in VELMORA_TEST_PICTURES (scripts/update-doc-pictures.sh copies them into docs/dev).
   target_compile_definitions(${name} PRIVATE VELMORA_TEST_PICTURES="${PROJECT_BINARY_DIR}/test-pictures")
   # The test main (tests/support) picks SDL's test drivers (UseTestDrivers: offscreen video and
   # dummy audio on Linux); ENV adds one more variable for the whole program.

@@ -117,7 +117,7 @@ namespace {
 class DataFolderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const std::string scratch = MakeScratchFolder("velmora-data-");
+        const std::string scratch = MakeScratchFolder("data-");
         ASSERT_FALSE(scratch.empty());
         Root = PathFromUtf8(scratch);
         for (const char* dir : {"work", "first", "second"})

@@ -9,13 +9,14 @@
 # VELMORA_RUN, when set, runs the program (the Windows build's Wine); its text lines, which end
 # in "\r\n" there, are read without the "\r".
 set -euo pipefail
+# shellcheck source=tests/support/scratch_folder.sh
+source "$(dirname "$(realpath "$0")")/../support/scratch_folder.sh"
 exe=$(realpath "$1") version=$2 assets=$(realpath "$3")
 run=${VELMORA_RUN:-}
 unset DISPLAY WAYLAND_DISPLAY
 # Were a window tried, this driver would fail it and the status would tell.
 export SDL_VIDEODRIVER=dummy
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+velmora_scratch_folder command-line
 cd "$work"
 velmora() { $run "$@"; }
 # A folder as the program names it: on Windows the drive Wine shows the machine's root as.

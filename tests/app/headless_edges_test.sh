@@ -5,11 +5,12 @@
 # window), and SIGTERM ends it with status 1, the game never having started.
 # Usage: headless_edges_test.sh <velmora> <asset folder>
 set -euo pipefail
+# shellcheck source=tests/support/scratch_folder.sh
+source "$(dirname "$(realpath "$0")")/../support/scratch_folder.sh"
 
 exe=$(realpath "$1")
 assets=$(realpath "$2")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+velmora_scratch_folder headless-edges
 fail() {
   echo "FAIL: $*"
   exit 1

@@ -8,6 +8,8 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
+# shellcheck source=tests/support/scratch_folder.sh
+source "$(dirname "$(realpath "$0")")/../support/scratch_folder.sh"
 
 if [ "${1:-}" = "--inside" ]; then
   exe=$2 assets=$3 work=$4 xclose=$5 xcover=$6
@@ -147,8 +149,7 @@ exe=$(realpath "$1")
 assets=$(realpath "$2")
 xclose=$(realpath "$3")
 xcover=$(realpath "$4")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+velmora_scratch_folder real-window-edges
 velmora_xvfb bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose" "$xcover"
 
 # Brightest value of a shot (0 = all black), and its size.

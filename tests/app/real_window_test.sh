@@ -5,6 +5,8 @@
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
+# shellcheck source=tests/support/scratch_folder.sh
+source "$(dirname "$(realpath "$0")")/../support/scratch_folder.sh"
 
 mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
 # Normalised RMS difference of two shots (compare exits 1 when they differ; that is fine).
@@ -52,8 +54,7 @@ fi
 exe=$(realpath "$1")
 assets=$(realpath "$2")
 xclose=$(realpath "$3")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+velmora_scratch_folder real-window
 velmora_xvfb bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose"
 
 game=$(mean "$work/game.png")

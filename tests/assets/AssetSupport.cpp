@@ -3,8 +3,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -13,11 +11,6 @@ namespace assettest {
 
 std::string AssetDir() {
     return std::string(VELMORA_BUILD_DIR) + "/assets";
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 TDecoded DecodePNG(const std::string& path) {

@@ -2,6 +2,8 @@
 // (libpng, libjpeg) that do not go through the engine.
 #pragma once
 
+#include "tests/support/FileBytes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +22,5 @@ struct TDecoded {
 // PNG keeps its own channel count (grey or palette files report 0: we never write them).
 TDecoded DecodePNG(const std::string& path);
 TDecoded DecodeJPEG(const std::string& path);
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path);
 
 } // namespace assettest

@@ -6,6 +6,7 @@
 #include "engine/types/qxTypes.h"
 #include "platform/audio/AudioLib.h"
 #include "tests/audio/SoundFiles.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,12 @@ class AudioTest : public testing::Test {
         SetEnv("SDL_AUDIODRIVER", "dummy");
         ResetErrorForTesting();
         AudSetManualMixForTesting(true);
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        Dir = std::filesystem::temp_directory_path() /
-              ("velmora-audio-" + std::to_string(ProcessId()) + "-" + info->name());
-        std::filesystem::create_directories(Dir);
+        ASSERT_FALSE(Dir.empty());
     }
+    // Before the scratch folder goes: Windows removes no file a sound still holds open.
     void TearDown() override {
         AudFree();
         AudSetManualMixForTesting(false);
-        std::error_code ec;
-        std::filesystem::remove_all(Dir, ec);
     }
 
     std::string Write(const std::string& name, const std::vector<char>& bytes) {
@@ -58,5 +55,6 @@ class AudioTest : public testing::Test {
         return peak;
     }
 
-    std::filesystem::path Dir;
+    TScratchFolder Scratch{"audio-"};
+    std::filesystem::path Dir = Scratch.Path();
 };

@@ -1,6 +1,7 @@
 // velmora-check run as a program: it passes on the generated assets and fails, printing the
 // first error text, on broken copies of them; its --list names files the generator wrote.
 #include "scene/AssetFiles.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ class BrokenAssets : public testing::Test {
   public:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(AssetDir + "/data/StarNames.txt")) << "build the assets target first";
-        Dir = fs::path(testing::TempDir()) / ("velmora-check-" + std::to_string(ProcessId()));
+        ASSERT_FALSE(Dir.empty());
         fs::remove_all(Dir);
         fs::copy(AssetDir, Dir, fs::copy_options::recursive);
     }
@@ -45,7 +46,8 @@ class BrokenAssets : public testing::Test {
     void Write(const std::string& file, const std::string& text) {
         std::ofstream(Dir / file, std::ios::binary | std::ios::trunc) << text;
     }
-    fs::path Dir;
+    TScratchFolder Scratch{"check-"};
+    fs::path Dir = Scratch.Path() / "assets";
 };
 
 } // namespace

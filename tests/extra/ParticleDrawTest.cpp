@@ -13,6 +13,7 @@
 #include "engine/gl/recorder/GLRecorder.h"
 #include "engine/gl/qxGL.h"
 #include "platform/window/HostWindow.h"
+#include "tests/support/GLTestSupport.h"
 #include "tools/pngwriter/PNGWriter.h"
 
 namespace {
@@ -326,17 +327,6 @@ TEST_F(RecordedDraw, TrailsWithoutTwoPointsOrLengthAreSkipped) {
 
 constexpr int W = 480, H = 360;
 
-// Top row first.
-std::vector<uint8_t> ReadScreen() {
-    std::vector<uint8_t> up(size_t(W) * H * 3), out(up.size());
-    GL.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    GL.glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, up.data());
-    for (int y = 0; y < H; ++y)
-        std::copy_n(up.begin() + std::ptrdiff_t(H - 1 - y) * W * 3, W * 3,
-                    out.begin() + std::ptrdiff_t(y) * W * 3);
-    return out;
-}
-
 // A soft round glow, white with alpha falling off from the centre.
 int32_t GlowTexture() {
     constexpr int N = 32;
@@ -399,7 +389,7 @@ TEST(ParticleRender, ExplosionOnAnOffscreenContext) {
     Textures->EnableTextures();
     e.Draw();
     rs.Pop();
-    const std::vector<uint8_t> rgb = ReadScreen();
+    const std::vector<uint8_t> rgb = ReadScreen(W, H);
     EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(rs.Level, 0);
 

@@ -11,6 +11,7 @@
 #include "engine/extra/ParticleEngine.h"
 #include "engine/math/GameMath.h"
 #include "tests/game/StarNameFixture.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SharedGlobals.h"
 
 namespace {
@@ -19,7 +20,7 @@ class Explosion : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetSharedGlobals();
-        const std::string names = ::testing::TempDir() + "explosion_star_names.txt";
+        const std::string names = Scratch.File("StarNames.txt");
         ASSERT_TRUE(WriteNamesFile(names, InventedStarNames(60)));
         RandSeed(77);
         Game = TGame::Create(names);
@@ -37,6 +38,7 @@ class Explosion : public ::testing::Test {
         target->Hull = 1; // any hit (3 to 5) destroys it
     }
 
+    TScratchFolder Scratch{"explosion-"};
     TParticleEngine Particles;
     std::unique_ptr<TGame> Game;
 };

@@ -5,8 +5,8 @@
 #include "engine/math/GameMath.h"
 #include "game/GameUnit.h"
 #include "tests/game/StarNameFixture.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SharedGlobals.h"
-#include "tests/support/TestSystem.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -29,18 +29,12 @@ class GameTest : public ::testing::Test {
     void SetUp() override {
         ResetSharedGlobals();
         RandSeed(1);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir =
-            std::filesystem::temp_directory_path() / ("velmora-game-" + std::string(info->test_suite_name()) +
-                                                      "-" + info->name() + "-" + std::to_string(ProcessId()));
-        std::filesystem::create_directories(dir);
+        ASSERT_FALSE(scratch.Path().empty());
     }
 
     void TearDown() override {
         game.reset();
         Game.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     // Writes a names file into this test's folder and returns its path.
@@ -94,6 +88,7 @@ class GameTest : public ::testing::Test {
         return p;
     }
 
-    std::filesystem::path dir;
+    TScratchFolder scratch{"game-"};
+    std::filesystem::path dir = scratch.Path();
     std::unique_ptr<TGame> game;
 };

@@ -8,12 +8,11 @@
 #include "game/GameUnit.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/StarNameFixture.h"
-#include "tests/support/TestSystem.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -131,14 +130,15 @@ inline uint64_t Hash(const std::string& bytes, uint64_t h = 1469598103934665603u
 inline TIndexedRun PlayCrowded(bool useIndex, uint64_t seed, int ships, int ticks, float population) {
     using namespace indexed_run;
     TIndexedRun run;
-    const std::string names = (std::filesystem::temp_directory_path() /
-                               ("velmora-indexed-run-" + std::to_string(ProcessId()) + ".txt"))
-                                  .generic_string();
-    WriteNamesFile(names, InventedStarNames(100));
-    ResetSharedGlobals();
-    RandSeed(seed);
-    std::unique_ptr<TGame> game = TGame::Create(names);
-    std::filesystem::remove(names);
+    std::unique_ptr<TGame> game;
+    {
+        const TScratchFolder scratch("indexed-run-");
+        const std::string names = scratch.File("StarNames.txt");
+        WriteNamesFile(names, InventedStarNames(100));
+        ResetSharedGlobals();
+        RandSeed(seed);
+        game = TGame::Create(names);
+    }
     if (!game) return run;
     TGame& g = *game;
     g.UseSectorIndex = useIndex;

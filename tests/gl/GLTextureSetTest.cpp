@@ -1,13 +1,15 @@
 // GLTextureSetTest.cpp -- uploads, the binding cache, references, and display lists.
 #include "tests/support/GLTestSupport.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <SDL.h>
 
 namespace {
 
-// An 8 x 8 24-bit BMP in the test's temporary folder.
+// An 8 x 8 24-bit BMP in the program's scratch folder.
 std::string WriteBMP(const std::string& name) {
-    std::string path = ::testing::TempDir() + name;
+    static const TScratchFolder folder("gl-texture-set-");
+    std::string path = folder.File(name);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 200, 100, 50));
     SDL_SaveBMP(s, path.c_str());

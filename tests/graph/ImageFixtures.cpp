@@ -2,25 +2,19 @@
 #include "tests/graph/ImageFixtures.h"
 
 #include "platform/canvas/Canvas.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
 std::string ScratchDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "velmora-graph-";
-    name += info != nullptr ? std::string(info->test_suite_name()) + "-" + info->name() : "misc";
-    for (char& c : name)
-        if (c == '/') c = '_';
-    const auto dir = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.generic_string() + "/";
+    static std::unique_ptr<TScratchFolder> folder;
+    folder.reset();
+    folder = std::make_unique<TScratchFolder>("graph-");
+    return folder->File("");
 }
 
 bool WriteJPEG(const std::string& path, int w, int h, const std::vector<uint8_t>& rgb, int quality) {
@@ -55,15 +49,4 @@ bool WriteBMP(const std::string& path, int w, int h, const std::vector<uint8_t>&
             bmp.SetPixel(x, y, RGBToColor(p[0], p[1], p[2]));
         }
     return bmp.SaveToFile(path);
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
 }

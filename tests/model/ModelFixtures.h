@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/types/qxTypes.h"
-#include "tests/support/TestSystem.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,10 @@
 #include <fstream>
 #include <string>
 
-// A scratch folder of this test process.
+// The scratch folder of this test program, removed at its end.
 inline std::string FixtureDir() {
-    const std::filesystem::path dir =
-        std::filesystem::path(testing::TempDir()) / ("velmora-model-" + std::to_string(ProcessId()));
-    std::filesystem::create_directories(dir);
-    return dir.generic_string();
+    static const TScratchFolder folder("model-");
+    return folder.Path().generic_string();
 }
 
 // Writes contents to a file in the scratch folder and returns its path.

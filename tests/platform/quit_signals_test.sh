@@ -5,10 +5,11 @@
 # its ExitCode (7 here).
 # Usage: quit_signals_test.sh <velmora-quit-probe>; VELMORA_RUN, when set, runs it (Wine).
 set -euo pipefail
+# shellcheck source=tests/support/scratch_folder.sh
+source "$(dirname "$(realpath "$0")")/../support/scratch_folder.sh"
 program=$1
 run=${VELMORA_RUN:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+velmora_scratch_folder quit-signals
 # Job control: a background job of a script would otherwise start with SIGINT ignored.
 set -m
 $run "$program" >"$work/out" 2>&1 &

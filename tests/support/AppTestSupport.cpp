@@ -2,10 +2,8 @@
 #include "tests/support/AppTestSupport.h"
 
 #include "engine/gl/qxGL.h"
-#include "engine/types/Utf8Path.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/Scenes.h"
-#include "tests/support/TestSystem.h"
 
 namespace fs = std::filesystem;
 
@@ -14,9 +12,10 @@ void AppTest::SetUp() {
     ResetForRun();
     Messages.clear();
     SetMessageBoxHandler([this](const std::string& text) { Messages.push_back(text); });
-    const std::string scratch = MakeScratchFolder("velmora-app-");
-    ASSERT_FALSE(scratch.empty());
-    AssetDir = PathFromUtf8(scratch);
+    ASSERT_FALSE(Scratch.Path().empty());
+    // A folder that does not exist yet: MinGW's std::filesystem takes any two folders of one
+    // drive for the same one, and refuses to copy a folder onto an existing one it so matches.
+    AssetDir = Scratch.Path() / "assets";
     fs::copy(fs::path(VELMORA_BUILD_DIR) / "assets", AssetDir, fs::copy_options::recursive);
     OldDir = fs::current_path();
     fs::current_path(AssetDir);
@@ -28,8 +27,6 @@ void AppTest::TearDown() {
     SetMessageBoxHandler(nullptr);
     Clock.reset();
     fs::current_path(OldDir);
-    std::error_code ec;
-    fs::remove_all(AssetDir, ec);
 }
 
 void AppTest::CreateForm() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/MainForm.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/StillClock.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,8 @@ class AppTest : public ::testing::Test {
     int ButtonCentreX(int i) const;
     int ButtonCentreY(int i) const;
 
-    std::filesystem::path AssetDir; // a private copy of the generated assets
+    TScratchFolder Scratch{"app-"};
+    std::filesystem::path AssetDir; // a private copy of the generated assets, in Scratch
     std::filesystem::path OldDir;
     std::vector<std::string> Messages; // message boxes shown
     std::unique_ptr<TForm1> Form;

@@ -22,8 +22,11 @@ void UnsetEnv(const std::string& name);
 // This process's id, for names no other test program running at the same time uses.
 int ProcessId();
 
-// Makes a new, empty folder named prefix followed by six characters of its own in the
-// system's folder for temporary files; returns its path (UTF-8), or "" when none could be made.
+// Makes a new, empty folder named prefix followed by six characters of its own in the build
+// folder's test-scratch/ (VELMORA_TEST_SCRATCH, made when missing): the one place the tests
+// write their files, never the system's folder for temporary files. The name is unique among
+// test programs running at once. Returns its absolute path (UTF-8), or "" when none could be
+// made; removing it is the caller's (TScratchFolder does).
 std::string MakeScratchFolder(const std::string& prefix);
 
 // Runs the program args[0] with the arguments after it, started directly (no shell), and

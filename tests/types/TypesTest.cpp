@@ -1,5 +1,6 @@
 // Error text, paths and file names, font character code and the random generator.
 #include "engine/types/qxTypes.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SystemFacts.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ TEST(FixPath, BackslashesBecomeSlashes) {
 // The two file tests differ on devices and pipes: the texture, image and model loaders take
 // regular files only, the sound loader anything but a folder.
 TEST(FileNames, RegularFileAndNonFolder) {
-    const std::filesystem::path dir = std::filesystem::current_path() / "file-names";
-    std::filesystem::remove_all(dir);
+    const TScratchFolder scratch("file-names-");
+    const std::filesystem::path& dir = scratch.Path();
     std::filesystem::create_directories(dir / "folder.w3d");
     std::ofstream(dir / "plain.w3d") << "x";
     // Where only privileged users may make a symbolic link, the link's row is left out when it

@@ -5,8 +5,10 @@
 #include "tests/platform/linux/PulseDaemon.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <optional>
@@ -183,13 +185,20 @@ class PulseServerTest : public AudioTest {
             const char* v = std::getenv(name);
             SavedEnv.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
         }
-        // Under the build folder, unless the daemon's user cannot reach it there or the socket's
-        // path would be too long for one.
-        ServerDir = std::filesystem::path(VELMORA_BUILD_DIR) / "tests" / "audio" /
-                    ("pulse-" + std::to_string(getpid()));
-        if ((geteuid() == 0 && !pulse::OthersCanReach(ServerDir)) || ServerDir.string().size() > 80)
-            ServerDir = Dir / "pulse";
-        std::filesystem::remove_all(ServerDir);
+        // A scratch folder under the build folder, unless the daemon's user cannot reach it there
+        // or the socket's path would be too long for one (a Unix socket's path holds at most 107
+        // bytes): then one in the system's folder for temporary files, the only place a test
+        // writes outside the build folder. Made 0700, it is opened to the daemon's user.
+        ServerDir = MakeScratchFolder("pulse-");
+        ASSERT_FALSE(ServerDir.empty());
+        if ((geteuid() == 0 && !pulse::OthersCanReach(ServerDir.parent_path())) ||
+            ServerDir.string().size() > 80) {
+            std::filesystem::remove(ServerDir);
+            std::string temp = (std::filesystem::temp_directory_path() / "velmora-pulse-XXXXXX").string();
+            ASSERT_NE(mkdtemp(temp.data()), nullptr);
+            ServerDir = temp;
+        }
+        chmod(ServerDir.c_str(), 0755);
         Daemon = std::make_unique<pulse::TDaemon>(ServerDir);
         Daemon->UseFromThisProcess();
         setenv("SDL_AUDIODRIVER", "pulseaudio", 1);

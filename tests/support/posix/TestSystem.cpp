@@ -31,7 +31,8 @@ int ProcessId() {
 
 std::string MakeScratchFolder(const std::string& prefix) {
     std::error_code ec;
-    std::string folder = (std::filesystem::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
+    std::filesystem::create_directories(VELMORA_TEST_SCRATCH, ec);
+    std::string folder = std::string(VELMORA_TEST_SCRATCH) + "/" + prefix + "XXXXXX";
     if (ec || mkdtemp(folder.data()) == nullptr) return {};
     return folder;
 }

@@ -57,8 +57,11 @@ int ProcessId() {
 }
 
 std::string MakeScratchFolder(const std::string& prefix) {
+    // With its drive (under Wine, Z: for the Linux root), as the paths the game makes absolute.
     std::error_code ec;
-    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    const std::filesystem::path root = std::filesystem::absolute(VELMORA_TEST_SCRATCH, ec);
+    if (ec) return {};
+    std::filesystem::create_directories(root, ec);
     if (ec) return {};
     std::random_device seed;
     std::mt19937 pick(seed());
@@ -67,7 +70,7 @@ std::string MakeScratchFolder(const std::string& prefix) {
         std::string name = prefix;
         for (int i = 0; i < 6; ++i)
             name += letters[pick() % (sizeof letters - 1)];
-        const std::filesystem::path folder = temp / std::u8string(name.begin(), name.end());
+        const std::filesystem::path folder = root / std::u8string(name.begin(), name.end());
         if (std::filesystem::create_directory(folder, ec)) {
             const std::u8string path = folder.u8string();
             return std::string(path.begin(), path.end());
