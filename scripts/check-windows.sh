@@ -45,7 +45,9 @@ took() {
 # velmora.exe), its sound through whatever SDL's Windows drivers find (Wine's), or silence, as a
 # player's would; runs PLAY; closes its windows and writes its status.
 wine_game() {
-  SDL_AUDIODRIVER='' velmora_spawn / "$WINE_RUN" "$prefix" "$exe" 2>"$shots/stderr.txt"
+  local no_dummy=()
+  [ -n "${SDL_AUDIODRIVER:-}" ] || no_dummy=(env -u SDL_AUDIODRIVER)
+  velmora_spawn / "${no_dummy[@]}" "$WINE_RUN" "$prefix" "$exe" 2>"$shots/stderr.txt"
   velmora_wait_window 90 || return 1
   "$1"
   local w status=0

@@ -27,12 +27,12 @@ velmora_in_xvfb() {
 }
 
 # velmora_spawn FOLDER COMMAND [ARG...]: starts COMMAND (the game, or what runs it) in the
-# background with FOLDER as its working folder, with SDL's dummy audio unless SDL_AUDIODRIVER is
-# set (to a driver; empty leaves SDL its own choice); sets pid.
+# background with FOLDER as its working folder, with SDL's dummy audio unless SDL_AUDIODRIVER
+# names a driver; sets pid.
 velmora_spawn() {
   local folder=$1
   shift
-  (cd "$folder" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER-dummy} exec "$@") &
+  (cd "$folder" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec "$@") &
   pid=$!
 }
 
