@@ -9,21 +9,27 @@
 # The daemon runs as an unprivileged user at normal priority (a desktop's server usually has a
 # raised one), so its own delays count too.
 #
-#   scripts/audio-underruns.sh [BUILD_DIR]        (default: build)
+#   scripts/audio-underruns.sh [BUILD_DIR]        (default: BUILD_DIR as in scripts/lib/build.sh)
+# The music is the game's own: the last file of its asset list (velmora-check --list).
 # Environment: FRAMES ("1024 8192": the device buffer the game had, and the one it opens), BUSY
 # ("0 2": busy loops beside the game), ROUNDS (2), SECONDS_PER_RUN (30). Writes its files under
 # BUILD_DIR/bench/audio/underruns/.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-BUILD=${1:-build}
+# shellcheck source=scripts/lib/build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+cd "$VELMORA_ROOT"
+BUILD=${1:-$BUILD_DIR}
 FRAMES=${FRAMES:-"1024 8192"}
 BUSY=${BUSY:-"0 2"}
 ROUNDS=${ROUNDS:-2}
 SECONDS_PER_RUN=${SECONDS_PER_RUN:-30}
 
-cmake --build "$BUILD" --target audio_underruns assets >/dev/null
+velmora_build "$BUILD" --target audio_underruns velmora-check assets >/dev/null
 tool="$BUILD/bench/audio/audio_underruns"
-module="$BUILD/assets/sounds/vorlune.s3m"
+# (scene/AssetFiles.h lists the music last.)
+music=$("$BUILD/tools/check/velmora-check" --list | sed -n '$p')
+module="$BUILD/assets/$music"
+[ -f "$module" ] || { echo "audio-underruns: no music file $module" >&2; exit 1; }
 out="$BUILD/bench/audio/underruns"
 mkdir -p "$out"
 results="$out/results.txt"

@@ -3,9 +3,9 @@
 # measured frames only: frame_dump sets the scene up from the scene table
 # (tests/support/Scenes.cpp) uninstrumented, then runs FRAMES frames of it under instrumentation,
 # each dumped on its own. Repeatable whatever the machine's load.
-#   scripts/callgrind-frame.sh [BUILD_DIR] [SCENE] [FRAMES] [--small]
-# SCENE: home, galaxy-map, system-map, fight, fight-later, crowd500, crowd1000 (default) or logo
-# (`frame_dump --help` describes them); --small: the 64 x 48 window. Set KEEP=FILE to keep
+#   scripts/callgrind-frame.sh [BUILD_DIR] [SCENE] [FRAMES] [--small]   (BUILD_DIR: default build/)
+# SCENE: one of the scenes `frame_dump --help` lists and describes (default crowd1000); --small:
+# the 64 x 48 window. Set KEEP=FILE to keep
 # callgrind's profile of the last measured frame for callgrind_annotate.
 #
 # The count does not depend on the GL driver's shader cache: the driver compiles a program the
@@ -14,10 +14,17 @@
 # and with MESA_SHADER_CACHE_DISABLE=true (within 1 %). The count of each measured frame is
 # printed too: a first frame far above the others means the scene is not settled.
 set -euo pipefail
-build=${1:-build}
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+build=${1:-$VELMORA_ROOT/build}
 scene=${2:-crowd1000}
 frames=${3:-3}
 size=${4:-}
+dump=$build/bench/app/frame_dump
+[ -x "$dump" ] || { echo "callgrind-frame: no $dump (a build with benchmarks makes it)" >&2; exit 1; }
+# The scene table's names, as the program lists them: two-space indented, one a line.
+scenes=$("$dump" --help 2>&1 | sed -n 's/^  \([a-z0-9-]*\) .*/\1/p' || true)
+grep -qxF -- "$scene" <<<"$scenes" || { echo "callgrind-frame: no scene $scene (scenes: $(tr '\n' ' ' <<<"$scenes"))" >&2; exit 1; }
 out=$(mktemp /tmp/velmora-callgrind.XXXXXX)
 log=$(mktemp /tmp/velmora-callgrind-log.XXXXXX)
 trap 'rm -f "$out" "$out".* "$out"-* "$log"' EXIT
@@ -27,7 +34,7 @@ trap 'rm -f "$out" "$out".* "$out"-* "$log"' EXIT
 # fill on the main thread as well.
 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
   --callgrind-out-file="$out" --log-file="$log" \
-  "$build/bench/app/frame_dump" --frames="$frames" --scene="$scene" $size >&2
+  "$dump" --frames="$frames" --scene="$scene" ${size:+"$size"} >&2
 total=0
 each=
 for ((i = 1; i <= frames; i++)); do

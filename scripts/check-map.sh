@@ -9,9 +9,10 @@
 # the build writes (`build/...`) are skipped.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-MAP=${1:-$ROOT/docs/ARCHITECTURE.md}
-cd "$ROOT"
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+MAP=${1:-$VELMORA_ROOT/docs/ARCHITECTURE.md}
+cd "$VELMORA_ROOT"
 
 # Where names are looked for: the code and its build files, never the prose that names them.
 mapfile -t files < <(find app scene game engine platform tools tests bench fuzz cmake scripts dist \
@@ -50,7 +51,7 @@ while IFS= read -r token; do
 done < <(grep -oE '`[^`]+`' "$MAP" | tr -d '`' | sort -u)
 
 if [ "$missing" -gt 0 ]; then
-  echo "docs map: $missing stale name(s) in ${MAP#"$ROOT"/}"
+  echo "docs map: $missing stale name(s) in ${MAP#"$VELMORA_ROOT"/}"
   exit 1
 fi
-echo "docs map: every path and name in ${MAP#"$ROOT"/} exists"
+echo "docs map: every path and name in ${MAP#"$VELMORA_ROOT"/} exists"

@@ -6,21 +6,22 @@
 # the message when its data folder is gone, and the desktop entry, metainfo, manual page and
 # package through desktop-file-validate, appstreamcli, man --warnings and lintian (no errors).
 set -euo pipefail
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$ROOT/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$VELMORA_ROOT/scripts/lib/xvfb.sh"
 
 # Inside the X server: start the game from an unrelated folder and read its window's
 # properties, then close it as a window manager would.
-if [ "${1:-}" = "--inside" ]; then
-  exe=$2 folder=$3 xclose=$4 out=$5
-  velmora_start_game "$exe" "$folder" || exit 1
-  xprop -id "$wid" WM_CLASS _NET_WM_ICON >"$out"
+# shellcheck disable=SC2317 # (called by name, in the X server)
+window_properties() {
+  velmora_start_game 20 "$elsewhere" "$exe" || return 1
+  xprop -id "$wid" WM_CLASS _NET_WM_ICON >"$work/props.txt"
   "$xclose" "$wid"
   wait "$pid"
-  exit
-fi
+}
 
-cd "$ROOT"
+cd "$VELMORA_ROOT"
 BUILD_DIR=$(realpath "${BUILD_DIR:-build}")
 fail() {
   echo "check-package: $*" >&2
@@ -133,7 +134,7 @@ xclose=$BUILD_DIR/tests/app/velmora-xclose
 bash tests/app/real_window_test.sh "$exe" "$elsewhere" "$xclose"
 # Its window carries the icon (found beside the installed data) and the class the desktop entry
 # names.
-velmora_xvfb bash "$ROOT/scripts/check-package.sh" --inside "$exe" "$elsewhere" "$xclose" "$work/props.txt" ||
+velmora_in_xvfb exe="$exe" elsewhere="$elsewhere" xclose="$xclose" work="$work" window_properties ||
   fail "the second start did not end with status 0"
 grep -q 'Icon (64 x 64)' "$work/props.txt" || fail "the window has no 64-pixel icon"
 class=$(sed -n 's/^StartupWMClass=//p' "$desktop")

@@ -16,5 +16,6 @@ PACKAGES=(
   pulseaudio pulseaudio-utils
 )
 
+# shellcheck source=scripts/lib/packages.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/packages.sh"
 velmora_install_packages "${PACKAGES[@]}"

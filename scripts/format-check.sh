@@ -4,7 +4,9 @@
 # constructs differently). Fails too when that version is missing.
 # Run scripts/format-check.sh --fix to format them in place.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+cd "$VELMORA_ROOT"
 CLANG_FORMAT=$(grep -o 'clang-format-[0-9][0-9]*' scripts/deps.sh | sed -n 1p)
 [ -n "$CLANG_FORMAT" ] || { echo "format-check: scripts/deps.sh names no clang-format-N package" >&2; exit 1; }
 command -v "$CLANG_FORMAT" >/dev/null ||

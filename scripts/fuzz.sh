@@ -17,9 +17,9 @@
 # is left in build-fuzz/artifacts.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$ROOT/scripts/lib/build.sh"
-BUILD=${VELMORA_FUZZ_BUILD:-$ROOT/build-fuzz}
+# shellcheck source=scripts/lib/build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+BUILD=${VELMORA_FUZZ_BUILD:-$VELMORA_ROOT/build-fuzz}
 
 usage() { echo "usage: $0 SECONDS [TARGET...] | --replay [TARGET...]" >&2; exit 2; }
 [[ $# -ge 1 ]] || usage
@@ -56,7 +56,7 @@ if ! velmora_build "$BUILD" --target "${TARGETS[@]}" >"$BUILD/logs/build.log" 2>
   exit 1
 fi
 
-ASSETS=${VELMORA_ASSET_DIR:-$ROOT/build/assets}
+ASSETS=${VELMORA_ASSET_DIR:-$VELMORA_ROOT/build/assets}
 if [[ ! -f $ASSETS/data/StarNames.txt ]]; then
   ASSETS=$BUILD/assets
   if [[ ! -f $ASSETS/data/StarNames.txt ]]; then
@@ -73,7 +73,7 @@ for t in "${TARGETS[@]}"; do
   rm -rf "$seed_dir"; mkdir -p "$seed_dir" "$BUILD/corpus/$t"
   # Each seed folder and asset pattern the target declares must give files: one that gives none
   # stops the run, naming it.
-  seeds=("$ROOT/fuzz/seeds/${SEED_DIR[$t]}"/*)
+  seeds=("$VELMORA_ROOT/fuzz/seeds/${SEED_DIR[$t]}"/*)
   [[ -f ${seeds[0]} ]] || { echo "fuzz: $t: no seed in fuzz/seeds/${SEED_DIR[$t]}" >&2; exit 1; }
   cp "${seeds[@]}" "$seed_dir"/
   read -ra patterns <<<"${ASSET_PATTERNS[$t]}"
@@ -85,7 +85,7 @@ for t in "${TARGETS[@]}"; do
     [[ ${#files[@]} -gt 0 ]] || { echo "fuzz: $t: the asset pattern $pattern matches no file in $ASSETS" >&2; exit 1; }
     cp "${files[@]}" "$seed_dir"/
   done
-  if [[ -d $ROOT/fuzz/corpus/$t ]]; then cp "$ROOT/fuzz/corpus/$t"/* "$seed_dir"/; fi
+  if [[ -d $VELMORA_ROOT/fuzz/corpus/$t ]]; then cp "$VELMORA_ROOT/fuzz/corpus/$t"/* "$seed_dir"/; fi
   bin=$BUILD/fuzz/$t
   log=$BUILD/logs/$t.log
   common=(-artifact_prefix="$BUILD/artifacts/$t-" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1)

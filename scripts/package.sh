@@ -3,8 +3,9 @@
 # built here first when needed) and prints its path: build/package/velmora_<version>_<arch>.deb.
 # BUILD_DIR and JOBS as in scripts/lib/build.sh.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/lib/build.sh
+# shellcheck source=scripts/lib/build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+cd "$VELMORA_ROOT"
 bash scripts/deps.sh
 [ -f "$BUILD_DIR/CMakeCache.txt" ] || velmora_configure "$BUILD_DIR" >&2
 # CPack builds the whole project before it installs, one job at a time; building it here first

@@ -4,14 +4,11 @@
 # on; scripts/lsan.supp silences leaks inside the system's GL drivers and fontconfig, which we
 # cannot free. A leak of a GL driver that SDL has already unloaded shows only an unknown module
 # and cannot be suppressed (full unwinding would reach SDL, but deadlocks the app tests).
-set -euo pipefail
-
 # JOBS as in scripts/lib/build.sh.
 set -euo pipefail
-
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$ROOT/scripts/lib/build.sh"
-BUILD=${VELMORA_ASAN_BUILD:-$ROOT/build-asan}
+# shellcheck source=scripts/lib/build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+BUILD=${VELMORA_ASAN_BUILD:-$VELMORA_ROOT/build-asan}
 
 start=$(date +%s)
 # -O1 with line tables only (-g1): the level the sanitizers are made for, reports that name the
@@ -26,7 +23,7 @@ BUILD_TYPE=RelWithDebInfo velmora_configure "$BUILD" -DVELMORA_SANITIZE=ON -DVEL
 # exit). Without it, dynamic TLS is no root for the leak checker: it can only report more, never
 # hide a leak.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$VELMORA_ROOT/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The build also runs the asset generator and velmora-check under the sanitizers.
 velmora_build "$BUILD"

@@ -5,13 +5,16 @@
 #   defaults: 600 s, build/app/velmora, build/assets. SOAK_SEED fixes the random input.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$ROOT/scripts/lib/xvfb.sh"
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$VELMORA_ROOT/scripts/lib/xvfb.sh"
 
-if [ "${1:-}" = "--inside" ]; then
-  seconds=$2 exe=$3 assets=$4 xclose=$5
+# Inside the X server: the game played, then closed.
+# shellcheck disable=SC2317 # (called by name, in the X server)
+soak() {
   RANDOM=${SOAK_SEED:-$$}
-  velmora_start_game "$exe" "$assets" 30 || { echo "soak: no game window"; exit 1; }
+  velmora_start_game 30 "$assets" "$exe" || { echo "soak: no game window"; exit 1; }
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH, HEIGHT
   rss() { awk '/^VmRSS/ { print $2 }' "/proc/$pid/status"; }
   echo "soak: window $wid ${WIDTH}x${HEIGHT}, game pid $pid, start RSS $(rss) kB"
@@ -52,11 +55,11 @@ if [ "${1:-}" = "--inside" ]; then
   wait "$pid" || status=$?
   echo "soak: the game exited with status $status"
   exit "$status"
-fi
+}
 
 seconds=${1:-600}
-exe=$(realpath "${2:-$ROOT/build/app/velmora}")
-assets=$(realpath "${3:-$ROOT/build/assets}")
+exe=$(realpath "${2:-$VELMORA_ROOT/build/app/velmora}")
+assets=$(realpath "${3:-$VELMORA_ROOT/build/assets}")
 [ -x "$exe" ] || { echo "soak: no game executable at $exe" >&2; exit 2; }
 [ -f "$assets/data/StarNames.txt" ] || { echo "soak: no assets in $assets" >&2; exit 2; }
 # The closer is the real-window test's helper from the same build, else compiled here; the soak
@@ -66,7 +69,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if [ ! -x "$xclose" ]; then
   xclose=$work/velmora-xclose
-  c++ -O1 -o "$xclose" "$ROOT/tests/app/linux/XClose.cpp" -lX11 ||
+  c++ -O1 -o "$xclose" "$VELMORA_ROOT/tests/app/linux/XClose.cpp" -lX11 ||
     { echo "soak: cannot compile the window closer tests/app/linux/XClose.cpp (needs libx11-dev)" >&2; exit 2; }
 fi
-velmora_xvfb bash "$ROOT/scripts/soak-game.sh" --inside "$seconds" "$exe" "$assets" "$xclose"
+velmora_in_xvfb seconds="$seconds" exe="$exe" assets="$assets" xclose="$xclose" soak

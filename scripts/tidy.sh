@@ -5,16 +5,16 @@
 # generates, no system or third-party header. Every finding is an error (WarningsAsErrors), and
 # so is every warning that clang's own frontend gives on these files with the build's -W flags
 # (clang-diagnostic-*): this pass is also the tree's clang -Werror build.
-# JOBS=N runs N clang-tidy processes at once (default 2). Exits non-zero on any finding and
+# JOBS=N runs N clang-tidy processes at once (as in scripts/lib/common.sh). Exits non-zero on any finding and
 # prints them; the full output is left in BUILD/tidy.log.
 # A cross build (a toolchain file: the Windows build, cmake/mingw-w64-x86_64.cmake) is checked for
 # the files of its system folders (VELMORA_SYSTEM_FOLDERS in its CMakeCache.txt; the machine's own
 # build checks the rest), by clang for the same target with its compiler's C++ headers.
 set -euo pipefail
 
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-BUILD=$(cd "${1:-$ROOT/build}" && pwd)
-JOBS=${JOBS:-2}
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+BUILD=$(cd "${1:-$VELMORA_ROOT/build}" && pwd)
 TIDY=clang-tidy-14
 DB=$BUILD/compile_commands.json
 
@@ -24,7 +24,7 @@ command -v "$TIDY" >/dev/null || { echo "tidy: $TIDY is missing (scripts/deps.sh
 # Our folders, anchored at this checkout (.clang-tidy's HeaderFilterRegex names them wherever
 # they are, for editors; a checkout below a folder of such a name must report nothing else).
 folders='(app|scene|game|engine|platform|tools|tests|bench|fuzz)'
-root_re=$(printf '%s' "$ROOT" | sed 's/[][\.*^$+?(){}|]/\\&/g')
+root_re=$(printf '%s' "$VELMORA_ROOT" | sed 's/[][\.*^$+?(){}|]/\\&/g')
 header_filter="^$root_re/$folders/"
 
 # Our sources as the build lists them: below one of our folders and not inside the build folder

@@ -4,8 +4,9 @@
 # <build>/test-pictures, never into the source tree) and copies what they wrote into docs/dev.
 # BUILD_DIR and JOBS as in scripts/lib/build.sh.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/lib/build.sh
+# shellcheck source=scripts/lib/build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+cd "$VELMORA_ROOT"
 [ -f "$BUILD_DIR/CMakeCache.txt" ] || velmora_configure "$BUILD_DIR"
 velmora_build "$BUILD_DIR"
 pictures=$BUILD_DIR/test-pictures

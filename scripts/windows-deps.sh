@@ -10,15 +10,16 @@
 # from, so a run with a complete prefix does nothing.
 #   scripts/windows-deps.sh --packages   installs the Debian packages only
 set -euo pipefail
-ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-source "$ROOT/scripts/lib/packages.sh"
-JOBS=${JOBS:-$(nproc)}
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
+# shellcheck source=scripts/lib/packages.sh
+source "$VELMORA_ROOT/scripts/lib/packages.sh"
 WINDOWS_BUILD_DIR=${WINDOWS_BUILD_DIR:-build-windows}
 mkdir -p "$WINDOWS_BUILD_DIR"
 DEPS=$(realpath "$WINDOWS_BUILD_DIR")/deps
 PREFIX=$DEPS/prefix
 TRIPLE=x86_64-w64-mingw32
-TOOLCHAIN=$ROOT/cmake/mingw-w64-x86_64.cmake
+TOOLCHAIN=$VELMORA_ROOT/cmake/mingw-w64-x86_64.cmake
 
 velmora_install_packages \
   gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev \

@@ -7,8 +7,9 @@
 # Prints the two paths. Arguments go to CMake's configure line; JOBS as in scripts/lib/build.sh.
 # scripts/check-windows.sh runs the tests under Wine and checks the packages.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/lib/build.sh
+# shellcheck source=scripts/lib/build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+cd "$VELMORA_ROOT"
 WINDOWS_BUILD_DIR=${WINDOWS_BUILD_DIR:-build-windows}
 export WINDOWS_BUILD_DIR
 bash scripts/windows-deps.sh >&2

@@ -1,13 +1,12 @@
 # shellcheck shell=bash
-# Sourced by the scripts that configure and build Velmora: the one configure line and the one
-# number of parallel jobs.
+# Sourced by the scripts that configure and build Velmora: the one configure line.
 #   BUILD_DIR   the build folder (default build/, relative to the working folder)
 #   BUILD_TYPE  CMake's build type (default Release)
-#   JOBS        parallel compile and test jobs (default: every core)
+#   JOBS        parallel compile and test jobs (common.sh, sourced here: default every core)
 #   VELMORA_WERROR  ON builds with warnings as errors (CI sets it); unset leaves the build's setting
-VELMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BUILD_DIR=${BUILD_DIR:-build}
-JOBS=${JOBS:-$(nproc)}
 
 # velmora_configure DIR [CMAKE OPTION...]: configures the source tree into DIR.
 velmora_configure() {

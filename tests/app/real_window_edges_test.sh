@@ -11,8 +11,9 @@ source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
 # shellcheck source=tests/support/scratch_folder.sh
 source "$(dirname "$(realpath "$0")")/../support/scratch_folder.sh"
 
-if [ "${1:-}" = "--inside" ]; then
-  exe=$2 assets=$3 work=$4 xclose=$5 xcover=$6
+# Inside the X server: the game's ends, each as a run of its own.
+# shellcheck disable=SC2317 # (called by name, in the X server)
+play_edges() {
   # Job control: a background job of a script would otherwise start with SIGINT ignored.
   set -m
   broken=$work/broken
@@ -31,10 +32,9 @@ if [ "${1:-}" = "--inside" ]; then
   limit=10000
   # Top-level windows named Velmora: the game's has a class, its message box has none (and
   # a UTF-8 name that xdotool does not see).
-  windows() { xwininfo -root -children 2>/dev/null | awk -v m="$1" 'index($0, m) { print $1 }'; }
-  visible() { windows '"Velmora":' | sed -n 1p; }
-  box_window() { windows '"Velmora": ()' | sed -n 1p; }
-  game_window() { windows '"Velmora": ("velmora"' | sed -n 1p; }
+  visible() { velmora_top_windows '"Velmora":' | sed -n 1p; }
+  box_window() { velmora_top_windows '"Velmora": ()' | sed -n 1p; }
+  game_window() { velmora_top_windows '"Velmora": ("velmora"' | sed -n 1p; }
   # A process that is gone, or a zombie waiting for a parent that does not reap.
   gone() { local s; s=$(ps -o stat= -p "$1" 2>/dev/null || true); [ -z "$s" ] || [ "${s:0:1}" = Z ]; }
   # Waits for the game (pid) to end and sets status; a game still there after the limit is
@@ -59,7 +59,7 @@ if [ "${1:-}" = "--inside" ]; then
   launch() {
     local try
     for try in 1 2 3; do
-      velmora_spawn "$exe" "$1" 2>"$work/stderr"
+      velmora_spawn "$1" "$exe" 2>"$work/stderr"
       for _ in $(seq 300); do
         win=$("$2")
         [ -n "$win" ] && return 0
@@ -129,8 +129,7 @@ if [ "${1:-}" = "--inside" ]; then
     # The window is shown at once; the game is in play once frames (the logo) appear in it.
     for _ in $(seq 120); do
       import -window "$win" "$work/probe.png" 2>/dev/null &&
-        awk -v m="$(convert "$work/probe.png" -colorspace Gray -format '%[fx:mean]' info:)" \
-          'BEGIN { exit !(m > 0.005) }' && break
+        velmora_above "$(velmora_mean "$work/probe.png")" 0.005 && break
       sleep 0.5
     done
     sleep 0.5
@@ -142,15 +141,14 @@ if [ "${1:-}" = "--inside" ]; then
     [ "$status" -eq 0 ] || fail "status $status after a game that ran"
     [ "$elapsed" -lt "$limit" ] || fail "SIG$sig took ${elapsed} ms"
   done
-  exit 0
-fi
+}
 
 exe=$(realpath "$1")
 assets=$(realpath "$2")
 xclose=$(realpath "$3")
 xcover=$(realpath "$4")
 velmora_scratch_folder real-window-edges
-velmora_xvfb bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose" "$xcover"
+velmora_in_xvfb exe="$exe" assets="$assets" work="$work" xclose="$xclose" xcover="$xcover" play_edges
 
 # Brightest value of a shot (0 = all black), and its size.
 brightest() { convert "$1" -colorspace Gray -format '%[fx:maxima]' info:; }

@@ -8,14 +8,11 @@ source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
 # shellcheck source=tests/support/scratch_folder.sh
 source "$(dirname "$(realpath "$0")")/../support/scratch_folder.sh"
 
-mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
-# Normalised RMS difference of two shots (compare exits 1 when they differ; that is fine).
-diff_of() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
-
-# Inside the X server: start the game, drive it, close it.
-if [ "${1:-}" = "--inside" ]; then
-  exe=$2 assets=$3 work=$4 xclose=$5
-  velmora_start_game "$exe" "$assets" || exit 1
+# Inside the X server: start the game, drive it, close it. (The shots' checks are called by
+# name.)
+# shellcheck disable=SC2317
+drive_game() {
+  velmora_start_game 20 "$assets" "$exe" || return 1
   # shoot NAME TEST: screenshots NAME until TEST NAME holds, for up to 20 s on a busy machine
   # (the last shot stays for the checks outside).
   shoot() {
@@ -25,8 +22,8 @@ if [ "${1:-}" = "--inside" ]; then
       sleep 0.5
     done
   }
-  drawn() { [ "$(mean "$work/$1.png" | awk '{ print ($1 > 0.003) }')" = 1 ]; }
-  changed_from() { [ "$(diff_of "$work/$1.png" "$work/$2.png" | awk -v t="$3" '{ print ($1 > t) }')" = 1 ]; }
+  drawn() { velmora_drawn "$work/$1.png"; }
+  changed_from() { velmora_above "$(velmora_difference "$work/$1.png" "$work/$2.png")" "$3"; }
   map_open() { changed_from game "$1" 0.01; }
   view_switched() { changed_from map "$1" 0.005; }
   # Past the logo: the game view.
@@ -46,23 +43,22 @@ if [ "${1:-}" = "--inside" ]; then
   wait "$pid" || status=$?
   elapsed=$(( ($(date +%s%N) - start) / 1000000 ))
   echo "exit status $status after ${elapsed} ms"
-  [ "$status" -eq 0 ] || exit 1
-  [ "$elapsed" -lt 5000 ] || { echo "too slow to close"; exit 1; }
-  exit 0
-fi
+  [ "$status" -eq 0 ] || return 1
+  [ "$elapsed" -lt 5000 ] || { echo "too slow to close"; return 1; }
+}
 
 exe=$(realpath "$1")
 assets=$(realpath "$2")
 xclose=$(realpath "$3")
 velmora_scratch_folder real-window
-velmora_xvfb bash "$(realpath "$0")" --inside "$exe" "$assets" "$work" "$xclose"
+velmora_in_xvfb exe="$exe" assets="$assets" work="$work" xclose="$xclose" drive_game
 
-game=$(mean "$work/game.png")
-to_map=$(diff_of "$work/game.png" "$work/map.png")
-click=$(diff_of "$work/map.png" "$work/map2.png")
+game=$(velmora_mean "$work/game.png")
+to_map=$(velmora_difference "$work/game.png" "$work/map.png")
+click=$(velmora_difference "$work/map.png" "$work/map2.png")
 echo "mean brightness of the game view $game; change on M $to_map; change on the right click $click"
 # Frames were drawn (not a black window), M opened the map, the click switched its view.
-awk -v g="$game" 'BEGIN { exit !(g > 0.003) }' || { echo "no frames drawn"; exit 1; }
-awk -v d="$to_map" 'BEGIN { exit !(d > 0.01) }' || { echo "M did not open the map"; exit 1; }
-awk -v d="$click" 'BEGIN { exit !(d > 0.005) }' || { echo "the click changed nothing"; exit 1; }
+velmora_above "$game" 0.003 || { echo "no frames drawn"; exit 1; }
+velmora_above "$to_map" 0.01 || { echo "M did not open the map"; exit 1; }
+velmora_above "$click" 0.005 || { echo "the click changed nothing"; exit 1; }
 echo "real window test passed"

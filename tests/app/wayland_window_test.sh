@@ -11,12 +11,15 @@
 # installs it there).
 set -euo pipefail
 
-mean() { convert "$1" -colorspace Gray -format '%[fx:mean]' info:; }
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
 # The share of pixels lighter than 70 % grey: letters on the error page.
 light() { convert "$1" -colorspace Gray -threshold 70% -format '%[fx:mean]' info:; }
 
-if [ "${1:-}" = "--inside" ]; then
-  exe=$2 assets=$3 work=$4
+# Inside the X server: Weston, and the game as its client. (The shots' checks are called by
+# name.)
+# shellcheck disable=SC2317
+under_weston() {
   export XDG_RUNTIME_DIR=$work/runtime
   sock=velmora-test
   weston --backend=x11-backend.so --socket="$sock" --use-pixman --shell=kiosk-shell.so --width=800 \
@@ -31,18 +34,18 @@ if [ "${1:-}" = "--inside" ]; then
     for _ in $(seq 60); do
       rm -f "$work"/shots/*.png
       (cd "$work/shots" && WAYLAND_DISPLAY=$sock timeout 10 weston-screenshooter) >/dev/null 2>&1 || true
-      shot=$(ls "$work"/shots/*.png 2>/dev/null | sed -n 1p)
-      if [ -n "$shot" ]; then
-        mv "$shot" "$work/$1.png"
+      shots=("$work"/shots/*.png)
+      if [ -f "${shots[0]}" ]; then
+        mv "${shots[0]}" "$work/$1.png"
         "$2" "$1" && return 0
       fi
       sleep 0.5
     done
     return 1
   }
-  drawn() { awk -v m="$(mean "$work/$1.png")" 'BEGIN { exit !(m > 0.003) }'; }
+  drawn() { velmora_drawn "$work/$1.png"; }
   error_page() {
-    awk -v m="$(mean "$work/$1.png")" -v l="$(light "$work/$1.png")" 'BEGIN { exit !(m > 0.1 && l > 0.0005) }'
+    awk -v m="$(velmora_mean "$work/$1.png")" -v l="$(light "$work/$1.png")" 'BEGIN { exit !(m > 0.1 && l > 0.0005) }'
   }
   # run NAME DIR [PATH]: the game from DIR as a Wayland client only.
   run() {
@@ -74,8 +77,7 @@ if [ "${1:-}" = "--inside" ]; then
   shoot error error_page || { echo "the error text is not in the window"; cat "$work/broken.out"; exit 1; }
   grep -q 'textures/star.png' "$work/broken.out" || { echo "the error text is not on stderr"; exit 1; }
   stop broken 1
-  exit 0
-fi
+}
 
 exe=$(realpath "$1")
 assets=$(realpath "$2")
@@ -92,8 +94,6 @@ rm -rf "$work"
 mkdir -p "$work/runtime" "$work/shots"
 chmod 700 "$work/runtime"
 work=$(realpath "$work")
-# shellcheck source=scripts/lib/xvfb.sh
-source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
-VELMORA_SCREEN=1024x768x24 velmora_xvfb bash "$(realpath "$0")" --inside "$exe" "$assets" "$work"
-echo "frame: mean $(mean "$work/frame.png"); error page: mean $(mean "$work/error.png"), letters $(light "$work/error.png")"
+VELMORA_SCREEN=1024x768x24 velmora_in_xvfb exe="$exe" assets="$assets" work="$work" under_weston
+echo "frame: mean $(velmora_mean "$work/frame.png"); error page: mean $(velmora_mean "$work/error.png"), letters $(light "$work/error.png")"
 echo "wayland window test passed"

@@ -8,7 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// The program's first act, when VELMORA_TEST_STARTED names a file: it creates it empty. From it
+// the Windows build's runner (scripts/lib/wine-run.sh) tells a program that Wine never started
+// from a test that ran.
+void MarkStarted() {
+    const char* path = std::getenv("VELMORA_TEST_STARTED");
+    if (path == nullptr) return;
+    if (std::FILE* mark = std::fopen(path, "w")) (void)std::fclose(mark);
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    MarkStarted();
     UseTestDrivers(VELMORA_BUILD_DIR);
 #ifndef VELMORA_TEST_HEADLESS
     KeepSystemLibrariesForLeakCheck();
