@@ -6,7 +6,8 @@
 # program that crashes ends with its status, as it would on Linux.
 # A test program (one given a --gtest_ option) whose start Wine did not carry through to its
 # main is started again, up to three times in all, and says so on its standard error; a test
-# that reached its main keeps its status, whatever it is.
+# that reached its main keeps its status, whatever it is, but status 0 only counts from a
+# program that finished its tests.
 set -euo pipefail
 prefix=$1
 shift
@@ -83,6 +84,12 @@ for try in 1 2 3; do
     "starting it again (try $((try + 1)) of 3)" >&2
   ready_server
 done
+# A program that ended with status 0 before its tests were done (Wine ends every program of a
+# server that goes away that way, without a word) has not passed.
+if [ "$status" -eq 0 ] && [ "$(cat "$started" 2>/dev/null || true)" != finished ]; then
+  echo "wine-run: $(basename "$1") ended with status 0 before its tests were done (Wine ended it)" >&2
+  exit 1
+fi
 if [ "$status" -gt 128 ]; then
   # Ended by a signal: this script ends by the same one, as the program would have ended CTest's
   # child had it not been started from here.

@@ -12,22 +12,29 @@
 #include <cstdlib>
 
 namespace {
-// The program's first act, when VELMORA_TEST_STARTED names a file: it creates it empty. From it
-// the Windows build's runner (scripts/lib/wine-run.sh) tells a program that Wine never started
-// from a test that ran.
-void MarkStarted() {
+// When VELMORA_TEST_STARTED names a file, the program creates it empty as its first act and
+// writes "finished" into it once its tests have run. From it the Windows build's runner
+// (scripts/lib/wine-run.sh) tells a program that Wine never started from a test that ran, and
+// a program that Wine ended on the way (its server gone: status 0, no word) from one that
+// passed.
+void Mark(const char* text) {
     const char* path = std::getenv("VELMORA_TEST_STARTED");
     if (path == nullptr) return;
-    if (std::FILE* mark = std::fopen(path, "w")) (void)std::fclose(mark);
+    if (std::FILE* mark = std::fopen(path, "w")) {
+        (void)std::fputs(text, mark);
+        (void)std::fclose(mark);
+    }
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    MarkStarted();
+    Mark("");
     UseTestDrivers(VELMORA_BUILD_DIR);
 #ifndef VELMORA_TEST_HEADLESS
     KeepSystemLibrariesForLeakCheck();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    Mark("finished");
+    return status;
 }
