@@ -37,6 +37,8 @@ TForm1::TForm1(TWindowFlags extraFlags) : TSceneForm("Velmora", DesignWidth(), D
     OnMouseMove = [this](TShiftState s, int x, int y) { FormMouseMove(s, x, y); };
     OnMouseUp = [this](TMouseButton b, TShiftState s, int x, int y) { FormMouseUp(b, s, x, y); };
     OnMouseWheel = [this](TShiftState s, int d, int x, int y, bool& h) { FormMouseWheel(s, d, x, y, h); };
+    // A frame every 15 ms, and in each frame one tick of the game once the logo has faded
+    // (RenderFrame): the game's speeds are steps per tick, so this interval is how fast it plays.
     Timer1.Interval = 15;
     Timer1.OnTimer = [this] { Timer1Timer(); };
     // A message no box could show stays in the window, drawn again whenever it is exposed.

@@ -111,6 +111,9 @@ TVector2f TGame::StepShips() {
     if (UseSectorIndex && ShipTotal() >= SectorIndexMinShips) Index.Build();
     for (int p = 0; p < PlayerCount; ++p) {
         TPlayer& player = Players[p];
+        // Last to first: a ship a step destroys gives its place to its player's last ship
+        // (RemoveShip), so every place still to come holds a ship. The order is part of the
+        // game: the same seed repeats a run only in the same order.
         for (int i = player.ShipCount - 1; i >= 0; --i) {
             if (i >= PrefetchAhead) PrefetchShip<1>(player.Ships[i - PrefetchAhead].get());
             TShip& s = *player.Ships[i];
