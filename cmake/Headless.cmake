@@ -4,7 +4,7 @@
 # tests/game/links_headless.sh)...
 set(VELMORA_WINDOW_SIDE_TARGETS
     PkgConfig::SDL2 PkgConfig::FONTS PNG::PNG JPEG::JPEG qx_graph qx_gl qx_extra_gl
-    velmora_platform_window velmora_platform_canvas velmora_platform_audio velmora_platform)
+    velmora_platform_window velmora_platform_canvas velmora_platform_audio)
 # ...and the libraries that side opens at run time instead of linking them: the system's
 # settings name them (VELMORA_WINDOW_SIDE_LOADED), with how the check sees the others:
 #   VELMORA_LIBRARY_FILE_REGEX  a regular expression on a file an imported target links, whose
