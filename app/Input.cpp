@@ -6,12 +6,17 @@
 #include "game/GameUnit.h"
 
 void TForm1::FormKeyDown(uint16_t& key, TShiftState) {
+    PauseKeyDown(key);
     if (key < 256) Keys[key] = true;
     if (key == KeyM) ToggleMap();
 }
 
 void TForm1::FormKeyUp(uint16_t& key, TShiftState) {
     if (key < 256) Keys[key] = false;
+}
+
+void TForm1::PauseKeyDown(uint16_t key) {
+    if ((key == KeyP || key == KeyPause) && !Keys[key]) TogglePause();
 }
 
 void TForm1::ToggleMap() {

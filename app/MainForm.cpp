@@ -104,17 +104,36 @@ void TForm1::FormPaint() {
 }
 
 void TForm1::Timer1Timer() {
-    if (RenderFrame()) Engine->Flip();
+    if (Minimised())
+        UnseenFrame();
+    else if (RenderFrame())
+        Engine->Flip();
 }
 
-bool TForm1::RenderFrame() {
+bool TForm1::StartFrame() {
     if (!Engine->CanRender()) {
         Timer1.SetEnabled(false);
         ShowMessage(Engine->GetErrorText());
         return false;
     }
     if (!Game) return false;
-    if (IntroTime > LogoTickStart) Game->Tick();
+    if (IntroTime > LogoTickStart && !Paused()) Game->Tick();
+    return true;
+}
+
+void TForm1::AdvanceLogo() {
+    if (IntroTime < LogoEnd && !Paused()) IntroTime += LogoStep;
+}
+
+void TForm1::UnseenFrame() {
+    if (!StartFrame()) return;
+    FadeButtons();
+    AdvanceParticles();
+    AdvanceLogo();
+}
+
+bool TForm1::RenderFrame() {
+    if (!StartFrame()) return false;
     FadeButtons();
     DrawScene();
     Engine->Enable2D(true);
@@ -124,10 +143,18 @@ bool TForm1::RenderFrame() {
     if (PlayerShip) DrawOverlayText(Nearest);
     Engine->Disable2D();
     if (IntroTime < LogoEnd) {
-        IntroTime += LogoStep;
+        AdvanceLogo();
         DrawLogo();
     }
+    if (Paused()) DrawPaused();
     return true;
+}
+
+void TForm1::TogglePause() {
+    if (Paused())
+        GameClock.Resume();
+    else
+        GameClock.Pause();
 }
 
 void TForm1::FormClose(TCloseAction&) {

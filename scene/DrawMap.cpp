@@ -40,7 +40,7 @@ void TSceneForm::DrawGalaxyOverview() {
     Textures->SetTexByName("focus2", false);
     if (HoverKind == HoverOnSystem) {
         Engine->SetColor(0.0f, 1.0f, 1.0f, 0.3f);
-        const float t = Engine->GetCycle(360, 0.05f);
+        const float t = GameClock.Cycle(360, 0.05f);
         const float ring = Overview.HoverRingCells;
         Engine->DrawRotate(0, MapSectorX, MapSectorY, t, 0.5f, 0.5f, ring, ring);
         Engine->DrawRotate(0, MapSectorX, MapSectorY, -2 * t, 0.5f, 0.5f, ring, ring);
@@ -48,10 +48,10 @@ void TSceneForm::DrawGalaxyOverview() {
     if (FocusTime < 1) {
         Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(std::sin(180 * FocusTime * DegToRad)));
         const float size = Overview.FocusRingCells * (1 - FocusTime);
-        Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f,
+        Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, GameClock.Cycle(360, 0.1f), 0.5f, 0.5f,
                            size, size);
         // state: the ring shrinks onto the camera's sector, and again while the flagship warps
-        FocusTime += 0.01f;
+        if (!GameClock.Paused()) FocusTime += 0.01f;
         if (PlayerShip && PlayerShip->WarpState > 0 && FocusTime >= 1) FocusTime = 0;
     }
     Textures->SetTexByName("star", false);
@@ -123,9 +123,9 @@ void TSceneForm::DrawSystemView() {
     }
     Textures->SetTexByName("focus2", false);
     Engine->SetColor(1.0f, 1.0f, 1.0f,
-                     0.7f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * DegToRad)));
-    Engine->DrawRotate(0, MapCursor.x, MapCursor.y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f,
-                       SystemView.Cursor, SystemView.Cursor);
+                     0.7f + 0.3f * static_cast<float>(std::sin(GameClock.Cycle(360, 0.1f) * DegToRad)));
+    Engine->DrawRotate(0, MapCursor.x, MapCursor.y, GameClock.Cycle(360, 0.1f), 0.5f, 0.5f, SystemView.Cursor,
+                       SystemView.Cursor);
 }
 
 // Scales the map to the sector's square; MapCursor := the local point under the mouse, kept
@@ -145,10 +145,10 @@ void TSceneForm::DrawFleetDestination(TSectorCoord shown) {
     if (human.DestSector.X <= -1 || !(human.DestSector == shown)) return;
     Textures->SetTexByName("warptarget", false);
     Engine->SetColor(0.4f, 0.2f, 1.0f, MarkerTime);
-    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, Engine->GetCycle(360, 0.01f), 0.5f, 0.5f,
+    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, GameClock.Cycle(360, 0.01f), 0.5f, 0.5f,
                        SystemView.DestOuterWidth, SystemView.DestOuterHeight);
     Engine->SetColor(0.2f, 0.3f, 1.0f, MarkerTime);
-    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -Engine->GetCycle(360, 0.027f), 0.5f, 0.5f,
+    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -GameClock.Cycle(360, 0.027f), 0.5f, 0.5f,
                        SystemView.DestInnerWidth, SystemView.DestInnerHeight);
 }
 
@@ -163,7 +163,7 @@ void TSceneForm::DrawShipCrosshairs(TSectorCoord shown) {
             const TShip& ship = *player.Ships[i];
             if (ship.Sector != shown) continue;
             const float a =
-                0.4f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.027f) * DegToRad));
+                0.4f + 0.3f * static_cast<float>(std::sin(GameClock.Cycle(360, 0.027f) * DegToRad));
             if (p == 0)
                 Engine->SetColor(0.0f, 1.0f, 0.0f, a);
             else

@@ -1,5 +1,5 @@
 // Hud.cpp -- the heads-up display: the command buttons (their layout and drawing), sector name,
-// planet information, target-lock notice, message log and the start-up logo.
+// planet information, target-lock notice, message log, the start-up logo and the pause notice.
 #include "scene/SceneForm.h"
 
 #include "engine/gl/qxGL.h"
@@ -57,7 +57,7 @@ void TSceneForm::DrawButtons() {
         PlayerShip && Game && Game->Players[0].DestSector.X > -1 && PlayerShip->WarpState == 0;
     Buttons[AttackButton].Enabled = PlayerShip && Game && !Game->Players[0].InCombat;
     GL.glPushMatrix();
-    const double p = Engine->GetCycle(360, 0.3f);
+    const double p = GameClock.Cycle(360, 0.3f);
     const float size = static_cast<float>(ButtonSize);
     for (const THudButton& b : Buttons) {
         if (!b.Visible) continue;
@@ -111,7 +111,7 @@ void TSceneForm::DrawOverlayText(const TPlanet* nearest) {
             font.Draw(unclaimed, 0, x, Overlay.OwnerY);
     }
     if (PlayerShip->Target) {
-        const double c = Engine->GetCycle(360, 0.1f);
+        const double c = GameClock.Cycle(360, 0.1f);
         Engine->SetColor(1.0f, 0.0f, 0.0f, 0.7f + 0.3f * static_cast<float>(std::sin(c * DegToRad)));
         font.DrawCScale("<TARGET LOCKED>", 0, W / 2, Overlay.TargetY, Overlay.TargetScale,
                         Overlay.TargetScale);
@@ -140,5 +140,22 @@ void TSceneForm::DrawLogo() {
     Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, W * (Logo.StreakGrowth * t + Logo.StreakWidth),
                        Logo.StreakHeight * W / (1 + t));
     Engine->RenderSettings->SetAddBlend(false);
+    Engine->Disable2D();
+}
+
+void TSceneForm::DrawPaused() {
+    if (Engine->FontCount == 0) return;
+    TQXFont& font = *Engine->Fonts[0];
+    if (font.LineHeight == 0) return;
+    static const std::string paused = "PAUSED";
+    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
+    const float scale = PausedText.Height * H / font.LineHeight;
+    const float shadow = PausedText.Shadow * scale;
+    Engine->Enable2D(true);
+    font.SetTexture();
+    Engine->SetColor(0.0f, 0.0f, 0.0f, PausedText.ShadowAlpha);
+    font.DrawCScale(paused, 0, W / 2 + shadow, H / 2 + shadow, scale, scale);
+    Engine->SetColor(1.0f, 1.0f, 1.0f);
+    font.DrawCScale(paused, 0, W / 2, H / 2, scale, scale);
     Engine->Disable2D();
 }

@@ -32,6 +32,15 @@ struct TLogoLayout {
 };
 inline constexpr TLogoLayout Logo{};
 
+// "PAUSED" in the middle of the window, in the overlay's font scaled to Height window heights;
+// its shadow Shadow of the font's pixels down and to the right.
+struct TPausedLayout {
+    float Height = 0.12f;
+    float Shadow = 1;
+    float ShadowAlpha = 0.7f;
+};
+inline constexpr TPausedLayout PausedText{};
+
 // The galaxy map. Both views fill the width and the top MapHeightShare of the window's height.
 inline constexpr float MapHeightShare = 0.8f;
 // The overview in grid cells: the grid starts TopCells below the top; a star is

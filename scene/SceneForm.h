@@ -7,6 +7,7 @@
 
 #include "game/Ship.h"
 #include "platform/window/Forms.h"
+#include "scene/GameClock.h"
 
 #include <array>
 #include <cstdint>
@@ -106,6 +107,11 @@ class TSceneForm : public TForm {
     float MarkerTime = 0;
     float FocusTime = 0;
     float IntroTime = 0;
+    // The clock every animation of the frame reads. While it is paused the picture stands
+    // still: the frame neither advances the particles nor emits trails, and the map's focus ring
+    // and the logo wait; only what answers the player's own input goes on (a button's hover glow
+    // fading, a new destination marker fading in), so that the map can be used.
+    TGameClock GameClock;
 
     // Loads the textures and models of scene/AssetFiles.h and the trail particle type. Failures only
     // show as the engine's error text; loading never stops early.
@@ -116,11 +122,16 @@ class TSceneForm : public TForm {
     // trails, particles and beams, and the map when it is open. Sets Nearest, MapCursor and
     // the map picking results.
     void DrawScene();
+    // The particles advance a frame, unless the game clock is paused: in every drawn frame, and
+    // in the frames that are not drawn (the window minimised), so that explosions still fade.
+    void AdvanceParticles();
     void FadeButtons();
     void DrawButtons();
     // nearest may be null.
     void DrawOverlayText(const TPlanet* nearest);
     void DrawLogo();
+    // "PAUSED" large in the middle of the window, over everything else.
+    void DrawPaused();
     // Frees the display lists in the order the window's close needs.
     void FreeDisplayLists();
 

@@ -189,6 +189,20 @@ bool THostWindow::HandleEvent(const SDL_Event& e) {
 
 bool THostWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
     if (e.windowID != WindowID()) return false;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        FMinimised = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        FMinimised = false;
+        break;
+    default:
+        break;
+    }
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
         int w = 0, h = 0;
         SDL_GetWindowSize(FHandle, &w, &h);
