@@ -30,6 +30,9 @@ class TForm1 : public TSceneForm {
     bool RenderFrame();
     // The window needs drawing (exposed or resized): cleared to black while no frames run.
     void FormPaint();
+    // The client size changed (fullscreen on or off): the buttons, once laid out, are laid out
+    // again for it. The scene, the map and the overlay read the size as they draw.
+    void FormResize();
     void FormClose(TCloseAction& action);
     void FormDestroy();
 
