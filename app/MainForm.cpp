@@ -31,6 +31,7 @@ TForm1::TForm1(TWindowFlags extraFlags) : TSceneForm("Velmora", DesignWidth(), D
     OnClose = [this](TCloseAction& a) { FormClose(a); };
     OnDestroy = [this] { FormDestroy(); };
     OnPaint = [this] { FormPaint(); };
+    OnResize = [this] { FormResize(); };
     OnKeyDown = [this](uint16_t& k, TShiftState s) { FormKeyDown(k, s); };
     OnKeyUp = [this](uint16_t& k, TShiftState s) { FormKeyUp(k, s); };
     OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { FormMouseDown(b, s, x, y); };
@@ -101,6 +102,10 @@ void TForm1::FormPaint() {
         return;
     if (!DrawErrorScreen(ClientWidth(), ClientHeight())) Engine->Clear(true, true);
     Engine->Control->SwapBuffers();
+}
+
+void TForm1::FormResize() {
+    if (ButtonSize > 0) SetupButtons();
 }
 
 void TForm1::Timer1Timer() {

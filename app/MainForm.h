@@ -42,6 +42,9 @@ class TForm1 : public TSceneForm {
     void TogglePause();
     // The window needs drawing (exposed or resized): cleared to black while no frames run.
     void FormPaint();
+    // The client size changed (fullscreen on or off): the buttons, once laid out, are laid out
+    // again for it. The scene, the map and the overlay read the size as they draw.
+    void FormResize();
     void FormClose(TCloseAction& action);
     void FormDestroy();
 
@@ -57,9 +60,6 @@ class TForm1 : public TSceneForm {
     // the engine cannot render).
     bool StartFrame();
     void AdvanceLogo();
-    // A press of P or Pause toggles the pause; the repeats of a held key (it is already down
-    // in Keys) do not.
-    void PauseKeyDown(uint16_t key);
     void ToggleMap();
     void SendFleet();
 };
