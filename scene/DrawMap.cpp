@@ -63,9 +63,25 @@ void TSceneForm::DrawGalaxyOverview() {
             const float r = Overview.StarHalfCells;
             Engine->RectT(x - r, y - r, x + r, y + r);
         }
+    DrawGalaxyNames(W, u);
+}
+
+// The names of the explored systems under their stars, the hovered one white, else by who holds
+// planets there. The model-view matrix is the overview's (grid cells, u pixels each).
+void TSceneForm::DrawGalaxyNames(float W, float u) {
     if (Engine->FontCount == 0) return;
-    TQXFont& font = *Engine->Fonts[0];
-    font.SetTexture();
+    constexpr int HalfGrid = GalaxyGrid / 2;
+    // The names are as large as NameScale makes them in grid cells at every client height.
+    // Above TextScaleFrom they come from a font made at that size and are placed on whole
+    // window pixels, so that they are sharp; below, font 0 is magnified.
+    const bool sharp = TextScale() > 1;
+    const TQXGL::TScaledFont font = sharp ? Engine->FontAtScale(0, Overview.NameScale * u)
+                                          : TQXGL::TScaledFont{Engine->Fonts[0].get(), Overview.NameScale};
+    font.Font->SetTexture();
+    if (sharp) {
+        GL.glPushMatrix();
+        GL.glLoadIdentity(); // window pixels, as Enable2D set them
+    }
     for (int y = 0; y < GalaxyGrid; ++y)
         for (int x = 0; x < GalaxyGrid; ++x) {
             const TSector& s = Game->Sectors[x][y];
@@ -78,9 +94,14 @@ void TSceneForm::DrawGalaxyOverview() {
                 Engine->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
             else
                 Engine->SetColor(1.0f, 1.0f, 1.0f, 0.4f);
-            font.DrawCScale(s.Name, 0, static_cast<float>(x), y + Overview.NameBelowCells, Overview.NameScale,
-                            Overview.NameScale);
+            if (sharp)
+                font.Draw(s.Name, W / 2 + static_cast<float>(x - HalfGrid) * u,
+                          (static_cast<float>(y + Overview.TopCells) + Overview.NameBelowCells) * u, true);
+            else
+                font.Font->DrawCScale(s.Name, 0, static_cast<float>(x), y + Overview.NameBelowCells,
+                                      Overview.NameScale, Overview.NameScale);
         }
+    if (sharp) GL.glPopMatrix();
 }
 
 // MapCursor := the map point under the mouse; when HoverKind is HoverNothing, the star system

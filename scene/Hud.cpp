@@ -85,42 +85,57 @@ void TSceneForm::DrawButtons() {
     GL.glPopMatrix();
 }
 
+float TSceneForm::TextScale() const {
+    const int H = ClientHeight();
+    return H > TextScaleFrom ? static_cast<float>(H) / TextScaleFrom : 1.0f;
+}
+
+void TSceneForm::DrawHudText(const std::string& text, float x, float y, float size, bool centred) {
+    const float s = TextScale();
+    if (s == 1) {
+        TQXGL::TScaledFont{Engine->Fonts[0].get(), size}.Draw(text, x, y, centred);
+        return;
+    }
+    const TQXGL::TScaledFont font = Engine->FontAtScale(0, size * s);
+    font.Font->SetTexture();
+    font.Draw(text, x, y, centred);
+}
+
 void TSceneForm::DrawOverlayText(const TPlanet* nearest) {
     if (!Game || !PlayerShip || Engine->FontCount == 0) return;
-    TQXFont& font = *Engine->Fonts[0];
     const float W = static_cast<float>(ClientWidth());
+    const float s = TextScale(); // the placements grow with the text
     const TSector& sector = Game->Sectors[PlayerShip->Sector.X][PlayerShip->Sector.Y];
-    font.DrawScale(sector.Name, 0, W - Overlay.NameInset, Overlay.NameY, Overlay.NameScale,
-                   Overlay.NameScale);
+    DrawHudText(sector.Name, W - Overlay.NameInset * s, Overlay.NameY * s, Overlay.NameScale);
     if (nearest) {
         // The texts live from frame to frame: drawing the panel takes nothing from the heap.
         static const std::string info = "Planet information:", you = "Owner: You",
                                  unclaimed = "Owner: <unclaimed>";
-        const float x = W - Overlay.LineInset;
-        font.Draw(info, 0, W - Overlay.NameInset, Overlay.TitleY);
-        font.Draw(PlanetKinds[nearest->PlanetType % PlanetTypeCount].Name, 0, x, Overlay.TypeY);
-        font.Draw(Format(HudText, "Size: %.2f", nearest->Size), 0, x, Overlay.SizeY);
-        font.Draw(
-            Format(HudText, "Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), 0,
-            x, Overlay.PopulationY);
+        const float x = W - Overlay.LineInset * s;
+        DrawHudText(info, W - Overlay.NameInset * s, Overlay.TitleY * s, 1);
+        DrawHudText(PlanetKinds[nearest->PlanetType % PlanetTypeCount].Name, x, Overlay.TypeY * s, 1);
+        DrawHudText(Format(HudText, "Size: %.2f", nearest->Size), x, Overlay.SizeY * s, 1);
+        DrawHudText(
+            Format(HudText, "Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), x,
+            Overlay.PopulationY * s, 1);
         if (nearest->Owner == 0)
-            font.Draw(you, 0, x, Overlay.OwnerY);
+            DrawHudText(you, x, Overlay.OwnerY * s, 1);
         else if (nearest->Owner >= 1 && nearest->Owner < PlayerCount)
-            font.Draw(Format(HudText, "Owner: Hostile #%.0f", nearest->Owner), 0, x, Overlay.OwnerY);
+            DrawHudText(Format(HudText, "Owner: Hostile #%.0f", nearest->Owner), x, Overlay.OwnerY * s, 1);
         else
-            font.Draw(unclaimed, 0, x, Overlay.OwnerY);
+            DrawHudText(unclaimed, x, Overlay.OwnerY * s, 1);
     }
     if (PlayerShip->Target) {
         const double c = GameClock.Cycle(360, 0.1f);
         Engine->SetColor(1.0f, 0.0f, 0.0f, 0.7f + 0.3f * static_cast<float>(std::sin(c * DegToRad)));
-        font.DrawCScale("<TARGET LOCKED>", 0, W / 2, Overlay.TargetY, Overlay.TargetScale,
-                        Overlay.TargetScale);
+        static const std::string locked = "<TARGET LOCKED>";
+        DrawHudText(locked, W / 2, Overlay.TargetY * s, Overlay.TargetScale, true);
     }
     const int count = static_cast<int>(MessageLog.size());
     for (int i = 0; i < count; ++i) {
         Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(i + 1) / count);
-        font.DrawScale(MessageLog[i], 0, Overlay.LogX, Overlay.LogY + Overlay.LogStep * i, Overlay.LogScale,
-                       Overlay.LogScale);
+        DrawHudText(MessageLog[i], Overlay.LogX * s, (Overlay.LogY + Overlay.LogStep * i) * s,
+                    Overlay.LogScale);
     }
 }
 

@@ -3,6 +3,11 @@
 // the top left of the client area.
 #pragma once
 
+// Text is drawn as it is designed for up to a client height of TextScaleFrom (the window on a
+// 1080-pixel screen) and grows with the height above it, its placements with it
+// (TSceneForm::TextScale).
+inline constexpr int TextScaleFrom = 864;
+
 // The overlay text: the sector name at the top right with the planet panel below it, the target
 // notice at the top centre and the message log on the left.
 struct TOverlayLayout {

@@ -129,6 +129,15 @@ class TSceneForm : public TForm {
     void DrawButtons();
     // nearest may be null.
     void DrawOverlayText(const TPlanet* nearest);
+    // Text grows with the client height above TextScaleFrom (scene/HudLayout.h): the client
+    // height over it there, 1 at and below it.
+    float TextScale() const;
+    // text in the default font at (x, y), its top left or, when centred, its centre, size times
+    // as large as font 0 draws it. At a client height of TextScaleFrom or less it is font 0's
+    // Draw or DrawC (size 1) or DrawScale or DrawCScale (any other size) with the texture that
+    // is bound (SetFont(0)); above it, size x TextScale() from a font made at that size
+    // (TQXGL::FontAtScale), whose texture it binds. The caller scales the placement.
+    void DrawHudText(const std::string& text, float x, float y, float size, bool centred = false);
     void DrawLogo();
     // "PAUSED" large in the middle of the window, over everything else.
     void DrawPaused();
@@ -171,6 +180,7 @@ class TSceneForm : public TForm {
     // The galaxy map (DrawMap.cpp).
     void DrawMap();
     void DrawGalaxyOverview();
+    void DrawGalaxyNames(float W, float u);
     void HoverGalaxySector();
     // The view of the system MapSectorX/Y and its steps.
     void DrawSystemView();
