@@ -82,7 +82,7 @@ TEST(CommandLine, UsageNamesTheDataFoldersAndTheDriverVariables) {
     const std::string usage = UsageText(Folders);
     for (const char* part :
          {"/opt/game/assets\n", "/opt/share/velmora\n", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "--version",
-          "thrust", "the keys where W, A, S, D are on a US keyboard", "F11"})
+          "thrust", "the keys where W, A, S, D are on a US keyboard", "P or Pause", "F11"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
