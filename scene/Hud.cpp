@@ -166,11 +166,13 @@ void TSceneForm::DrawPaused() {
     const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
     const float scale = PausedText.Height * H / font.LineHeight;
     const float shadow = PausedText.Shadow * scale;
+    // From a font made at (or towards) that size: sharper than the overlay's font magnified.
+    const TQXGL::TScaledFont big = Engine->FontAtScale(0, scale);
     Engine->Enable2D(true);
-    font.SetTexture();
+    big.Font->SetTexture();
     Engine->SetColor(0.0f, 0.0f, 0.0f, PausedText.ShadowAlpha);
-    font.DrawCScale(paused, 0, W / 2 + shadow, H / 2 + shadow, scale, scale);
+    big.Draw(paused, W / 2 + shadow, H / 2 + shadow, true);
     Engine->SetColor(1.0f, 1.0f, 1.0f);
-    font.DrawCScale(paused, 0, W / 2, H / 2, scale, scale);
+    big.Draw(paused, W / 2, H / 2, true);
     Engine->Disable2D();
 }

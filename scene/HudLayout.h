@@ -37,7 +37,7 @@ struct TLogoLayout {
 };
 inline constexpr TLogoLayout Logo{};
 
-// "PAUSED" in the middle of the window, in the overlay's font scaled to Height window heights;
+// "PAUSED" in the middle of the window, in the overlay's face at Height window heights;
 // its shadow Shadow of the font's pixels down and to the right.
 struct TPausedLayout {
     float Height = 0.12f;
