@@ -2,7 +2,8 @@
 # The built game without an X server: with no display and no driver asked for it says so in
 # one line and exits 1 at once; with SDL's offscreen driver asked for it runs as the tests and
 # benchmarks need (here a failed start: its first error and the data folder on stderr, then
-# an idle invisible window), and SIGTERM ends it with status 1, the game never having started.
+# an idle invisible window), and SIGTERM ends it with status 1, the game never having started;
+# a GLU library that does not load is named with the loader's reason.
 # Usage: headless_edges_test.sh <velmora> <asset folder>
 set -euo pipefail
 # shellcheck source=tests/support/scratch_folder.sh
@@ -64,4 +65,22 @@ echo "offscreen, failed start, SIGTERM: status $status after $elapsed ms"
 [ "$status" -eq 1 ] || fail "status $status after a failed start"
 # Well within a second on an idle machine; the limit leaves room for a shared, loaded one.
 [ "$elapsed" -lt 10000 ] || fail "SIGTERM took $elapsed ms"
+
+# A GLU library that cannot be loaded (a broken install: the file found first is no library):
+# the missing entry points, then the loader's reason.
+mkdir -p "$work/glu"
+: >"$work/glu/libGLU.so.1"
+: >"$work/glu/libGLU.so"
+(cd "$assets" && LD_LIBRARY_PATH="$work/glu" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" 2>"$work/err") &
+pid=$!
+for _ in $(seq 600); do
+  grep -q 'CreateGLWindow' "$work/err" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -TERM "$pid" 2>/dev/null || true
+wait "$pid" || true
+echo "broken GLU: $(head -n 1 "$work/err")"
+head -n 1 "$work/err" | grep -q '^\[CreateGLWindow\] GL entry points missing: glu.* ('"$work"'/glu/libGLU.so.1: [^)]*)$' ||
+  fail "no loader's reason: $(cat "$work/err")"
 echo "headless edges test passed"
