@@ -38,7 +38,7 @@ struct TDecoded {
 };
 
 template <size_t N> void SetReason(char (&text)[N], const char* message) {
-    std::snprintf(text, N, "%s", message);
+    (void)std::snprintf(text, N, "%s", message);
 }
 
 // True when a w x h picture may be decoded; otherwise the reason names the limit it passes.
@@ -48,14 +48,16 @@ bool SizeAllowed(uint64_t w, uint64_t h, TReason& reason) {
         return false;
     }
     if (w > MaxPictureSide || h > MaxPictureSide) {
-        std::snprintf(reason.Text, sizeof reason.Text, "%llu x %llu pixels, larger than the %u-pixel limit",
-                      static_cast<unsigned long long>(w), static_cast<unsigned long long>(h), MaxPictureSide);
+        (void)std::snprintf(
+            reason.Text, sizeof reason.Text, "%llu x %llu pixels, larger than the %u-pixel limit",
+            static_cast<unsigned long long>(w), static_cast<unsigned long long>(h), MaxPictureSide);
         return false;
     }
     if (w * h * 4 > MaxPictureBytes) {
-        std::snprintf(reason.Text, sizeof reason.Text, "%llu x %llu pixels, larger than the %llu MiB limit",
-                      static_cast<unsigned long long>(w), static_cast<unsigned long long>(h),
-                      static_cast<unsigned long long>(MaxPictureBytes >> 20));
+        (void)std::snprintf(reason.Text, sizeof reason.Text,
+                            "%llu x %llu pixels, larger than the %llu MiB limit",
+                            static_cast<unsigned long long>(w), static_cast<unsigned long long>(h),
+                            static_cast<unsigned long long>(MaxPictureBytes >> 20));
         return false;
     }
     return true;
@@ -68,7 +70,7 @@ void PngError(png_structp png, png_const_charp message) {
     // Our own checks set the reason before raising an empty error.
     if (reason->Text[0] == '\0') {
         if (reason->Warning[0] != '\0')
-            std::snprintf(reason->Text, sizeof reason->Text, "%s (%s)", message, reason->Warning);
+            (void)std::snprintf(reason->Text, sizeof reason->Text, "%s (%s)", message, reason->Warning);
         else
             SetReason(reason->Text, message);
     }
