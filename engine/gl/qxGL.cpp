@@ -5,11 +5,13 @@
 #include "engine/graph/qxGraph.h"
 #include "engine/math/qxMatrix.h"
 #include "platform/window/GLControl.h"
+#include "platform/window/GLLibraries.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
@@ -77,6 +79,10 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
             std::string names;
             for (const std::string& n : missing)
                 names += (names.empty() ? "" : ", ") + n;
+            // The libraries that did not open say why, after the list.
+            for (TGLLibrary library : {TGLLibrary::OpenGL, TGLLibrary::GLU})
+                if (const std::string problem = GLLibraryProblem(library); !problem.empty())
+                    names += " (" + problem + ")";
             SetError("[CreateGLWindow] GL entry points missing: " + names);
         }
         return false;

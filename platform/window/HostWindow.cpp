@@ -1,6 +1,8 @@
 // HostWindow.cpp -- the host window: SDL window creation, control ownership, event routing.
 #include "platform/window/HostWindow.h"
 
+#include "platform/window/ServerLoss.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -25,6 +27,7 @@ THostWindow::THostWindow(const std::string& caption, int clientWidth, int client
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(msg);
     }
+    SayWhenTheDisplayGoes();
     int w = clientWidth, h = clientHeight;
     SDL_GetWindowSize(FHandle, &w, &h);
     SetBounds(0, 0, w, h);
