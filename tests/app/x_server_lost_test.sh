@@ -34,7 +34,9 @@ wait "$pid" || status=$?
 echo "status $status, stderr:"
 cat "$work/err"
 [ "$status" -eq 1 ] || fail "status $status"
-grep -v '^Velmora: no sound device' "$work/err" | sed -n 1p |
-  grep -qx 'Velmora: the connection to the X server was lost; the game ends.' || fail "not the game's line first"
-grep -q "^X connection to $DISPLAY broken" "$work/err" || fail "no line of Xlib's"
+first=$(grep -v '^Velmora: no sound device' "$work/err" | sed -n 1p)
+[ "$first" = 'Velmora: the connection to the X server was lost; the game ends.' ] || fail "not the game's line first"
+# Xlib says it one of two ways, by what the broken connection's last read returned.
+grep -qE "^(X connection to $DISPLAY broken|XIO: +fatal IO error .* on X server \"$DISPLAY\")" "$work/err" ||
+  fail "no line of Xlib's"
 echo "X server lost test passed"
