@@ -1,100 +1,29 @@
-// DataFolder.cpp -- the search for the game's data folder and the message when there is none.
+// DataFolder.cpp -- entering the data folder at start-up, and the line that names it.
 #include "app/DataFolder.h"
 
 #include "engine/types/Utf8Path.h"
-#include "engine/types/qxTypes.h"
 #include "platform/window/Forms.h"
-#include "scene/AssetFiles.h"
 
-#include <algorithm>
-#include <system_error>
-
-namespace fs = std::filesystem;
-
-bool HoldsGameData(const fs::path& dir) {
-    std::error_code ec;
-    auto holds = [&](const char* listed) {
-        std::string file = listed;
-        FixPath(file);
-        return fs::is_regular_file(dir / file, ec);
-    };
-    for (const char* file : AssetFilePaths)
-        if (holds(file)) return true;
-    return false;
+namespace {
+std::filesystem::path& Entered() {
+    static std::filesystem::path folder;
+    return folder;
 }
-
-fs::path ExecutableFolder() {
-    return PathFromUtf8(ExecutableFolderUtf8());
-}
-
-std::vector<fs::path> DataFolderCandidates(const fs::path& exeFolder) {
-    std::vector<fs::path> list;
-    if (exeFolder.empty()) return list;
-    // VELMORA_INSTALLED_DATA lists, '|' between them, where the installed game's data is from
-    // its executable (app/CMakeLists.txt): the install layout's own relation (../share/velmora
-    // from bin/) and the Debian package's (../share/games/velmora from /usr/games), or on
-    // Windows the executable's own folder.
-    std::vector<fs::path> relations = {"assets", fs::path("..") / "assets"};
-    const std::string installed = VELMORA_INSTALLED_DATA;
-    for (size_t start = 0, bar; start <= installed.size(); start = bar + 1) {
-        bar = std::min(installed.find('|', start), installed.size());
-        relations.push_back(PathFromUtf8(installed.substr(start, bar - start)));
-    }
-    for (const fs::path& rel : relations) {
-        fs::path dir = (exeFolder / rel).lexically_normal();
-        if (!dir.has_filename() && dir.has_relative_path()) dir = dir.parent_path(); // "bin/." is "bin"
-        if (std::find(list.begin(), list.end(), dir) == list.end()) list.push_back(dir);
-    }
-    return list;
-}
-
-std::vector<fs::path> HelpDataFolders(const std::vector<fs::path>& candidates) {
-    for (const fs::path& dir : candidates)
-        if (HoldsGameData(dir)) return {dir};
-    return candidates;
-}
-
-TDataFolderSearch FindDataFolder(const fs::path& workFolder, const std::vector<fs::path>& candidates) {
-    TDataFolderSearch search;
-    search.Searched.push_back(workFolder);
-    if (HoldsGameData(workFolder)) {
-        search.Found = true;
-        search.Folder = workFolder;
-        return search;
-    }
-    for (const fs::path& dir : candidates) {
-        search.Searched.push_back(dir);
-        if (HoldsGameData(dir)) {
-            search.Found = true;
-            search.Folder = dir;
-            return search;
-        }
-    }
-    return search;
-}
-
-std::string MissingDataText(const std::vector<fs::path>& searched) {
-    std::string text = "Velmora cannot find its data (the folders data, textures, objects and sounds). "
-                       "It looked in:";
-    for (const fs::path& dir : searched) {
-        text += '\n';
-        text += Utf8FromPath(dir);
-    }
-    return text;
-}
+} // namespace
 
 bool EnterDataFolder() {
-    std::error_code ec;
-    fs::path work = fs::current_path(ec);
-    const TDataFolderSearch search = FindDataFolder(work, DataFolderCandidates(ExecutableFolder()));
-    std::string problem;
-    if (!search.Found)
-        problem = MissingDataText(search.Searched);
-    else if (search.Folder != work && (fs::current_path(search.Folder, ec), ec))
-        problem = "Velmora cannot open its data folder " + Utf8FromPath(search.Folder) + ": " + ec.message();
+    const std::string problem = MoveIntoDataFolder(Entered());
     if (problem.empty()) return true;
     // The message box needs SDL's video subsystem (without a display it goes to stderr).
     const TVideoScope video;
     ShowMessage(problem);
     return false;
+}
+
+const std::filesystem::path& EnteredDataFolder() {
+    return Entered();
+}
+
+std::string DataFolderLine(const std::filesystem::path& folder) {
+    return "Velmora read its data from " + Utf8FromPath(folder) + ".";
 }

@@ -1,48 +1,21 @@
-// DataFolder.h -- where the game's data is. The game opens its files relative to the working
-// folder; when that folder holds none of the game's files, the program moves into the first
-// data folder found beside its executable (a build tree) or in the installed layout.
+// DataFolder.h -- the game's side of the data-folder search (scene/data/DataFolderSearch.h has
+// the rule it shares with velmora-sim): entering the folder at start-up, with a box when there
+// is none, and the line that names it when the start stops at an error.
 #pragma once
+
+#include "scene/data/DataFolderSearch.h"
 
 #include <filesystem>
 #include <string>
-#include <vector>
-
-// True when dir holds at least one of the files the game loads at start-up (the names file, a
-// texture, a model or the music, at its place in the asset folders data, textures, objects and
-// sounds). Folders of those names holding nothing of the game's, such as a "data" folder in a
-// home folder, do not count.
-bool HoldsGameData(const std::filesystem::path& dir);
-
-// The folder of the running executable (empty when SDL cannot tell).
-std::filesystem::path ExecutableFolder();
-
-// The data folders tried after the working folder, in order: <exe>/assets, <exe>/../assets
-// (the build tree), the installed data folder relative to the executable (../share/velmora
-// from bin/ with the default layout) and ../share/games/velmora (the Debian package's games
-// layout, /usr/games and /usr/share/games); on Windows, after the build tree's two, the
-// executable's own folder. Normalised, without duplicates.
-std::vector<std::filesystem::path> DataFolderCandidates(const std::filesystem::path& exeFolder);
-
-// The data folders --help names after the working folder: the first candidate that holds the
-// game's data, which is the one the game would use (the installed data folder of an installed
-// game, the asset folder of a build tree); every candidate when none does, as a start would
-// then name them all.
-std::vector<std::filesystem::path> HelpDataFolders(const std::vector<std::filesystem::path>& candidates);
-
-struct TDataFolderSearch {
-    bool Found = false;
-    std::filesystem::path Folder;                // the chosen folder when Found
-    std::vector<std::filesystem::path> Searched; // every folder looked in, in order
-};
-
-// The working folder when it holds game data (complete or not: a broken data folder is used,
-// so start-up reports what is missing); otherwise the first candidate that does.
-TDataFolderSearch FindDataFolder(const std::filesystem::path& workFolder,
-                                 const std::vector<std::filesystem::path>& candidates);
-
-// The message box text when no folder holds the game's data: names every folder looked in.
-std::string MissingDataText(const std::vector<std::filesystem::path>& searched);
 
 // Finds the data folder and makes it the working folder. When there is none, shows
 // MissingDataText in a message box and returns false: the game cannot start.
 bool EnterDataFolder();
+
+// The folder EnterDataFolder entered (empty before it succeeded).
+const std::filesystem::path& EnteredDataFolder();
+
+// The line standard error gets when the start stops at an error, after its box: which folder
+// the data was read from, since a stray game file in the working folder makes the game read
+// there ("Velmora read its data from <folder>.").
+std::string DataFolderLine(const std::filesystem::path& folder);

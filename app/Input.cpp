@@ -5,9 +5,19 @@
 #include "engine/math/GameMath.h"
 #include "game/GameUnit.h"
 
-void TForm1::FormKeyDown(uint16_t& key, TShiftState) {
+namespace {
+// The fullscreen keys: F11, and Enter with Alt.
+constexpr uint16_t KeyF11 = 122, KeyEnter = 13;
+} // namespace
+
+void TForm1::FormKeyDown(uint16_t& key, TShiftState shift) {
+    // A held key's repeats find its entry set already: they change nothing and act on nothing.
+    const bool repeat = key < 256 && Keys[key];
     if (key < 256) Keys[key] = true;
+    if (repeat) return;
     if (key == KeyM) ToggleMap();
+    if (key == KeyP || key == KeyPause) TogglePause();
+    if (key == KeyF11 || (key == KeyEnter && (shift & ssAlt) != 0)) SetFullScreen(!FullScreen());
 }
 
 void TForm1::FormKeyUp(uint16_t& key, TShiftState) {

@@ -31,6 +31,7 @@ TForm1::TForm1(TWindowFlags extraFlags) : TSceneForm("Velmora", DesignWidth(), D
     OnClose = [this](TCloseAction& a) { FormClose(a); };
     OnDestroy = [this] { FormDestroy(); };
     OnPaint = [this] { FormPaint(); };
+    OnResize = [this] { FormResize(); };
     OnKeyDown = [this](uint16_t& k, TShiftState s) { FormKeyDown(k, s); };
     OnKeyUp = [this](uint16_t& k, TShiftState s) { FormKeyUp(k, s); };
     OnMouseDown = [this](TMouseButton b, TShiftState s, int x, int y) { FormMouseDown(b, s, x, y); };
@@ -103,18 +104,41 @@ void TForm1::FormPaint() {
     Engine->Control->SwapBuffers();
 }
 
-void TForm1::Timer1Timer() {
-    if (RenderFrame()) Engine->Flip();
+void TForm1::FormResize() {
+    if (ButtonSize > 0) SetupButtons();
 }
 
-bool TForm1::RenderFrame() {
+void TForm1::Timer1Timer() {
+    if (Minimised())
+        UnseenFrame();
+    else if (RenderFrame())
+        Engine->Flip();
+}
+
+bool TForm1::StartFrame() {
     if (!Engine->CanRender()) {
         Timer1.SetEnabled(false);
         ShowMessage(Engine->GetErrorText());
         return false;
     }
     if (!Game) return false;
-    if (IntroTime > LogoTickStart) Game->Tick();
+    if (IntroTime > LogoTickStart && !Paused()) Game->Tick();
+    return true;
+}
+
+void TForm1::AdvanceLogo() {
+    if (IntroTime < LogoEnd && !Paused()) IntroTime += LogoStep;
+}
+
+void TForm1::UnseenFrame() {
+    if (!StartFrame()) return;
+    FadeButtons();
+    AdvanceParticles();
+    AdvanceLogo();
+}
+
+bool TForm1::RenderFrame() {
+    if (!StartFrame()) return false;
     FadeButtons();
     DrawScene();
     Engine->Enable2D(true);
@@ -124,10 +148,18 @@ bool TForm1::RenderFrame() {
     if (PlayerShip) DrawOverlayText(Nearest);
     Engine->Disable2D();
     if (IntroTime < LogoEnd) {
-        IntroTime += LogoStep;
+        AdvanceLogo();
         DrawLogo();
     }
+    if (Paused()) DrawPaused();
     return true;
+}
+
+void TForm1::TogglePause() {
+    if (Paused())
+        GameClock.Resume();
+    else
+        GameClock.Pause();
 }
 
 void TForm1::FormClose(TCloseAction&) {

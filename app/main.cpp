@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -26,8 +27,11 @@ bool DisplayAvailable() {
 
 int main(int argc, char** argv) {
     AttachToParentConsole();
+    std::error_code noFolder;
     const int answered = HandleCommandLine(
-        argc, argv, HelpDataFolders(DataFolderCandidates(ExecutableFolder())), std::cout, std::cerr);
+        argc, argv,
+        HelpDataFolders(std::filesystem::current_path(noFolder), DataFolderCandidates(ExecutableFolder())),
+        std::cout, std::cerr);
     if (answered >= 0) return answered;
     KeepSystemLibrariesForLeakCheck();
     KeepHeapForFrames();
@@ -51,6 +55,9 @@ int main(int argc, char** argv) {
     SetWindowIcon(*form);
     app.SetMainForm(form.get());
     form->Create();
+    // Only a start that stopped at an error says where it read: the line helps whoever looks
+    // at why, and a start from a menu that goes well stays silent.
+    if (ExitCode != 0) std::fprintf(stderr, "%s\n", DataFolderLine(EnteredDataFolder()).c_str());
     form->Show();
     app.Run();
     form->Close();

@@ -17,8 +17,10 @@ set(sdl "^SDL" "^windows\\.h$")
 set(window_side "^SDL" "^windows\\.h$" "^GL/" "^AL/" "^libopenmpt/" "^sndfile" "^png\\.h$" "^jpeglib\\.h$"
     "^ft2build\\.h$" "^fontconfig/")
 
-velmora_layer(app INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl})
-velmora_layer(tools INCLUDES scene game engine/* platform/* NO_SYSTEM ${sdl})
+velmora_layer(app INCLUDES scene/* game engine/* platform/* NO_SYSTEM ${sdl})
+velmora_layer(tools INCLUDES scene/* game engine/* platform/* NO_SYSTEM ${sdl})
+# The data-folder search, which the simulator shares with the game: the asset list and no window.
+velmora_layer(scene/data INCLUDES scene game engine/types platform/system NO_SYSTEM ${window_side})
 velmora_layer(scene INCLUDES game engine/gl engine/extra engine/extra/gl engine/math platform/window NO_SYSTEM ${sdl})
 velmora_layer(game INCLUDES engine/types engine/math engine/extra NO_SYSTEM ${window_side})
 velmora_layer(engine/audio INCLUDES engine/types platform/audio NO_SYSTEM ${sdl})

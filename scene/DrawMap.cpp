@@ -40,7 +40,7 @@ void TSceneForm::DrawGalaxyOverview() {
     Textures->SetTexByName("focus2", false);
     if (HoverKind == HoverOnSystem) {
         Engine->SetColor(0.0f, 1.0f, 1.0f, 0.3f);
-        const float t = Engine->GetCycle(360, 0.05f);
+        const float t = GameClock.Cycle(360, 0.05f);
         const float ring = Overview.HoverRingCells;
         Engine->DrawRotate(0, MapSectorX, MapSectorY, t, 0.5f, 0.5f, ring, ring);
         Engine->DrawRotate(0, MapSectorX, MapSectorY, -2 * t, 0.5f, 0.5f, ring, ring);
@@ -48,10 +48,10 @@ void TSceneForm::DrawGalaxyOverview() {
     if (FocusTime < 1) {
         Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(std::sin(180 * FocusTime * DegToRad)));
         const float size = Overview.FocusRingCells * (1 - FocusTime);
-        Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f,
+        Engine->DrawRotate(0, Game->ViewSector.X, Game->ViewSector.Y, GameClock.Cycle(360, 0.1f), 0.5f, 0.5f,
                            size, size);
         // state: the ring shrinks onto the camera's sector, and again while the flagship warps
-        FocusTime += 0.01f;
+        if (!GameClock.Paused()) FocusTime += 0.01f;
         if (PlayerShip && PlayerShip->WarpState > 0 && FocusTime >= 1) FocusTime = 0;
     }
     Textures->SetTexByName("star", false);
@@ -63,9 +63,25 @@ void TSceneForm::DrawGalaxyOverview() {
             const float r = Overview.StarHalfCells;
             Engine->RectT(x - r, y - r, x + r, y + r);
         }
+    DrawGalaxyNames(W, u);
+}
+
+// The names of the explored systems under their stars, the hovered one white, else by who holds
+// planets there. The model-view matrix is the overview's (grid cells, u pixels each).
+void TSceneForm::DrawGalaxyNames(float W, float u) {
     if (Engine->FontCount == 0) return;
-    TQXFont& font = *Engine->Fonts[0];
-    font.SetTexture();
+    constexpr int HalfGrid = GalaxyGrid / 2;
+    // The names are as large as NameScale makes them in grid cells at every client height.
+    // Above TextScaleFrom they come from a font made at that size and are placed on whole
+    // window pixels, so that they are sharp; below, font 0 is magnified.
+    const bool sharp = TextScale() > 1;
+    const TQXGL::TScaledFont font = sharp ? Engine->FontAtScale(0, Overview.NameScale * u)
+                                          : TQXGL::TScaledFont{Engine->Fonts[0].get(), Overview.NameScale};
+    font.Font->SetTexture();
+    if (sharp) {
+        GL.glPushMatrix();
+        GL.glLoadIdentity(); // window pixels, as Enable2D set them
+    }
     for (int y = 0; y < GalaxyGrid; ++y)
         for (int x = 0; x < GalaxyGrid; ++x) {
             const TSector& s = Game->Sectors[x][y];
@@ -78,9 +94,14 @@ void TSceneForm::DrawGalaxyOverview() {
                 Engine->SetColor(0.0f, 1.0f, 0.0f, 1.0f);
             else
                 Engine->SetColor(1.0f, 1.0f, 1.0f, 0.4f);
-            font.DrawCScale(s.Name, 0, static_cast<float>(x), y + Overview.NameBelowCells, Overview.NameScale,
-                            Overview.NameScale);
+            if (sharp)
+                font.Draw(s.Name, W / 2 + static_cast<float>(x - HalfGrid) * u,
+                          (static_cast<float>(y + Overview.TopCells) + Overview.NameBelowCells) * u, true);
+            else
+                font.Font->DrawCScale(s.Name, 0, static_cast<float>(x), y + Overview.NameBelowCells,
+                                      Overview.NameScale, Overview.NameScale);
         }
+    if (sharp) GL.glPopMatrix();
 }
 
 // MapCursor := the map point under the mouse; when HoverKind is HoverNothing, the star system
@@ -123,9 +144,9 @@ void TSceneForm::DrawSystemView() {
     }
     Textures->SetTexByName("focus2", false);
     Engine->SetColor(1.0f, 1.0f, 1.0f,
-                     0.7f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * DegToRad)));
-    Engine->DrawRotate(0, MapCursor.x, MapCursor.y, Engine->GetCycle(360, 0.1f), 0.5f, 0.5f,
-                       SystemView.Cursor, SystemView.Cursor);
+                     0.7f + 0.3f * static_cast<float>(std::sin(GameClock.Cycle(360, 0.1f) * DegToRad)));
+    Engine->DrawRotate(0, MapCursor.x, MapCursor.y, GameClock.Cycle(360, 0.1f), 0.5f, 0.5f, SystemView.Cursor,
+                       SystemView.Cursor);
 }
 
 // Scales the map to the sector's square; MapCursor := the local point under the mouse, kept
@@ -145,10 +166,10 @@ void TSceneForm::DrawFleetDestination(TSectorCoord shown) {
     if (human.DestSector.X <= -1 || !(human.DestSector == shown)) return;
     Textures->SetTexByName("warptarget", false);
     Engine->SetColor(0.4f, 0.2f, 1.0f, MarkerTime);
-    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, Engine->GetCycle(360, 0.01f), 0.5f, 0.5f,
+    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, GameClock.Cycle(360, 0.01f), 0.5f, 0.5f,
                        SystemView.DestOuterWidth, SystemView.DestOuterHeight);
     Engine->SetColor(0.2f, 0.3f, 1.0f, MarkerTime);
-    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -Engine->GetCycle(360, 0.027f), 0.5f, 0.5f,
+    Engine->DrawRotate(0, human.DestPos.x, human.DestPos.y, -GameClock.Cycle(360, 0.027f), 0.5f, 0.5f,
                        SystemView.DestInnerWidth, SystemView.DestInnerHeight);
 }
 
@@ -163,7 +184,7 @@ void TSceneForm::DrawShipCrosshairs(TSectorCoord shown) {
             const TShip& ship = *player.Ships[i];
             if (ship.Sector != shown) continue;
             const float a =
-                0.4f + 0.3f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.027f) * DegToRad));
+                0.4f + 0.3f * static_cast<float>(std::sin(GameClock.Cycle(360, 0.027f) * DegToRad));
             if (p == 0)
                 Engine->SetColor(0.0f, 1.0f, 0.0f, a);
             else

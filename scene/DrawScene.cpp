@@ -79,11 +79,15 @@ void TSceneForm::DrawScene() {
     if (sector.Color) DrawStarAndPlanets(sector, Nearest);
     DrawStarField();
     DrawShips(sector);
-    EmitEngineTrails(); // state: new trail particles
+    if (!GameClock.Paused()) EmitEngineTrails(); // state: new trail particles
     DrawEffects();
-    if (Game->ParticleEngine) Game->ParticleEngine->Update(1); // state: particles advance a frame
+    AdvanceParticles(); // state: particles advance a frame
 
     if (MapMode) DrawMap(); // state: MapCursor, MapSectorX/Y, HoverKind, FocusTime
+}
+
+void TSceneForm::AdvanceParticles() {
+    if (Game && Game->ParticleEngine && !GameClock.Paused()) Game->ParticleEngine->Update(1);
 }
 
 void TSceneForm::SetCamera() {
@@ -176,7 +180,7 @@ void TSceneForm::DrawWarpTunnel(const TShip& flagship) {
     rs.SetLighting(false);
     GL.glMatrixMode(GL_TEXTURE);
     GL.glPushMatrix();
-    GL.glTranslatef(0, -static_cast<float>(Engine->GetTick()) * 0.001f, 0);
+    GL.glTranslatef(0, -static_cast<float>(GameClock.Tick()) * 0.001f, 0);
     GL.glScalef(1 / (1 + 2 * s), 1 / (1 + 4 * s), 1);
     GL.glMatrixMode(GL_MODELVIEW);
     Engine->SetColor(0.5f, 0.7f, 1.0f, s);
@@ -240,7 +244,7 @@ void TSceneForm::DrawStarAndPlanets(const TSector& sector, const TPlanet* neares
 
     if (nearest) {
         Engine->SetColor(0.3f, 1.0f, 1.0f,
-                         0.5f + 0.5f * static_cast<float>(std::sin(Engine->GetCycle(360, 0.1f) * DegToRad)));
+                         0.5f + 0.5f * static_cast<float>(std::sin(GameClock.Cycle(360, 0.1f) * DegToRad)));
         Textures->DisableTextures();
         GL.glPushMatrix();
         GL.glTranslatef(nearest->Position.x, SceneLayout.ArrowHeight, nearest->Position.y);

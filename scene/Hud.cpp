@@ -1,5 +1,5 @@
 // Hud.cpp -- the heads-up display: the command buttons (their layout and drawing), sector name,
-// planet information, target-lock notice, message log and the start-up logo.
+// planet information, target-lock notice, message log, the start-up logo and the pause notice.
 #include "scene/SceneForm.h"
 
 #include "engine/gl/qxGL.h"
@@ -57,7 +57,7 @@ void TSceneForm::DrawButtons() {
         PlayerShip && Game && Game->Players[0].DestSector.X > -1 && PlayerShip->WarpState == 0;
     Buttons[AttackButton].Enabled = PlayerShip && Game && !Game->Players[0].InCombat;
     GL.glPushMatrix();
-    const double p = Engine->GetCycle(360, 0.3f);
+    const double p = GameClock.Cycle(360, 0.3f);
     const float size = static_cast<float>(ButtonSize);
     for (const THudButton& b : Buttons) {
         if (!b.Visible) continue;
@@ -85,42 +85,57 @@ void TSceneForm::DrawButtons() {
     GL.glPopMatrix();
 }
 
+float TSceneForm::TextScale() const {
+    const int H = ClientHeight();
+    return H > TextScaleFrom ? static_cast<float>(H) / TextScaleFrom : 1.0f;
+}
+
+void TSceneForm::DrawHudText(const std::string& text, float x, float y, float size, bool centred) {
+    const float s = TextScale();
+    if (s == 1) {
+        TQXGL::TScaledFont{Engine->Fonts[0].get(), size}.Draw(text, x, y, centred);
+        return;
+    }
+    const TQXGL::TScaledFont font = Engine->FontAtScale(0, size * s);
+    font.Font->SetTexture();
+    font.Draw(text, x, y, centred);
+}
+
 void TSceneForm::DrawOverlayText(const TPlanet* nearest) {
     if (!Game || !PlayerShip || Engine->FontCount == 0) return;
-    TQXFont& font = *Engine->Fonts[0];
     const float W = static_cast<float>(ClientWidth());
+    const float s = TextScale(); // the placements grow with the text
     const TSector& sector = Game->Sectors[PlayerShip->Sector.X][PlayerShip->Sector.Y];
-    font.DrawScale(sector.Name, 0, W - Overlay.NameInset, Overlay.NameY, Overlay.NameScale,
-                   Overlay.NameScale);
+    DrawHudText(sector.Name, W - Overlay.NameInset * s, Overlay.NameY * s, Overlay.NameScale);
     if (nearest) {
         // The texts live from frame to frame: drawing the panel takes nothing from the heap.
         static const std::string info = "Planet information:", you = "Owner: You",
                                  unclaimed = "Owner: <unclaimed>";
-        const float x = W - Overlay.LineInset;
-        font.Draw(info, 0, W - Overlay.NameInset, Overlay.TitleY);
-        font.Draw(PlanetKinds[nearest->PlanetType % PlanetTypeCount].Name, 0, x, Overlay.TypeY);
-        font.Draw(Format(HudText, "Size: %.2f", nearest->Size), 0, x, Overlay.SizeY);
-        font.Draw(
-            Format(HudText, "Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), 0,
-            x, Overlay.PopulationY);
+        const float x = W - Overlay.LineInset * s;
+        DrawHudText(info, W - Overlay.NameInset * s, Overlay.TitleY * s, 1);
+        DrawHudText(PlanetKinds[nearest->PlanetType % PlanetTypeCount].Name, x, Overlay.TypeY * s, 1);
+        DrawHudText(Format(HudText, "Size: %.2f", nearest->Size), x, Overlay.SizeY * s, 1);
+        DrawHudText(
+            Format(HudText, "Population: %.1f/%.1f", nearest->Population, Game->PlanetCapacity(*nearest)), x,
+            Overlay.PopulationY * s, 1);
         if (nearest->Owner == 0)
-            font.Draw(you, 0, x, Overlay.OwnerY);
+            DrawHudText(you, x, Overlay.OwnerY * s, 1);
         else if (nearest->Owner >= 1 && nearest->Owner < PlayerCount)
-            font.Draw(Format(HudText, "Owner: Hostile #%.0f", nearest->Owner), 0, x, Overlay.OwnerY);
+            DrawHudText(Format(HudText, "Owner: Hostile #%.0f", nearest->Owner), x, Overlay.OwnerY * s, 1);
         else
-            font.Draw(unclaimed, 0, x, Overlay.OwnerY);
+            DrawHudText(unclaimed, x, Overlay.OwnerY * s, 1);
     }
     if (PlayerShip->Target) {
-        const double c = Engine->GetCycle(360, 0.1f);
+        const double c = GameClock.Cycle(360, 0.1f);
         Engine->SetColor(1.0f, 0.0f, 0.0f, 0.7f + 0.3f * static_cast<float>(std::sin(c * DegToRad)));
-        font.DrawCScale("<TARGET LOCKED>", 0, W / 2, Overlay.TargetY, Overlay.TargetScale,
-                        Overlay.TargetScale);
+        static const std::string locked = "<TARGET LOCKED>";
+        DrawHudText(locked, W / 2, Overlay.TargetY * s, Overlay.TargetScale, true);
     }
     const int count = static_cast<int>(MessageLog.size());
     for (int i = 0; i < count; ++i) {
         Engine->SetColor(1.0f, 1.0f, 1.0f, static_cast<float>(i + 1) / count);
-        font.DrawScale(MessageLog[i], 0, Overlay.LogX, Overlay.LogY + Overlay.LogStep * i, Overlay.LogScale,
-                       Overlay.LogScale);
+        DrawHudText(MessageLog[i], Overlay.LogX * s, (Overlay.LogY + Overlay.LogStep * i) * s,
+                    Overlay.LogScale);
     }
 }
 
@@ -140,5 +155,24 @@ void TSceneForm::DrawLogo() {
     Engine->DrawRotate(0, W / 2, H / 2, 0, 0.5f, 0.5f, W * (Logo.StreakGrowth * t + Logo.StreakWidth),
                        Logo.StreakHeight * W / (1 + t));
     Engine->RenderSettings->SetAddBlend(false);
+    Engine->Disable2D();
+}
+
+void TSceneForm::DrawPaused() {
+    if (Engine->FontCount == 0) return;
+    TQXFont& font = *Engine->Fonts[0];
+    if (font.LineHeight == 0) return;
+    static const std::string paused = "PAUSED";
+    const float W = static_cast<float>(ClientWidth()), H = static_cast<float>(ClientHeight());
+    const float scale = PausedText.Height * H / font.LineHeight;
+    const float shadow = PausedText.Shadow * scale;
+    // From a font made at (or towards) that size: sharper than the overlay's font magnified.
+    const TQXGL::TScaledFont big = Engine->FontAtScale(0, scale);
+    Engine->Enable2D(true);
+    big.Font->SetTexture();
+    Engine->SetColor(0.0f, 0.0f, 0.0f, PausedText.ShadowAlpha);
+    big.Draw(paused, W / 2 + shadow, H / 2 + shadow, true);
+    Engine->SetColor(1.0f, 1.0f, 1.0f);
+    big.Draw(paused, W / 2, H / 2, true);
     Engine->Disable2D();
 }

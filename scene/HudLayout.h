@@ -3,6 +3,11 @@
 // the top left of the client area.
 #pragma once
 
+// Text is drawn as it is designed for up to a client height of TextScaleFrom (the window on a
+// 1080-pixel screen) and grows with the height above it, its placements with it
+// (TSceneForm::TextScale).
+inline constexpr int TextScaleFrom = 864;
+
 // The overlay text: the sector name at the top right with the planet panel below it, the target
 // notice at the top centre and the message log on the left.
 struct TOverlayLayout {
@@ -31,6 +36,15 @@ struct TLogoLayout {
     float StreakWidth = 0.8f, StreakGrowth = 0.5f, StreakHeight = 0.10625f;
 };
 inline constexpr TLogoLayout Logo{};
+
+// "PAUSED" in the middle of the window, in the overlay's face at Height window heights;
+// its shadow Shadow of the font's pixels down and to the right.
+struct TPausedLayout {
+    float Height = 0.12f;
+    float Shadow = 1;
+    float ShadowAlpha = 0.7f;
+};
+inline constexpr TPausedLayout PausedText{};
 
 // The galaxy map. Both views fill the width and the top MapHeightShare of the window's height.
 inline constexpr float MapHeightShare = 0.8f;

@@ -7,6 +7,7 @@
 
 #include "game/Ship.h"
 #include "platform/window/Forms.h"
+#include "scene/GameClock.h"
 
 #include <array>
 #include <cstdint>
@@ -106,6 +107,11 @@ class TSceneForm : public TForm {
     float MarkerTime = 0;
     float FocusTime = 0;
     float IntroTime = 0;
+    // The clock every animation of the frame reads. While it is paused the picture stands
+    // still: the frame neither advances the particles nor emits trails, and the map's focus ring
+    // and the logo wait; only what answers the player's own input goes on (a button's hover glow
+    // fading, a new destination marker fading in), so that the map can be used.
+    TGameClock GameClock;
 
     // Loads the textures and models of scene/AssetFiles.h and the trail particle type. Failures only
     // show as the engine's error text; loading never stops early.
@@ -116,11 +122,25 @@ class TSceneForm : public TForm {
     // trails, particles and beams, and the map when it is open. Sets Nearest, MapCursor and
     // the map picking results.
     void DrawScene();
+    // The particles advance a frame, unless the game clock is paused: in every drawn frame, and
+    // in the frames that are not drawn (the window minimised), so that explosions still fade.
+    void AdvanceParticles();
     void FadeButtons();
     void DrawButtons();
     // nearest may be null.
     void DrawOverlayText(const TPlanet* nearest);
+    // Text grows with the client height above TextScaleFrom (scene/HudLayout.h): the client
+    // height over it there, 1 at and below it.
+    float TextScale() const;
+    // text in the default font at (x, y), its top left or, when centred, its centre, size times
+    // as large as font 0 draws it. At a client height of TextScaleFrom or less it is font 0's
+    // Draw or DrawC (size 1) or DrawScale or DrawCScale (any other size) with the texture that
+    // is bound (SetFont(0)); above it, size x TextScale() from a font made at that size
+    // (TQXGL::FontAtScale), whose texture it binds. The caller scales the placement.
+    void DrawHudText(const std::string& text, float x, float y, float size, bool centred = false);
     void DrawLogo();
+    // "PAUSED" large in the middle of the window, over everything else.
+    void DrawPaused();
     // Frees the display lists in the order the window's close needs.
     void FreeDisplayLists();
 
@@ -160,6 +180,7 @@ class TSceneForm : public TForm {
     // The galaxy map (DrawMap.cpp).
     void DrawMap();
     void DrawGalaxyOverview();
+    void DrawGalaxyNames(float W, float u);
     void HoverGalaxySector();
     // The view of the system MapSectorX/Y and its steps.
     void DrawSystemView();

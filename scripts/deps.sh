@@ -11,7 +11,7 @@ PACKAGES=(
   libfontconfig-dev libfreetype-dev fonts-liberation
   libopenmpt-dev libsndfile1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick xfonts-base valgrind weston
+  xvfb xauth xdotool imagemagick xfonts-base valgrind weston openbox x11-xkb-utils
   x11-utils gzip file dpkg-dev desktop-file-utils appstream man-db lintian
   pulseaudio pulseaudio-utils
 )

@@ -19,12 +19,13 @@ uint8_t NextFontCode(const std::string& text, size_t& i) {
     return UTF8ToFontChar(buf);
 }
 
-TGLFont::TGLFont(const std::string& systemFontName, int32_t pointSize, int32_t textureSize) {
+TGLFont::TGLFont(const std::string& systemFontName, int32_t pointSize, int32_t textureSize,
+                 const std::string& slotName) {
     TextureIndex = -1;
     if (Textures) {
         uint32_t options = Textures->Options;
         TColor3b transparent = Textures->TransparentColor;
-        if (CreateFontBitmap(systemFontName, pointSize, textureSize) && TextureIndex >= 0 &&
+        if (CreateFontBitmap(systemFontName, pointSize, textureSize, slotName) && TextureIndex >= 0 &&
             TextureIndex < Textures->Count) {
             TTexture& slot = Textures->Items[TextureIndex];
             slot.GLFormat = GL_RGBA;

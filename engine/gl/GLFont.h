@@ -24,8 +24,9 @@ class TGLFont : public TQXFont {
     // Builds the font bitmap from the system font, uploads it (the texture set's Options and
     // TransparentColor are kept as they were) and sets the colour to opaque white. Needs the
     // GL context. When no font bitmap could be built (the error text says why),
-    // TextureIndex is -1 and the font draws nothing visible.
-    TGLFont(const std::string& systemFontName, int32_t pointSize, int32_t textureSize);
+    // TextureIndex is -1 and the font draws nothing visible. slotName as for CreateFontBitmap.
+    TGLFont(const std::string& systemFontName, int32_t pointSize, int32_t textureSize,
+            const std::string& slotName = {});
 
     // Text from (x, y) rounded half-to-even to whole pixels; stops before the character that
     // would make the advance exceed maxWidth.

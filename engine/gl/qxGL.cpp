@@ -5,10 +5,13 @@
 #include "engine/graph/qxGraph.h"
 #include "engine/math/qxMatrix.h"
 #include "platform/window/GLControl.h"
+#include "platform/window/GLLibraries.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 
@@ -76,6 +79,10 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
             std::string names;
             for (const std::string& n : missing)
                 names += (names.empty() ? "" : ", ") + n;
+            // The libraries that did not open say why, after the list.
+            for (TGLLibrary library : {TGLLibrary::OpenGL, TGLLibrary::GLU})
+                if (const std::string problem = GLLibraryProblem(library); !problem.empty())
+                    names += " (" + problem + ")";
             SetError("[CreateGLWindow] GL entry points missing: " + names);
         }
         return false;
@@ -377,8 +384,50 @@ void TQXGL::CreateDefaultFont() {
 }
 
 void TQXGL::ClearFonts() {
+    ScaledFonts.clear();
     Fonts.clear();
     FontCount = 0;
+}
+
+void TQXGL::TScaledFont::Draw(const std::string& text, float x, float y, bool centred) const {
+    if (Magnify == 1) {
+        if (centred)
+            Font->DrawC(text, 0, x, y);
+        else
+            Font->Draw(text, 0, x, y);
+    } else if (centred) {
+        Font->DrawCScale(text, 0, x, y, Magnify, Magnify);
+    } else {
+        Font->DrawScale(text, 0, x, y, Magnify, Magnify);
+    }
+}
+
+TQXGL::TScaledFont TQXGL::FontAtScale(int32_t index, float scale) {
+    TQXFont* base = Fonts[size_t(index)].get();
+    const int32_t most = base->TextureSize > 0
+                             ? int32_t(int64_t(base->PointSize) * LargestFontTexture / base->TextureSize)
+                             : 0;
+    if (!(scale > 1) || base->PointSize <= 0 || most <= base->PointSize) return {base, scale};
+    const double wanted = double(base->PointSize) * scale;
+    const auto points = int32_t(std::lround(std::min(wanted, double(most))));
+    if (points == base->PointSize) return {base, 1.0f};
+    const float magnify = wanted > most ? float(wanted / most) : 1.0f;
+    int32_t size = 1;
+    while (int64_t(size) * base->PointSize < int64_t(base->TextureSize) * points)
+        size *= 2;
+    const std::string& face = base->SystemFontName;
+    for (const auto& f : ScaledFonts)
+        if (f->SystemFontName == face && f->PointSize == points && f->TextureSize == size)
+            return f->TextureIndex >= 0 ? TScaledFont{f.get(), magnify} : TScaledFont{base, scale};
+    auto font = std::make_unique<TGLFont>(
+        face, points, size, "*F " + face + " " + std::to_string(points) + "pt/" + std::to_string(size));
+    font->Name = base->Name + " " + std::to_string(points) + "pt";
+    font->PointSize = points; // the builder's record, also when it failed
+    font->SystemFontName = face;
+    font->TextureSize = uint16_t(size);
+    ScaledFonts.push_back(std::move(font));
+    const TGLFont& made = *ScaledFonts.back();
+    return made.TextureIndex >= 0 ? TScaledFont{ScaledFonts.back().get(), magnify} : TScaledFont{base, scale};
 }
 
 TQXGL* Engine = nullptr;

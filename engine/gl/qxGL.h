@@ -132,10 +132,35 @@ class TQXGL : public TQXCustomEngine {
     std::string UniqueFontName(const std::string& base) const;
     // "Arial", 9 points, on a 256-pixel texture, when there is no font yet.
     void CreateDefaultFont();
+    // Frees the fonts and the larger ones made from them (FontAtScale).
     void ClearFonts();
+
+    // What text scale times as large as font index draws it is drawn with, and at what
+    // magnification. Above 1: a font of the same face built at scale times its point size,
+    // rounded to whole points, on a texture as much larger (the next power of two), drawn at
+    // Magnify 1: its glyphs map texel for pixel, so the text stays sharp, and its size is off by
+    // at most half a point. The largest such texture is LargestFontTexture pixels; past the point
+    // size it holds, the font of that size magnified by what is left. Each size is built once, on
+    // its first use (it needs the GL context), into a texture slot of its own ("*F " + face +
+    // " " + points + "pt/" + texture size), and kept until ClearFonts. A scale that rounds to
+    // the font's own point size gives font index at Magnify 1; a scale of 1 or less, or a font
+    // that cannot grow, font index at Magnify scale. Font index must exist.
+    struct TScaledFont {
+        TQXFont* Font;
+        float Magnify;
+        // text at (x, y), its top left or, when centred, its centre, with no width limit: the
+        // font's Draw or DrawC at Magnify 1, its DrawScale or DrawCScale at any other. The
+        // font's texture must be bound.
+        void Draw(const std::string& text, float x, float y, bool centred = false) const;
+    };
+    static constexpr int32_t LargestFontTexture =
+        1024; // the largest power of two whose cells fit a signed byte
+    TScaledFont FontAtScale(int32_t index, float scale);
 
   private:
     THostWindow* Host() const;
+
+    std::vector<std::unique_ptr<TGLFont>> ScaledFonts; // owned; made by FontAtScale
 };
 
 // Created when the program starts, before any window exists, and freed at its end (the

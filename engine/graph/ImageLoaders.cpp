@@ -6,6 +6,7 @@
 #include "platform/canvas/Canvas.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -22,28 +23,75 @@ namespace {
 // whose locals are plain data: the jump skips no destructor, and the handler frees by hand
 // what was allocated. The caller owns the malloc'd pixels of a successful decode.
 
+// Why a decode failed, in words for the error text: the decoder's own message or ours.
+struct TReason {
+    char Text[400];
+    char Warning[200]; // libpng's first warning, which often says what its error does not
+};
+
 struct TDecoded {
     uint8_t* Pixels; // rows top to bottom, 8-bit samples
     uint32_t Width;
     uint32_t Height;
     uint32_t Channels; // 3 (RGB) or 4 (RGBA)
+    TReason Reason;    // set when the decode fails
 };
 
-bool SizeAllowed(uint64_t w, uint64_t h) {
-    return w > 0 && h > 0 && w <= MaxPictureSide && h <= MaxPictureSide && w * h * 4 <= MaxPictureBytes;
+template <size_t N> void SetReason(char (&text)[N], const char* message) {
+    (void)std::snprintf(text, N, "%s", message);
 }
 
-void PngError(png_structp png, png_const_charp) {
+// True when a w x h picture may be decoded; otherwise the reason names the limit it passes.
+bool SizeAllowed(uint64_t w, uint64_t h, TReason& reason) {
+    if (w == 0 || h == 0) {
+        SetReason(reason.Text, "the picture has no pixels");
+        return false;
+    }
+    if (w > MaxPictureSide || h > MaxPictureSide) {
+        (void)std::snprintf(
+            reason.Text, sizeof reason.Text, "%llu x %llu pixels, larger than the %u-pixel limit",
+            static_cast<unsigned long long>(w), static_cast<unsigned long long>(h), MaxPictureSide);
+        return false;
+    }
+    if (w * h * 4 > MaxPictureBytes) {
+        (void)std::snprintf(reason.Text, sizeof reason.Text,
+                            "%llu x %llu pixels, larger than the %llu MiB limit",
+                            static_cast<unsigned long long>(w), static_cast<unsigned long long>(h),
+                            static_cast<unsigned long long>(MaxPictureBytes >> 20));
+        return false;
+    }
+    return true;
+}
+
+void PngError(png_structp png, png_const_charp message) {
+    auto* reason = static_cast<TReason*>(png_get_error_ptr(png));
+    // libpng's stdio reader says only "Read Error" when the file ends before the picture does.
+    if (std::strcmp(message, "Read Error") == 0) message = "file ends early";
+    // Our own checks set the reason before raising an empty error.
+    if (reason->Text[0] == '\0') {
+        if (reason->Warning[0] != '\0')
+            (void)std::snprintf(reason->Text, sizeof reason->Text, "%s (%s)", message, reason->Warning);
+        else
+            SetReason(reason->Text, message);
+    }
     png_longjmp(png, 1);
 }
-void PngWarning(png_structp, png_const_charp) {}
+// The first warning: libpng warns of each fault it finds in a header, then raises its error.
+void PngWarning(png_structp png, png_const_charp message) {
+    auto* reason = static_cast<TReason*>(png_get_error_ptr(png));
+    if (reason->Warning[0] == '\0') SetReason(reason->Warning, message);
+}
 
 bool DecodePNG(FILE* file, TDecoded* out) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    if (png == nullptr) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &out->Reason, PngError, PngWarning);
+    if (png == nullptr) {
+        SetReason(out->Reason.Text, "out of memory");
+        return false;
+    }
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
+        SetReason(out->Reason.Text, "out of memory");
         return false;
     }
     uint8_t* volatile pixels = nullptr;
@@ -59,7 +107,7 @@ bool DecodePNG(FILE* file, TDecoded* out) {
     png_read_info(png, info);
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
-    if (!SizeAllowed(w, h)) png_error(png, "picture too large");
+    if (!SizeAllowed(w, h, out->Reason)) png_error(png, "");
     const int colorType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
@@ -92,10 +140,15 @@ struct TJpegState {
     jpeg_decompress_struct Info;
     jpeg_error_mgr Errors;
     jmp_buf Jump;
+    TReason* Reason;
 };
 
+// libjpeg's own text of the error or warning it raises.
 void JpegErrorExit(j_common_ptr info) {
     auto* st = reinterpret_cast<TJpegState*>(info->client_data);
+    char message[JMSG_LENGTH_MAX] = {};
+    (*info->err->format_message)(info, message);
+    SetReason(st->Reason->Text, message);
     longjmp(st->Jump, 1);
 }
 
@@ -110,7 +163,11 @@ void JpegOutputMessage(j_common_ptr) {}
 bool DecodeJPEG(FILE* file, TDecoded* out) {
     // On the heap, so that its address, fixed before setjmp, is all the handler relies on.
     TJpegState* st = static_cast<TJpegState*>(std::calloc(1, sizeof(TJpegState)));
-    if (st == nullptr) return false;
+    if (st == nullptr) {
+        SetReason(out->Reason.Text, "out of memory");
+        return false;
+    }
+    st->Reason = &out->Reason;
     uint8_t* volatile pixels = nullptr;
     st->Info.err = jpeg_std_error(&st->Errors);
     st->Errors.error_exit = JpegErrorExit;
@@ -127,18 +184,28 @@ bool DecodeJPEG(FILE* file, TDecoded* out) {
     st->Info.client_data = st;
     jpeg_stdio_src(&st->Info, file);
     jpeg_read_header(&st->Info, TRUE);
-    if (!SizeAllowed(st->Info.image_width, st->Info.image_height)) longjmp(st->Jump, 1);
+    if (!SizeAllowed(st->Info.image_width, st->Info.image_height, out->Reason)) longjmp(st->Jump, 1);
     st->Info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&st->Info);
     const uint32_t w = st->Info.output_width;
     const uint32_t h = st->Info.output_height;
-    if (st->Info.output_components != 3 || !SizeAllowed(w, h)) longjmp(st->Jump, 1);
+    if (!SizeAllowed(w, h, out->Reason)) longjmp(st->Jump, 1);
+    if (st->Info.output_components != 3) {
+        SetReason(out->Reason.Text, "unexpected pixel layout");
+        longjmp(st->Jump, 1);
+    }
     const size_t rowBytes = static_cast<size_t>(w) * 3;
     pixels = static_cast<uint8_t*>(std::malloc(rowBytes * h));
-    if (pixels == nullptr) longjmp(st->Jump, 1);
+    if (pixels == nullptr) {
+        SetReason(out->Reason.Text, "out of memory");
+        longjmp(st->Jump, 1);
+    }
     while (st->Info.output_scanline < h) {
         JSAMPROW row = pixels + static_cast<size_t>(st->Info.output_scanline) * rowBytes;
-        if (jpeg_read_scanlines(&st->Info, &row, 1) != 1) longjmp(st->Jump, 1);
+        if (jpeg_read_scanlines(&st->Info, &row, 1) != 1) {
+            SetReason(out->Reason.Text, "the picture's rows end early");
+            longjmp(st->Jump, 1);
+        }
     }
     jpeg_finish_decompress(&st->Info);
     jpeg_destroy_decompress(&st->Info);
@@ -351,26 +418,37 @@ bool TTextureSet::LoadTextureData(TTexture& tex, std::string fileName) {
     }
 }
 
-bool TTextureSet::LoadBMPDataFile(TTexture& tex, std::string fileName) {
-    FixPath(fileName);
-    TBitmap bitmap;
-    if (!bitmap.LoadFromFile(fileName, MaxPictureSide, MaxPictureBytes / 4) ||
-        !BitmapToTexture(&tex, &bitmap)) {
-        SetError("[LoadBMPDataFile] Error " + QuoteForError(fileName, ErrorNameChars));
-        return false;
-    }
-    return true;
+namespace {
+// "[<loader>] Error "<file>"", and after it ": " and the reason when there is one.
+std::string LoaderError(const char* loader, const std::string& fileName, const std::string& reason) {
+    std::string text = std::string("[") + loader + "] Error " + QuoteForError(fileName, ErrorNameChars);
+    if (!reason.empty()) text += ": " + reason;
+    return text;
 }
 
-namespace {
+// Why a file cannot be read at all, before any decoder sees it: it does not open (the system's
+// reason) or it is empty. "" when it can be read.
+std::string UnreadableReason(const std::string& fileName) {
+    FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (f == nullptr) return std::strerror(errno);
+    const bool empty = std::fgetc(f) == EOF;
+    (void)std::fclose(f); // read only: nothing is lost if closing fails
+    return empty ? "file is empty" : "";
+}
+
 // Decodes fileName with decode and converts it into tex; on any failure records
-// "[<loader>] Error "<file>"" and returns false.
+// "[<loader>] Error "<file>": <reason>" and returns false.
 bool LoadDecodedFile(TTexture& tex, std::string fileName, bool (*decode)(FILE*, TDecoded*),
                      const char* loader, uint32_t options, TColor3b transparent) {
     FixPath(fileName);
+    if (std::string reason = UnreadableReason(fileName); !reason.empty()) {
+        SetError(LoaderError(loader, fileName, reason));
+        return false;
+    }
     TDecoded d{};
     FILE* f = std::fopen(fileName.c_str(), "rb");
     const bool ok = f != nullptr && decode(f, &d);
+    if (f == nullptr) SetReason(d.Reason.Text, std::strerror(errno));
     if (f != nullptr) (void)std::fclose(f); // read only: nothing is lost if closing fails
     std::unique_ptr<uint8_t, TMallocFree> pixels(d.Pixels);
     if (ok) {
@@ -380,10 +458,24 @@ bool LoadDecodedFile(TTexture& tex, std::string fileName, bool (*decode)(FILE*, 
         const TRawView view{pixels.get(), static_cast<size_t>(d.Width) * d.Height * d.Channels, &desc};
         if (RawToTexture(tex, view, options, transparent)) return true;
     }
-    SetError(std::string("[") + loader + "] Error " + QuoteForError(fileName, ErrorNameChars));
+    SetError(LoaderError(loader, fileName, d.Reason.Text));
     return false;
 }
 } // namespace
+
+bool TTextureSet::LoadBMPDataFile(TTexture& tex, std::string fileName) {
+    FixPath(fileName);
+    // The bitmap reader says only whether it read the file: the reasons told here are those
+    // found before it (a file that does not open, an empty one).
+    const std::string reason = UnreadableReason(fileName);
+    TBitmap bitmap;
+    if (!reason.empty() || !bitmap.LoadFromFile(fileName, MaxPictureSide, MaxPictureBytes / 4) ||
+        !BitmapToTexture(&tex, &bitmap)) {
+        SetError(LoaderError("LoadBMPDataFile", fileName, reason));
+        return false;
+    }
+    return true;
+}
 
 bool TTextureSet::LoadPNGData(TTexture& tex, std::string fileName) {
     return LoadDecodedFile(tex, std::move(fileName), DecodePNG, "LoadPNGData", Options, TransparentColor);

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-bool TQXFont::CreateFontBitmap(const std::string& systemFontName, int32_t pointSize, int32_t textureSize) {
+bool TQXFont::CreateFontBitmap(const std::string& systemFontName, int32_t pointSize, int32_t textureSize,
+                               const std::string& slotName) {
     TTextureSet* set = GraphTextures;
     if (set == nullptr) {
         SetError("[CreateFontBitmap] No texture set for font \"" + systemFontName + "\"");
@@ -16,7 +17,9 @@ bool TQXFont::CreateFontBitmap(const std::string& systemFontName, int32_t pointS
     textureSize = std::clamp<int32_t>(textureSize, 16, 1791);
     TextureSize = static_cast<uint16_t>(textureSize);
     set->Options = toAlphaFromColor;
-    TextureIndex = set->AddTexture2("*F " + systemFontName, "", true);
+    SystemFontName = systemFontName;
+    PointSize = pointSize;
+    TextureIndex = set->AddTexture2(slotName.empty() ? "*F " + systemFontName : slotName, "", true);
     if (TextureIndex < 0) return false;
 
     TBitmap bitmap(textureSize, textureSize);

@@ -32,6 +32,10 @@ class TQXFont {
     uint16_t TextureSize = 0;
     uint16_t LineHeight = 0; // height of "Åjq@"
     TColor4f Color;
+    // What CreateFontBitmap built the bitmap from (a larger font of the same face is made from
+    // them: TQXGL::FontAtScale).
+    std::string SystemFontName;
+    int32_t PointSize = 0;
 
     TQXFont() = default;
     virtual ~TQXFont() = default;
@@ -53,11 +57,13 @@ class TQXFont {
     virtual void SetTexture() = 0;
 
     // Renders the system font into the slot "*F " + systemFontName of GraphTextures (RGBA,
-    // alpha from brightness) and fills the glyph fields. Sets GraphTextures->Options to
+    // alpha from brightness), or into the slot named slotName when one is given, and fills the
+    // glyph fields. Sets GraphTextures->Options to
     // toAlphaFromColor (callers save and restore it). False, with an error text, only when no
     // texture set is registered or no usable system font exists at all; an unknown name falls
     // back to the default sans face. textureSize must be 16..1791.
-    bool CreateFontBitmap(const std::string& systemFontName, int32_t pointSize, int32_t textureSize);
+    bool CreateFontBitmap(const std::string& systemFontName, int32_t pointSize, int32_t textureSize,
+                          const std::string& slotName = {});
     // Width of UTF-8 text in pixels: the sum of CharWidth over its characters of code >= 32.
     // Measuring stops at the first character that takes the sum past limit, so a huge text
     // costs no more than limit pixels' worth of characters; the result is then that partial

@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -73,6 +74,7 @@ TLibrary& Lib() {
 constinit std::atomic<uint32_t> VersionOverride{0};
 constinit std::atomic<bool> ManualMix{false};
 constinit std::atomic<uint16_t> DeviceFramesOverride{0};
+constinit std::atomic<bool> KeeperFails{false};
 // The drivers tried when SDL_AUDIODRIVER names none, in SDL's form; empty: SDL's own choice.
 std::string& OutputDrivers() {
     static std::string drivers;
@@ -254,10 +256,19 @@ void KeepOutput(SDL_AudioDeviceID device, uint32_t rate) {
     }
 }
 
-void StartKeeper(SDL_AudioDeviceID device, uint32_t rate) {
+// False, with the system's reason, when the thread cannot start (memory or threads short).
+bool StartKeeper(SDL_AudioDeviceID device, uint32_t rate, std::string& reason) {
     TKeeper& keeper = Keeper();
     keeper.Stop = false;
-    keeper.Thread = std::thread(KeepOutput, device, rate);
+    try {
+        if (KeeperFails.load())
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        keeper.Thread = std::thread(KeepOutput, device, rate);
+    } catch (const std::system_error& e) {
+        reason = e.what();
+        return false;
+    }
+    return true;
 }
 
 // Waits for the keeper to end: at once, unless it is opening a device.
@@ -328,7 +339,19 @@ bool AudInit(int device, uint32_t frequency, uint32_t, void*, const void*) {
     }
     if (dev != 0) {
         SDL_PauseAudioDevice(dev, 0);
-        StartKeeper(dev, rate);
+        std::string reason;
+        if (!StartKeeper(dev, rate, reason)) {
+            // No keeper, no sound: the library runs on as without a device, and the game plays.
+            {
+                std::lock_guard guard(lib.Lock);
+                lib.Device = 0;
+                lib.SdlAudio = false;
+            }
+            SDL_CloseAudioDevice(dev);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            std::fprintf(stderr, "Velmora: the sound cannot start (%s); playing without sound.\n",
+                         reason.c_str());
+        }
     }
     return true;
 }
@@ -534,6 +557,10 @@ void AudSetManualMixForTesting(bool manual) {
 
 void AudSetDeviceFramesForTesting(uint16_t frames) {
     DeviceFramesOverride.store(frames);
+}
+
+void AudSetKeeperFailsForTesting(bool fails) {
+    KeeperFails.store(fails);
 }
 
 void AudSetOutputDriversForTesting(const char* drivers) {

@@ -105,6 +105,10 @@ void AudSetManualMixForTesting(bool manual);
 // The device's buffer in frames for the devices opened from now on; 0 restores the library's
 // own. A benchmark compares buffers with it.
 void AudSetDeviceFramesForTesting(uint16_t frames);
+// With fails on, the keeper's thread does not start, as when memory or threads run short
+// (std::thread's EAGAIN): AudInit then closes the device, says so once on standard error and
+// succeeds without sound.
+void AudSetKeeperFailsForTesting(bool fails);
 // The output drivers AudInit tries when SDL_AUDIODRIVER names none, in SDL's form (names
 // separated by commas), in place of the sound servers and cards of the machine; null restores
 // those. A test makes "no sound device" (a driver that does not start, or whose device does

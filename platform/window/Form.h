@@ -7,7 +7,10 @@
 #include <functional>
 #include <string>
 
-// Key codes reach the game as Windows-style virtual key codes (A-Z = 65-90, 0-9 = 48-57).
+// Key codes reach the game as Windows-style virtual key codes (A-Z = 65-90, 0-9 = 48-57; the
+// flight keys by their place on the keyboard, see KeyMap.h). A held key's repeats arrive as
+// further key-downs, as the system sends them; a handler that acts once a press tells a repeat
+// by the key being down already.
 using TKeyEvent = std::function<void(uint16_t& key, TShiftState shift)>;
 
 enum class TCloseAction { caNone, caHide, caFree };
@@ -33,6 +36,8 @@ class TForm : public THostWindow {
     TNotifyEvent OnDestroy;
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
+    // After every change of the client size (the controls have taken the new size).
+    TNotifyEvent OnResize;
 
     // Runs OnCreate once.
     void Create();
@@ -41,9 +46,23 @@ class TForm : public THostWindow {
     void Close();
     bool Closed() const { return FClosed; }
 
+    // Desktop fullscreen (the whole screen at its own resolution, no mode change) or the
+    // window. Leaving fullscreen puts the window back at the client size and the place it had.
+    // The client size follows at once as far as SDL knows it, and again with the window's size
+    // events.
+    void SetFullScreen(bool on);
+    bool FullScreen() const;
+
     bool HandleEvent(const SDL_Event& e) override;
+
+  protected:
+    void Resized() override;
 
   private:
     bool FCreated = false;
     bool FClosed = false;
+    // The window covers the screen by its own place and size (no window manager to ask).
+    bool FCovering = false;
+    // The window's place and client size before it went fullscreen.
+    int FWindowedX = 0, FWindowedY = 0, FWindowedWidth = 0, FWindowedHeight = 0;
 };

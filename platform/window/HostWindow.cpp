@@ -1,6 +1,8 @@
 // HostWindow.cpp -- the host window: SDL window creation, control ownership, event routing.
 #include "platform/window/HostWindow.h"
 
+#include "platform/window/ServerLoss.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -25,6 +27,7 @@ THostWindow::THostWindow(const std::string& caption, int clientWidth, int client
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw std::runtime_error(msg);
     }
+    SayWhenTheDisplayGoes();
     int w = clientWidth, h = clientHeight;
     SDL_GetWindowSize(FHandle, &w, &h);
     SetBounds(0, 0, w, h);
@@ -189,6 +192,20 @@ bool THostWindow::HandleEvent(const SDL_Event& e) {
 
 bool THostWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
     if (e.windowID != WindowID()) return false;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        FMinimised = true;
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+        FMinimised = false;
+        break;
+    default:
+        break;
+    }
     if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
         int w = 0, h = 0;
         SDL_GetWindowSize(FHandle, &w, &h);

@@ -47,6 +47,10 @@ class THostWindow : public TControl {
     void CenterOnScreen();
     void Show();
     void Hide();
+    // True from an event that the window was minimised or hidden (by the player, the window
+    // manager or Hide) until one that it was restored, shown or exposed: nothing of it can be
+    // seen then. A window made hidden counts as seen until such an event.
+    bool Minimised() const { return FMinimised; }
 
     // Takes ownership of control, makes this its parent and returns it.
     template <typename T> T* InsertControl(std::unique_ptr<T> control) {
@@ -87,6 +91,7 @@ class THostWindow : public TControl {
     TCursor FShownCursor = TCursor::crDefault;
     SDL_Cursor* FSdlCursor = nullptr;
     TControl* FCaptured = nullptr; // receives moves and the release while a button is held
+    bool FMinimised = false;
 };
 
 // The shift state SDL reports right now (keyboard modifiers and held mouse buttons).

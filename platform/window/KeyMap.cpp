@@ -1,5 +1,5 @@
-// KeyMap.cpp -- the key table: ranges of SDL keys that map onto ranges of virtual keys, then
-// single keys.
+// KeyMap.cpp -- the key table: the flight keys by their place, then ranges of SDL keys that
+// map onto ranges of virtual keys, then single keys.
 #include "platform/window/KeyMap.h"
 
 namespace {
@@ -68,7 +68,28 @@ constexpr TKeyCode KeyCodes[] = {
     {SDLK_QUOTE, 222},
 };
 
+// The flight keys: the place on the keyboard and the letter of a US keyboard there.
+struct TPlacedKey {
+    SDL_Scancode Place;
+    SDL_Keycode Letter;
+};
+
+constexpr TPlacedKey PlacedKeys[] = {
+    {SDL_SCANCODE_W, SDLK_w},
+    {SDL_SCANCODE_A, SDLK_a},
+    {SDL_SCANCODE_S, SDLK_s},
+    {SDL_SCANCODE_D, SDLK_d},
+};
+
 } // namespace
+
+uint16_t VirtualKeyFromSDL(const SDL_Keysym& key) {
+    for (const TPlacedKey& k : PlacedKeys)
+        if (key.scancode == k.Place) return VirtualKeyFromSDL(k.Letter);
+    for (const TPlacedKey& k : PlacedKeys)
+        if (key.sym == k.Letter) return 0;
+    return VirtualKeyFromSDL(key.sym);
+}
 
 uint16_t VirtualKeyFromSDL(SDL_Keycode key) {
     for (const TKeyRange& r : KeyRanges)

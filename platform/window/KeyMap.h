@@ -8,3 +8,8 @@
 
 // The virtual key code of an SDL key, 0 for keys without one.
 uint16_t VirtualKeyFromSDL(SDL_Keycode key);
+// The virtual key code of a key on the player's keyboard. The flight keys go by their place:
+// the keys where W, A, S and D are on a US keyboard give 87, 65, 83 and 68 whatever letters
+// the layout puts on them, and a key carrying one of those letters elsewhere gives 0, so each
+// flight code comes from one key. Every other key goes by its keycode (M is the letter M).
+uint16_t VirtualKeyFromSDL(const SDL_Keysym& key);

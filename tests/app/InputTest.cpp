@@ -1,6 +1,7 @@
 // The main form's input handlers: camera, wheel, keys, buttons and fleet orders.
 #include "tests/support/AppTestSupport.h"
 
+#include "tests/support/GLTestSupport.h"
 #include "game/GameUnit.h"
 
 TEST_F(AppTest, WindowIsFourThirdsOfEightyPercentOfTheScreen) {
@@ -125,4 +126,87 @@ TEST_F(AppTest, FleetOrders) {
     Form->HoverButton = AttackButton;
     Form->FormMouseDown(TMouseButton::mbLeft, 0, 0, 0);
     EXPECT_TRUE(human.InCombat);
+}
+
+namespace {
+void SendKey(TForm1& form, uint32_t type, SDL_Scancode place, SDL_Keycode key, uint16_t mod = 0,
+             bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = form.WindowID();
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = place;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    form.HandleEvent(e);
+    // The window's own events (its size changes) follow, as the message loop would hand them on.
+    while (SDL_PollEvent(&e))
+        form.HandleEvent(e);
+}
+} // namespace
+
+TEST_F(AppTest, AHeldKeyActsOnceAndStaysDown) {
+    CreateForm();
+    // M held: the first down opens the map, SDL's repeats leave it open, the next press closes it.
+    SendKey(*Form, SDL_KEYDOWN, SDL_SCANCODE_M, SDLK_m);
+    for (int i = 0; i < 31; ++i) // an even number of downs in all
+        SendKey(*Form, SDL_KEYDOWN, SDL_SCANCODE_M, SDLK_m, 0, true);
+    EXPECT_TRUE(Form->MapMode);
+    SendKey(*Form, SDL_KEYUP, SDL_SCANCODE_M, SDLK_m);
+    SendKey(*Form, SDL_KEYDOWN, SDL_SCANCODE_M, SDLK_m);
+    EXPECT_FALSE(Form->MapMode);
+    SendKey(*Form, SDL_KEYUP, SDL_SCANCODE_M, SDLK_m);
+    // A held flight key stays down through its repeats; on a French keyboard it is Z.
+    SendKey(*Form, SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_z);
+    SendKey(*Form, SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_z, 0, true);
+    EXPECT_TRUE(Keys[KeyW]);
+    SendKey(*Form, SDL_KEYUP, SDL_SCANCODE_W, SDLK_z);
+    EXPECT_FALSE(Keys[KeyW]);
+}
+
+TEST_F(AppTest, F11AndAltEnterSwitchFullscreenWithButtonsAndViewForTheScreen) {
+    TGLRecorder rec;
+    CreateForm();
+    Form->Show(); // SDL makes only a shown window fullscreen
+    SDL_Rect screen;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();
+    const int w = Form->ClientWidth(), h = Form->ClientHeight();
+    const struct {
+        const char* Name;
+        SDL_Scancode Place;
+        SDL_Keycode Key;
+        uint16_t Mod;
+    } keys[] = {{"F11", SDL_SCANCODE_F11, SDLK_F11, 0},
+                {"Alt+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.Name);
+        SendKey(*Form, SDL_KEYDOWN, k.Place, k.Key, k.Mod);
+        SendKey(*Form, SDL_KEYDOWN, k.Place, k.Key, k.Mod, true); // held: no switch back
+        SendKey(*Form, SDL_KEYUP, k.Place, k.Key, k.Mod);
+        EXPECT_TRUE(Form->FullScreen());
+        ASSERT_EQ(Form->ClientWidth(), screen.w);
+        ASSERT_EQ(Form->ClientHeight(), screen.h);
+        // The view, the projection and the buttons follow the screen.
+        EXPECT_EQ(rec.Only("glViewport").back().Args,
+                  (std::vector<double>{0, 0, double(screen.w), double(screen.h)}));
+        EXPECT_NEAR(rec.Only("gluPerspective").back().Args[1], double(screen.w) / screen.h, 1e-6);
+        EXPECT_EQ(Form->ButtonSize, screen.h / 10);
+        // A click at the map button's place there opens the map, and another closes it.
+        Click(ButtonCentreX(MapButton), ButtonCentreY(MapButton));
+        EXPECT_TRUE(Form->MapMode);
+        Click(ButtonCentreX(MapButton), ButtonCentreY(MapButton));
+        EXPECT_FALSE(Form->MapMode);
+
+        SendKey(*Form, SDL_KEYDOWN, k.Place, k.Key, k.Mod);
+        SendKey(*Form, SDL_KEYUP, k.Place, k.Key, k.Mod);
+        EXPECT_FALSE(Form->FullScreen());
+        EXPECT_EQ(Form->ClientWidth(), w);
+        EXPECT_EQ(Form->ClientHeight(), h);
+        EXPECT_EQ(Form->ButtonSize, h / 10);
+    }
+    // Enter alone is no fullscreen key.
+    SendKey(*Form, SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    EXPECT_FALSE(Form->FullScreen());
+    Form->Close();
+    Form.reset();
 }

@@ -80,8 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, UsageNamesTheDataFoldersAndTheDriverVariables) {
     const std::string usage = UsageText(Folders);
-    for (const char* part : {"/opt/game/assets\n", "/opt/share/velmora\n", "SDL_VIDEODRIVER",
-                             "SDL_AUDIODRIVER", "--version", "thrust"})
+    for (const char* part :
+         {"/opt/game/assets\n", "/opt/share/velmora\n", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "--version",
+          "thrust", "the keys where W, A, S, D are on a US keyboard", "P or Pause", "F11"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
 }
 
@@ -219,6 +220,12 @@ TEST(DataFolderCandidates, BuildTreeThenInstalledLayoutNormalised) {
         EXPECT_EQ(list[2 + i].string().find(".."), std::string::npos);
     }
     EXPECT_TRUE(DataFolderCandidates("").empty());
+    // A program two folders below the build folder (velmora-sim in tools/sim/) looks in each
+    // level's assets folder, nearest first, before the installed layout.
+    const std::vector<fs::path> deeper = DataFolderCandidates("/b/tools/sim/", 2);
+    ASSERT_GE(deeper.size(), 3u);
+    EXPECT_EQ(std::vector<fs::path>(deeper.begin(), deeper.begin() + 3),
+              (std::vector<fs::path>{"/b/tools/sim/assets", "/b/tools/assets", "/b/assets"}));
 }
 
 TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
@@ -239,7 +246,7 @@ TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
         SCOPED_TRACE(l.Name);
         if (!l.Data.empty()) MakeFile(l.Data / "data" / "StarNames.txt");
         const std::vector<fs::path> candidates = DataFolderCandidates(Root / l.Exe);
-        const std::vector<fs::path> listed = HelpDataFolders(candidates);
+        const std::vector<fs::path> listed = HelpDataFolders(Root / "work", candidates);
         const std::string usage = UsageText(listed);
         if (l.Data.empty()) {
             // Nothing to point at: every folder a start would look in.
@@ -256,6 +263,12 @@ TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
         for (const fs::path& other : candidates)
             EXPECT_TRUE(other == data || usage.find(other.string() + "\n") == std::string::npos) << other;
     }
+    // One stray game file in the working folder: the game would read there, and --help says so
+    // rather than naming the installed folder it would not use.
+    MakeFile("work/textures/logo.png");
+    const fs::path exe = Root / "installed0" / "bin";
+    EXPECT_EQ(HelpDataFolders(Root / "work", DataFolderCandidates(exe)),
+              std::vector<fs::path>{Root / "work"});
 }
 
 namespace {

@@ -4,7 +4,7 @@
 # bad option exits 2 with one line of error and the usage.
 # --help names the one data folder the game would use: the build's asset folder for the built
 # program, the installed data folder for a copy in Debian's games layout (on Windows: a copy
-# with its data beside it).
+# with its data beside it), the working folder when it holds a game file.
 # Usage: command_line_test.sh <velmora executable> <expected version> <build's asset folder>
 # VELMORA_RUN, when set, runs the program (the Windows build's Wine); its text lines, which end
 # in "\r\n" there, are read without the "\r".
@@ -55,6 +55,13 @@ else
 fi
 [ "$(data_lines "$installed")" = "$(folder "$data")" ] ||
   { echo "an installed game's --help names: $(data_lines "$installed" | tr '\n' ' ')"; exit 1; }
+# Started in a folder holding one stray game file, the game reads its data there, and --help
+# names that folder, not the installed one.
+mkdir -p stray/textures
+cp "$assets/textures/logo.png" stray/textures/
+here=$(realpath stray)
+[ "$(cd stray && data_lines "../$installed")" = "$(folder "$here")" ] ||
+  { echo "--help in a folder with a stray game file names: $(cd stray && data_lines "../$installed" | tr '\n' ' ')"; exit 1; }
 
 # Standard output on a full disk: the failed write is reported and the status says so.
 for option in --help --version; do

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The built game without an X server: with no display and no driver asked for it says so in
 # one line and exits 1 at once; with SDL's offscreen driver asked for it runs as the tests and
-# benchmarks need (here a failed start: its first error on stderr, then an idle invisible
-# window), and SIGTERM ends it with status 1, the game never having started.
+# benchmarks need (here a failed start: its first error and the data folder on stderr, then
+# an idle invisible window), and SIGTERM ends it with status 1, the game never having started;
+# a GLU library that does not load is named with the loader's reason.
 # Usage: headless_edges_test.sh <velmora> <asset folder>
 set -euo pipefail
 # shellcheck source=tests/support/scratch_folder.sh
@@ -35,8 +36,8 @@ for display in unset :9999; do
   [ ! -s "$work/out" ] || fail "something on stdout"
 done
 
-# Offscreen asked for: a broken asset folder shows its first error, then the game idles
-# until a signal ends it.
+# Offscreen asked for: a broken asset folder shows its first error and the folder it read,
+# then the game idles until a signal ends it.
 cp -r "$assets" "$work/broken"
 rm "$work/broken/textures/star.png"
 (cd "$work/broken" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" 2>"$work/err") &
@@ -47,6 +48,12 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 grep -q '\[AddTexture2\] File "textures/star.png" not found.' "$work/err" || fail "no error text: $(cat "$work/err")"
+# After the error, the folder the data was read from (the one line a failed start adds).
+for _ in $(seq 100); do
+  grep -q '^Velmora read its data from ' "$work/err" && break
+  sleep 0.1
+done
+grep -qxF "Velmora read its data from $work/broken." "$work/err" || fail "no data folder line: $(cat "$work/err")"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the offscreen game did not stay up"
 start=$(now_ms)
@@ -58,4 +65,22 @@ echo "offscreen, failed start, SIGTERM: status $status after $elapsed ms"
 [ "$status" -eq 1 ] || fail "status $status after a failed start"
 # Well within a second on an idle machine; the limit leaves room for a shared, loaded one.
 [ "$elapsed" -lt 10000 ] || fail "SIGTERM took $elapsed ms"
+
+# A GLU library that cannot be loaded (a broken install: the file found first is no library):
+# the missing entry points, then the loader's reason.
+mkdir -p "$work/glu"
+: >"$work/glu/libGLU.so.1"
+: >"$work/glu/libGLU.so"
+(cd "$assets" && LD_LIBRARY_PATH="$work/glu" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" 2>"$work/err") &
+pid=$!
+for _ in $(seq 600); do
+  grep -q 'CreateGLWindow' "$work/err" && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -TERM "$pid" 2>/dev/null || true
+wait "$pid" || true
+echo "broken GLU: $(head -n 1 "$work/err")"
+head -n 1 "$work/err" | grep -q '^\[CreateGLWindow\] GL entry points missing: glu.* ('"$work"'/glu/libGLU.so.1: [^)]*)$' ||
+  fail "no loader's reason: $(cat "$work/err")"
 echo "headless edges test passed"

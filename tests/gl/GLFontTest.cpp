@@ -56,6 +56,59 @@ TEST_F(GLFont, FontTextureIsUploadedAndOptionsRestored) {
     EXPECT_EQ(f.Color.a, 1.0f);
 }
 
+TEST_F(GLFont, LargerSizesAreBuiltOnceEachIntoASlotOfTheirOwn) {
+    ResetGLModuleForTesting();
+    Engine->CreateFont("Arial", 9, 256);
+    TQXFont* base = Engine->Fonts[0].get();
+    const std::string baseName = Textures->Items[base->TextureIndex].Name;
+    const GLuint baseTexture = Textures->Items[base->TextureIndex].GLTexture;
+    struct Case {
+        float Scale;
+        int Points, TextureSize; // 0: font 0 itself
+        float Magnify;
+    };
+    const Case cases[] = {
+        {0.5f, 0, 0, 0.5f},                              // smaller: font 0 minified
+        {1.0f, 0, 0, 1.0f},      {1.04f, 0, 0, 1.0f},    // rounds to 9 points
+        {2.0f, 18, 512, 1.0f},   {2.5f, 23, 1024, 1.0f}, // 22.5 points, rounded half away from zero
+        {5.0f, 36, 1024, 1.25f},                         // the most a 1024-pixel texture holds, magnified
+    };
+    for (const Case& c : cases) {
+        Rec->Clear();
+        const TQXGL::TScaledFont f = Engine->FontAtScale(0, c.Scale);
+        EXPECT_FLOAT_EQ(f.Magnify, c.Magnify) << c.Scale;
+        if (c.Points == 0) {
+            EXPECT_EQ(f.Font, base) << c.Scale;
+            EXPECT_EQ(Rec->Count("glTexImage2D"), 0) << c.Scale;
+            continue;
+        }
+        ASSERT_NE(f.Font, base) << c.Scale;
+        EXPECT_EQ(f.Font->PointSize, c.Points);
+        EXPECT_EQ(f.Font->TextureSize, c.TextureSize);
+        EXPECT_EQ(f.Font->CellHeight, c.TextureSize / 14);
+        EXPECT_NE(f.Font->TextureIndex, base->TextureIndex);
+        const std::vector<TGLCall> uploads = Rec->Only("glTexImage2D");
+        ASSERT_EQ(uploads.size(), 1u) << c.Scale;
+        EXPECT_EQ(uploads[0].Args[3], c.TextureSize); // its width and height
+        EXPECT_EQ(uploads[0].Args[4], c.TextureSize);
+        // A second use is the same font, not built again.
+        Rec->Clear();
+        EXPECT_EQ(Engine->FontAtScale(0, c.Scale).Font, f.Font);
+        EXPECT_EQ(Rec->Count("glTexImage2D"), 0);
+    }
+    // Twice the size is twice the line, give or take the hinting of each size.
+    const TQXFont& twice = *Engine->FontAtScale(0, 2).Font;
+    EXPECT_NEAR(twice.LineHeight, 2 * base->LineHeight, 2);
+    EXPECT_NEAR(twice.TextWidth("Population: 10.0/85.7"), 2 * base->TextWidth("Population: 10.0/85.7"), 8);
+    // Font 0's own slot is as it was.
+    const TTexture& slot = Textures->Items[base->TextureIndex];
+    EXPECT_EQ(slot.Name, baseName);
+    EXPECT_EQ(slot.GLTexture, baseTexture);
+    EXPECT_EQ(slot.Width, 256u);
+    Engine->ClearFonts();
+    EXPECT_EQ(Engine->FontCount, 0);
+}
+
 TEST_F(GLFont, GlyphQuadSitsInItsCell) {
     F->Draw("A", 0, 0, 0); // code 65: column 1, row 2
     const float texel = 1 / 256.0f;

@@ -323,13 +323,23 @@ TEST_F(ImageLoaders, BrokenFilesFailWithTheirReadersMessage) {
     ASSERT_TRUE(WritePNG(dir + "ok.png", 64, 64, 3, rgb));
     ASSERT_TRUE(WriteJPEG(dir + "ok.jpg", 64, 64, rgb));
     ASSERT_TRUE(WriteBMP(dir + "ok.bmp", 64, 64, rgb));
+    // After the reader's message, the reason: the decoder's own words, or ours before it. The
+    // bitmap reader tells only an empty file.
     struct Case {
         const char* source;
         const char* ext;
         const char* reader;
-    } kinds[] = {{"ok.png", ".png", "LoadPNGData"},
-                 {"ok.jpg", ".jpg", "LoadJPGData"},
-                 {"ok.bmp", ".bmp", "LoadBMPDataFile"}};
+        const char* reasons[4]; // truncated, header cut, corrupt, empty
+    } kinds[] = {{"ok.png",
+                  ".png",
+                  "LoadPNGData",
+                  {"file ends early", "file ends early", "IHDR: CRC error", "file is empty"}},
+                 {"ok.jpg",
+                  ".jpg",
+                  "LoadJPGData",
+                  {"Premature end of JPEG file", "Premature end of JPEG file",
+                   "Corrupt JPEG data: 63 extraneous bytes before marker 0x24", "file is empty"}},
+                 {"ok.bmp", ".bmp", "LoadBMPDataFile", {"", "", "", "file is empty"}}};
     for (const Case& k : kinds) {
         const auto bytes = ReadFileBytes(dir + k.source);
         ASSERT_GT(bytes.size(), 200u);
@@ -348,7 +358,9 @@ TEST_F(ImageLoaders, BrokenFilesFailWithTheirReadersMessage) {
             ASSERT_TRUE(WriteFileBytes(file, broken[i]));
             TTexture& t = Slot(4);
             EXPECT_FALSE(set.LoadTextureData(t, file)) << k.reader << " case " << i;
-            EXPECT_EQ(LastErrorText(), std::string("[") + k.reader + "] Error \"" + file + "\"");
+            const std::string reason = k.reasons[i];
+            EXPECT_EQ(LastErrorText(), std::string("[") + k.reader + "] Error \"" + file + "\"" +
+                                           (reason.empty() ? "" : ": " + reason));
         }
     }
 }
@@ -375,15 +387,37 @@ std::vector<uint8_t> PngHeaderClaiming(uint32_t w, uint32_t h) {
 } // namespace
 
 TEST_F(ImageLoaders, OversizedPicturesAreRefused) {
+    // The PNG claims are followed by the start of their image data, as a real picture's are, so
+    // that libpng reads the whole header; the reasons are libpng's for a side over its limit,
+    // ours for the decoded size.
     struct Claim {
         uint32_t w, h;
-    } claims[] = {{16385, 1}, {1, 20000}, {10000, 10000}}; // the last: 400 MB decoded
+        const char* png; // the PNG's reason
+        const char* jpg; // the JPEG's
+    } claims[] = {
+        {16385, 1, "Invalid IHDR data (Image width exceeds user limit in IHDR)",
+         "16385 x 1 pixels, larger than the 16384-pixel limit"},
+        {1, 20000, "Invalid IHDR data (Image height exceeds user limit in IHDR)",
+         "1 x 20000 pixels, larger than the 16384-pixel limit"},
+        {100000, 100000, "Invalid IHDR data (Image width exceeds user limit in IHDR)",
+         "Maximum supported image dimension is 65500 pixels"},
+        // 400 MB and 1 GiB decoded.
+        {10000, 10000, "10000 x 10000 pixels, larger than the 256 MiB limit",
+         "10000 x 10000 pixels, larger than the 256 MiB limit"},
+        {16384, 16384, "16384 x 16384 pixels, larger than the 256 MiB limit",
+         "16384 x 16384 pixels, larger than the 256 MiB limit"},
+    };
     for (const Claim& c : claims) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
         ResetErrorForTesting();
-        ASSERT_TRUE(WriteFileBytes(dir + "big.png", PngHeaderClaiming(c.w, c.h)));
+        std::vector<uint8_t> png = PngHeaderClaiming(c.w, c.h);
+        const uint8_t idat[] = {0, 0, 0x10, 0, 'I', 'D', 'A', 'T', 0x78, 0x9C};
+        png.insert(png.end(), std::begin(idat), std::end(idat));
+        png.resize(100); // 100 bytes in all, whatever the header claims
+        ASSERT_TRUE(WriteFileBytes(dir + "big.png", png));
         TTexture& t = Slot(4);
         EXPECT_FALSE(set.LoadTextureData(t, dir + "big.png"));
-        EXPECT_EQ(LastErrorText(), "[LoadPNGData] Error \"" + dir + "big.png\"");
+        EXPECT_EQ(LastErrorText(), "[LoadPNGData] Error \"" + dir + "big.png\": " + c.png);
 
         // JPEG: patch the frame header of a real file.
         ASSERT_TRUE(WriteJPEG(dir + "s.jpg", 8, 8, Solid(8, 8, {1, 2, 3})));
@@ -403,7 +437,7 @@ TEST_F(ImageLoaders, OversizedPicturesAreRefused) {
         ASSERT_TRUE(WriteFileBytes(dir + "big.jpg", jpg));
         ResetErrorForTesting();
         EXPECT_FALSE(set.LoadTextureData(t, dir + "big.jpg"));
-        EXPECT_EQ(LastErrorText(), "[LoadJPGData] Error \"" + dir + "big.jpg\"");
+        EXPECT_EQ(LastErrorText(), "[LoadJPGData] Error \"" + dir + "big.jpg\": " + c.jpg);
 
         ASSERT_TRUE(WriteBMP(dir + "s.bmp", 4, 4, Solid(4, 4, {1, 2, 3})));
         auto bmp = ReadFileBytes(dir + "s.bmp");

@@ -92,6 +92,32 @@ TEST_F(AudioLibTest, WithoutASoundDeviceTheMixPlaysSilentlyUnlessADriverWasAsked
     SetEnv("SDL_AUDIODRIVER", "dummy");
 }
 
+// A device opens but the thread that keeps it cannot start (memory short at start-up): no
+// sound, one line, and the library runs on as without a device, so the game plays.
+TEST_F(AudioLibTest, WithoutItsKeeperThreadTheLibraryRunsWithoutSound) {
+    const std::string mod = Write("tune.mod", soundfiles::ModBytes());
+    AudSetManualMixForTesting(false);
+    AudSetKeeperFailsForTesting(true);
+    testing::internal::CaptureStderr();
+    const bool opened = AudInit(-1, kRate, 0, nullptr, nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    AudSetKeeperFailsForTesting(false);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(err,
+              "Velmora: the sound cannot start (Resource temporarily unavailable); playing without sound.\n");
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the device is closed again";
+    const TAudHandle music = AudMusicLoad(false, mod.c_str(), 0, 0, 0, 0);
+    ASSERT_NE(music, 0u);
+    EXPECT_TRUE(AudChannelPlay(music, false));
+    EXPECT_TRUE(AudFree());
+    // The next start has its keeper and says nothing.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(AudInit(-1, kRate, 0, nullptr, nullptr));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    EXPECT_TRUE(AudFree());
+}
+
 TEST_F(AudioLibTest, ModuleMusicIsAudibleOnlyOncePlaying) {
     ASSERT_TRUE(AudInit(0, kRate, 0, nullptr, nullptr));
     const std::string mod = Write("tune.mod", soundfiles::ModBytes());

@@ -1,5 +1,5 @@
 // The platform's key mapping: SDL key codes to the virtual key codes the game's key table uses
-// (A-Z 65-90, the game's W A S D 87 65 83 68), 0 for a key without one.
+// (A-Z 65-90, the game's W A S D 87 65 83 68, those four by their place), 0 for a key without one.
 #include "platform/window/KeyMap.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +78,41 @@ TEST(KeyMap, SDLKeysGiveTheirVirtualKeyCodes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(VirtualKeyFromSDL(c.Key), c.Code) << SDL_GetKeyName(c.Key) << " (" << c.Key << ")";
+}
+
+// The flight keys by their place, whatever the layout puts there; the rest by their letter.
+TEST(KeyMap, FlightKeysGoByTheirPlaceOtherKeysByTheirLetter) {
+    const struct {
+        const char* Layout;
+        SDL_Scancode Place;
+        SDL_Keycode Key;
+        uint16_t Code;
+    } cases[] = {
+        {"US", SDL_SCANCODE_W, SDLK_w, 87},
+        {"US", SDL_SCANCODE_D, SDLK_d, 68},
+        {"US", SDL_SCANCODE_M, SDLK_m, 77},
+        // AZERTY: Z, Q, S, D fly; its A and W elsewhere do not; its M is beside L.
+        {"French", SDL_SCANCODE_W, SDLK_z, 87},
+        {"French", SDL_SCANCODE_A, SDLK_q, 65},
+        {"French", SDL_SCANCODE_S, SDLK_s, 83},
+        {"French", SDL_SCANCODE_Q, SDLK_a, 0},
+        {"French", SDL_SCANCODE_Z, SDLK_w, 0},
+        {"French", SDL_SCANCODE_SEMICOLON, SDLK_m, 77},
+        {"French", SDL_SCANCODE_M, SDLK_COMMA, 188},
+        // Dvorak: comma, A, O, E at the flight places; its S and D elsewhere do not fly.
+        {"Dvorak", SDL_SCANCODE_W, SDLK_COMMA, 87},
+        {"Dvorak", SDL_SCANCODE_D, SDLK_e, 68},
+        {"Dvorak", SDL_SCANCODE_SEMICOLON, SDLK_s, 0},
+        {"Dvorak", SDL_SCANCODE_H, SDLK_d, 0},
+        // A letter SDL does not know (a Cyrillic one) at a flight place still flies.
+        {"Russian", SDL_SCANCODE_W, 0x446, 87},
+        {"any", SDL_SCANCODE_F11, SDLK_F11, 122},
+    };
+    for (const auto& c : cases) {
+        SDL_Keysym key{};
+        key.scancode = c.Place;
+        key.sym = c.Key;
+        EXPECT_EQ(VirtualKeyFromSDL(key), c.Code)
+            << c.Layout << ": " << SDL_GetScancodeName(c.Place) << " carrying " << SDL_GetKeyName(c.Key);
+    }
 }

@@ -14,6 +14,8 @@ class TStillClock {
         SystemTick = [] { return At; };
     }
     ~TStillClock() { SystemTick = Running; }
+    // The clock moves on by ms, and stands still again there.
+    void Advance(uint32_t ms) { At += ms; }
     TStillClock(const TStillClock&) = delete;
     TStillClock& operator=(const TStillClock&) = delete;
 
