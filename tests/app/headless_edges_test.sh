@@ -17,6 +17,15 @@ fail() {
   exit 1
 }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+# wait_for_error TEXT: waits up to a minute until the game started as $pid has written TEXT to
+# $work/err, or has ended.
+wait_for_error() {
+  for _ in $(seq 600); do
+    grep -q "$1" "$work/err" && return
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+}
 
 # No display: DISPLAY unset, or naming a display nobody serves.
 for display in unset :9999; do
@@ -42,11 +51,7 @@ cp -r "$assets" "$work/broken"
 rm "$work/broken/textures/star.png"
 (cd "$work/broken" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" 2>"$work/err") &
 pid=$!
-for _ in $(seq 600); do
-  grep -q 'star.png' "$work/err" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_for_error 'star.png'
 grep -q '\[AddTexture2\] File "textures/star.png" not found.' "$work/err" || fail "no error text: $(cat "$work/err")"
 # After the error, the folder the data was read from (the one line a failed start adds).
 for _ in $(seq 100); do
@@ -73,11 +78,7 @@ mkdir -p "$work/glu"
 : >"$work/glu/libGLU.so"
 (cd "$assets" && LD_LIBRARY_PATH="$work/glu" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" 2>"$work/err") &
 pid=$!
-for _ in $(seq 600); do
-  grep -q 'CreateGLWindow' "$work/err" && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_for_error 'CreateGLWindow'
 kill -TERM "$pid" 2>/dev/null || true
 wait "$pid" || true
 echo "broken GLU: $(head -n 1 "$work/err")"
