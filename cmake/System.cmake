@@ -11,6 +11,10 @@
 #                            subfolders of these names; velmora_module compiles the listed ones.
 #   VELMORA_INSTALLED_DATA   where an installed game finds its data, from its program's folder
 #                            ("|" between the places, in the order they are looked at)
+#   VELMORA_BUILD_TREE_WHEN_PRESENT  the build tree's data folders are candidates (and named
+#                            when none holds the data) only where they exist: its players
+#                            have no build tree
+#   VELMORA_MISSING_DATA_ADVICE  the line after the folders of the "cannot find its data" text
 #   VELMORA_PACKAGE_FILE     the file of dist/ that makes its packages
 #   VELMORA_ASSETGEN_RUN     what runs the asset generator (the generator itself when empty),
 #   VELMORA_ASSETGEN_ARGS    more arguments and the files they make (VELMORA_ASSETGEN_OUTPUTS),

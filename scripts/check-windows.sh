@@ -7,13 +7,16 @@
 #      out as Linux-only (CTest's "Disabled") or skipped by the test itself;
 #   3. the same galaxy on both systems: velmora-sim's printout for four seeds at 200,000 ticks,
 #      Linux's and Windows', the same bytes; and the same glyphs, the engine's font bitmap;
-#   4. the game from the unpacked zip, in a folder whose name is not ASCII, under Wine on Xvfb:
-#      the logo, then the home system (frames that are not black), status 0 once its window is
-#      closed; and a start-up error (a missing texture): its text in a box and on stderr,
-#      status 1;
+#   4. the zip's files (no Linux icon theme, each licence a .txt file, the player's README.txt
+#      with CRLF line ends, the program named "Velmora" in its version resource); the game from
+#      the unpacked zip, in a folder whose name is not ASCII, under Wine on Xvfb: the logo, then
+#      the home system (frames that are not black), status 0 once its window is closed; a
+#      start-up error (a missing texture): its text in a box and on stderr, status 1; and
+#      velmora.exe copied alone: each folder named once, no build tree, the advice;
 #   5. the installer, silent, under Wine: the program under Program Files, its Start-menu entry
-#      and its entry among the installed programs; the installed game starts; the uninstaller,
-#      silent, leaves nothing of it behind.
+#      and its entry among the installed programs (with its folder and size); the installed game
+#      starts, and an uninstall while it runs removes nothing; the uninstaller, silent, leaves
+#      nothing of it behind; a reinstall goes to the folder the last install chose.
 # Steps 4 and 5 run in a Wine prefix of their own, as new as a player's. Pictures of the game
 # and the box are left in build-windows/check/.
 # WINDOWS_BUILD_DIR (default build-windows), BUILD_DIR (the Linux build, default build) and JOBS
@@ -83,13 +86,47 @@ error_box() {
   sleep 1
   import -window root "$shots/box.png"
 }
-# play_from EXE SHOTS: the game's logo and home system, from EXE in the players' prefix; status 0.
+# shellcheck disable=SC2317,SC2154
+# The home system, then the silent uninstaller while the game runs, waited for (_?= runs it in
+# place, where it stays): velmora.exe is still there afterwards, or "removed" in $shots/uninstalled.
+home_then_uninstall() {
+  logo_then_home
+  local folder
+  folder=$(dirname "$exe")
+  "$WINE_RUN" "$prefix" "$folder/Uninstall.exe" /S "_?=C:\\Program Files\\Velmora" || true
+  if [ -f "$exe" ]; then echo kept >"$shots/uninstalled"; else echo removed >"$shots/uninstalled"; fi
+}
+# shellcheck disable=SC2317,SC2154
+# The game started in its own folder (as a shortcut or Explorer starts it), which has no data:
+# its text (on stderr as in its box), the box closed, the status.
+wine_box_in_own_folder() {
+  velmora_spawn "$(dirname "$exe")" "$WINE_RUN" "$prefix" "$exe" 2>"$shots/stderr.txt"
+  for _ in $(seq 180); do
+    grep -q 'cannot find its data' "$shots/stderr.txt" && break
+    sleep 0.5
+  done
+  sleep 2
+  local w status=0
+  for w in $(velmora_top_windows '"Velmora": ('); do "$xclose" "$w" || true; done
+  for _ in $(seq 60); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" || status=$?
+  echo "$status" >"$shots/status"
+}
+# play_from EXE SHOTS [PLAY]: the game's logo and home system (or PLAY), from EXE in the
+# players' prefix; status 0.
 play_from() {
   mkdir -p "$2"
   velmora_in_xvfb prefix="$prefix" exe="$1" shots="$2" xclose="$xclose" WINE_RUN="$WINE_RUN" \
-    wine_game logo_then_home || fail "the game ($1) did not run"
+    wine_game "${3:-logo_then_home}" || fail "the game ($1) did not run"
   [ "$(cat "$2/status")" = 0 ] || fail "the game ($1) ended with status $(cat "$2/status")"
 }
+# The FileDescription of an executable's version resource (its UTF-16 strings, the value after
+# the name): what Task Manager and the volume mixer call the program.
+file_description() { strings -el "$1" | grep -A1 -x FileDescription | sed -n 2p; }
 
 # --- 1. The packages ---------------------------------------------------------------------------
 build_packages() {
@@ -147,6 +184,22 @@ compare_systems() {
 }
 
 # --- 4. The game from the zip, in a new prefix and a folder named with more than ASCII ---------
+# The zip's files (unpacked in $game): Windows' own, nothing of a Linux desktop's.
+check_zip_files() {
+  local listed bare lines crlf description
+  listed=$(cd "$game" && find . -type f | sort)
+  ! grep -q '^\./icons/' <<<"$listed" || fail "the zip holds the Linux icon theme's folder"
+  bare=$(grep '^\./licenses/' <<<"$listed" | grep -v '/[^/]*[.][^/]*$' || true)
+  [ -z "$bare" ] || fail "licence files without an extension: $bare"
+  grep -q '^\./licenses/.*[.]txt$' <<<"$listed" || fail "no licence files"
+  [ -f "$game/README.txt" ] || fail "the zip holds no README.txt"
+  lines=$(wc -l <"$game/README.txt") crlf=$(grep -c $'\r$' "$game/README.txt" || true)
+  if [ "$lines" = 0 ] || [ "$lines" != "$crlf" ]; then fail "README.txt: $crlf of $lines lines end in CRLF"; fi
+  description=$(file_description "$game/velmora.exe")
+  [ "$description" = Velmora ] || fail "velmora.exe's FileDescription is \"$description\""
+  echo "check-windows: the zip: $(wc -l <<<"$listed") files, no icon theme, licences as .txt, README.txt" \
+    "($lines CRLF lines), FileDescription \"$description\""
+}
 check_zip_game() {
   local folder game change sound broken expected
   rm -rf "$prefix" "$prefix.lock" "$prefix.server.lock" "$check/game" "$check/error" "$check/unpacked"
@@ -155,6 +208,7 @@ check_zip_game() {
   unzip -q "$zip" -d "$folder"
   game=$folder/$(basename "$zip" .zip)
   [ -f "$game/velmora.exe" ] || fail "the zip holds no $(basename "$zip" .zip)/velmora.exe"
+  check_zip_files
   play_from "$game/velmora.exe" "$check/game"
   velmora_drawn "$check/game/logo.png" || fail "no logo drawn"
   velmora_drawn "$check/game/home.png" || fail "no home system drawn"
@@ -178,7 +232,24 @@ check_zip_game() {
   [ "$(grep -F 'L"Static"' "$check/error/stderr.txt" | grep -cF 'textures/star.png')" -gt 0 ] ||
     fail "the box does not show the text"
   echo "check-windows: a missing texture: its text in the box and on stderr, status 1"
+  check_exe_alone
   took "the game under Wine"
+}
+
+# velmora.exe copied alone to a folder (a player's Desktop), started there: the box names that
+# folder once, no build tree's, and says what to do.
+check_exe_alone() {
+  local alone=$check/unpacked/Desktop text
+  mkdir -p "$alone" "$check/alone"
+  cp "$game/velmora.exe" "$alone/"
+  velmora_in_xvfb prefix="$prefix" exe="$alone/velmora.exe" shots="$check/alone" xclose="$xclose" \
+    WINE_RUN="$WINE_RUN" wine_box_in_own_folder || fail "velmora.exe alone did not run"
+  [ "$(cat "$check/alone/status")" = 1 ] || fail "velmora.exe alone ended with status $(cat "$check/alone/status")"
+  text=$(tr -d '\r' <"$check/alone/stderr.txt" | sed -n '/cannot find its data/,/reinstall Velmora/p')
+  grep -qF 'Unpack the whole zip' <<<"$text" || fail "velmora.exe alone: no advice in: $text"
+  [ "$(grep -c 'Desktop$' <<<"$text")" = 1 ] || fail "velmora.exe alone: its folder not named once: $text"
+  ! grep -qi 'assets' <<<"$text" || fail "velmora.exe alone: a build tree's folder named: $text"
+  echo "check-windows: velmora.exe alone: its folder named once, no build tree, the advice to unpack or reinstall"
 }
 
 # --- 5. The installer, silent; the installed game; the uninstaller, silent ---------------------
@@ -188,7 +259,7 @@ inwine() { WINEPREFIX=$prefix WINEDEBUG=-all wine "$@" </dev/null 2>/dev/null; }
 # fontconfig; README, Windows).
 prefix_files() { (cd "$prefix/drive_c" && find . -path ./users -prune -o -print | sort); }
 check_installer() {
-  local before installed menu uninstall listed left
+  local before installed menu uninstall listed left size chosen
   before=$(prefix_files)
   "$WINE_RUN" "$prefix" "$installer" /S
   installed="$prefix/drive_c/Program Files/Velmora"
@@ -200,7 +271,17 @@ check_installer() {
   grep -qF 'Velmora' <<<"$listed" || fail "not among the installed programs"
   listed=$(inwine reg query "$uninstall" /v DisplayIcon) || true
   grep -qF 'velmora.exe' <<<"$listed" || fail "the programs' list shows no icon"
-  play_from "$installed/velmora.exe" "$check/installed"
+  listed=$(inwine reg query "$uninstall" /v InstallLocation) || true
+  grep -qF 'C:\Program Files\Velmora' <<<"$listed" || fail "the programs' list has no InstallLocation: $listed"
+  size=$(inwine reg query "$uninstall" /v EstimatedSize | sed -n 's/.*REG_DWORD *\(0x[0-9a-fA-F]*\).*/\1/p') || true
+  if [ -z "$size" ] || [ $((size)) -le 1000 ]; then fail "the programs' list has no EstimatedSize (\"$size\")"; fi
+  [ -f "$installed/README.txt" ] || fail "no README.txt installed"
+  [ "$(file_description "$installed/velmora.exe")" = Velmora ] || fail "the installed velmora.exe is not named Velmora"
+  # The game started, then the silent uninstaller while it runs: it removes nothing.
+  play_from "$installed/velmora.exe" "$check/installed" home_then_uninstall
+  [ "$(cat "$check/installed/uninstalled")" = kept ] || fail "an uninstall while the game ran removed velmora.exe"
+  inwine reg query "$uninstall" >/dev/null || fail "an uninstall while the game ran removed its entry"
+  echo "check-windows: the entry's folder and size ($((size)) KiB), README.txt; an uninstall while the game runs removes nothing"
   "$WINE_RUN" "$prefix" "$installed/Uninstall.exe" /S
   # The uninstaller runs on from a copy of itself: the folder goes once that copy is done.
   for _ in $(seq 120); do
@@ -214,6 +295,23 @@ check_installer() {
   left=$(comm -13 <(echo "$before") <(prefix_files))
   [ -z "$left" ] || fail "the install left behind: $left"
   echo "check-windows: installed silently, started, uninstalled silently: nothing left"
+  # A folder of the player's choice, remembered: the reinstall (which first runs the old
+  # uninstaller) goes there, over its uninstaller.
+  chosen="$prefix/drive_c/Games/Velmora"
+  "$WINE_RUN" "$prefix" "$installer" /S '/D=C:\Games\Velmora'
+  [ -f "$chosen/velmora.exe" ] || fail "nothing installed in the chosen folder"
+  "$WINE_RUN" "$prefix" "$installer" /S
+  if [ ! -f "$chosen/velmora.exe" ] || [ ! -f "$chosen/Uninstall.exe" ]; then fail "the reinstall left the chosen folder"; fi
+  [ ! -e "$installed" ] || fail "the reinstall went to Program Files, not the folder chosen before"
+  listed=$(inwine reg query "$uninstall" /v UninstallString) || true
+  grep -qF 'C:\Games\Velmora\Uninstall.exe' <<<"$listed" || fail "the reinstall's entry: $listed"
+  "$WINE_RUN" "$prefix" "$chosen/Uninstall.exe" /S
+  for _ in $(seq 120); do
+    [ -e "$chosen" ] || break
+    sleep 0.5
+  done
+  [ ! -e "$chosen" ] || fail "the uninstaller left the chosen folder"
+  echo "check-windows: a reinstall goes to the folder chosen before, its uninstaller replaced"
   took "installer"
 }
 

@@ -8,6 +8,9 @@ include(GNUInstallDirs)
 file(RELATIVE_PATH VELMORA_INSTALLED_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/velmora)
 string(APPEND VELMORA_INSTALLED_DATA "|../share/games/velmora")
 set(VELMORA_PACKAGE_FILE ${PROJECT_SOURCE_DIR}/dist/Debian.cmake)
+# A start without data names every folder it looked in, the build tree's too.
+set(VELMORA_BUILD_TREE_WHEN_PRESENT OFF)
+set(VELMORA_MISSING_DATA_ADVICE "")
 
 # The build runs its own programs as they are, with the machine's fonts.
 set(VELMORA_ASSETGEN_RUN "")

@@ -5,8 +5,11 @@
 # fonts. The game's resources and the packages are in dist/windows/.
 set(VELMORA_SYSTEM_FOLDERS windows)
 
-# The data folders beside velmora.exe.
+# The data folders beside velmora.exe; a velmora.exe without them was copied out of its folder.
 set(VELMORA_INSTALLED_DATA ".")
+set(VELMORA_BUILD_TREE_WHEN_PRESENT ON)
+set(VELMORA_MISSING_DATA_ADVICE
+    "Unpack the whole zip and start velmora.exe in the unpacked folder, or reinstall Velmora.")
 set(VELMORA_PACKAGE_FILE ${PROJECT_SOURCE_DIR}/dist/windows/Package.cmake)
 
 # velmora_system_packages(): SDL as a plain library, once PkgConfig::SDL2 is found: the

@@ -34,11 +34,19 @@ std::vector<fs::path> DataFolderCandidates(const fs::path& exeFolder, int buildD
     // its executable (cmake/systems/): the install layout's own relation (../share/velmora
     // from bin/) and the Debian package's (../share/games/velmora from /usr/games), or on
     // Windows the executable's own folder.
-    std::vector<fs::path> relations = {"assets"};
+    // The build tree's folders, on a system whose players should not see them named
+    // (VELMORA_BUILD_TREE_WHEN_PRESENT), only where such a folder exists.
+    std::vector<fs::path> relations;
+    std::error_code ec;
+    auto buildTree = [&](const fs::path& rel) {
+        if (!VELMORA_BUILD_TREE_WHEN_PRESENT || fs::is_directory(exeFolder / rel, ec))
+            relations.push_back(rel);
+    };
+    buildTree("assets");
     fs::path up;
     for (int level = 0; level < buildDepth; ++level) {
         up /= "..";
-        relations.push_back(up / "assets");
+        buildTree(up / "assets");
     }
     const std::string installed = VELMORA_INSTALLED_DATA;
     for (size_t start = 0, bar; start <= installed.size(); start = bar + 1) {
@@ -68,6 +76,8 @@ TDataFolderSearch FindDataFolder(const fs::path& workFolder, const std::vector<f
         return search;
     }
     for (const fs::path& dir : candidates) {
+        // The working folder is often one of them (a program started in its own folder).
+        if (dir.lexically_normal() == workFolder.lexically_normal()) continue;
         search.Searched.push_back(dir);
         if (HoldsGameData(dir)) {
             search.Found = true;
@@ -85,6 +95,8 @@ std::string MissingDataText(const std::vector<fs::path>& searched) {
         text += '\n';
         text += Utf8FromPath(dir);
     }
+    const std::string advice = VELMORA_MISSING_DATA_ADVICE;
+    if (!advice.empty()) text += "\n" + advice;
     return text;
 }
 

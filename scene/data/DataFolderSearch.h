@@ -22,7 +22,8 @@ std::filesystem::path ExecutableFolder();
 // for the game's app/, 2 for tools/sim/, each level's assets folder tried nearest first), the
 // installed data folder relative to the executable (../share/velmora from bin/ with the default
 // layout) and ../share/games/velmora (the Debian package's games layout, /usr/games and
-// /usr/share/games); on Windows, after the build tree's, the executable's own folder.
+// /usr/share/games); on Windows, after the build tree's, the executable's own folder, and the
+// build tree's only where they exist (VELMORA_BUILD_TREE_WHEN_PRESENT, cmake/systems/).
 // Normalised, without duplicates.
 std::vector<std::filesystem::path> DataFolderCandidates(const std::filesystem::path& exeFolder,
                                                         int buildDepth = 1);
@@ -41,11 +42,13 @@ struct TDataFolderSearch {
 };
 
 // The working folder when it holds game data (complete or not: a broken data folder is used,
-// so start-up reports what is missing); otherwise the first candidate that does.
+// so start-up reports what is missing); otherwise the first candidate that does. Searched names
+// each folder once.
 TDataFolderSearch FindDataFolder(const std::filesystem::path& workFolder,
                                  const std::vector<std::filesystem::path>& candidates);
 
-// The message box text when no folder holds the game's data: names every folder looked in.
+// The message box text when no folder holds the game's data: names every folder looked in,
+// then what the player can do (VELMORA_MISSING_DATA_ADVICE, cmake/systems/; none on Linux).
 std::string MissingDataText(const std::vector<std::filesystem::path>& searched);
 
 // Finds the data folder from the working folder and the executable's candidates (buildDepth as

@@ -186,6 +186,15 @@ TEST_F(DataFolderTest, NoDataAnywhereNamesEveryFolderLookedIn) {
         at = text.find('\n' + dir.string(), at);
         EXPECT_NE(at, std::string::npos) << dir << " in " << text;
     }
+    // The system's advice closes the text (none on Linux).
+    const std::string advice = VELMORA_MISSING_DATA_ADVICE;
+    if (!advice.empty()) {
+        EXPECT_EQ(text.substr(text.size() - advice.size() - 1), '\n' + advice);
+    }
+    // A program started in its own folder, which is also a candidate: that folder is named once.
+    const TDataFolderSearch own =
+        FindDataFolder(Root / "work", {Root / "first", Root / "work", Root / "second"});
+    EXPECT_EQ(own.Searched, (std::vector<fs::path>{Root / "work", Root / "first", Root / "second"}));
 }
 
 // The installed layouts' relations from the executable's folder to the data folder, in the
@@ -208,24 +217,41 @@ fs::path FolderPath(const fs::path& path) {
     return normal.has_filename() ? normal : normal.parent_path();
 }
 
-TEST(DataFolderCandidates, BuildTreeThenInstalledLayoutNormalised) {
-    const std::vector<fs::path> list = DataFolderCandidates("/opt/velmora/bin/");
+TEST_F(DataFolderTest, BuildTreeThenInstalledLayoutNormalised) {
+    // On a system that names the build tree's folders only where they exist
+    // (VELMORA_BUILD_TREE_WHEN_PRESENT), an executable without them has the installed layout's
+    // alone; with them, both.
+    const fs::path bin = Root / "opt" / "velmora" / "bin";
     const std::vector<fs::path> installed = InstalledDataRelations();
-    ASSERT_EQ(list.size(), 2 + installed.size());
-    EXPECT_EQ(list[0], fs::path("/opt/velmora/bin/assets"));
-    EXPECT_EQ(list[1], fs::path("/opt/velmora/assets"));
-    for (size_t i = 0; i < installed.size(); ++i) {
-        SCOPED_TRACE(installed[i]);
-        EXPECT_EQ(list[2 + i], FolderPath(fs::path("/opt/velmora/bin") / installed[i]));
-        EXPECT_EQ(list[2 + i].string().find(".."), std::string::npos);
+    for (bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "build tree folders" : "no build tree folders");
+        if (tree) {
+            MakeDir("opt/velmora/bin/assets");
+            MakeDir("opt/velmora/assets");
+        }
+        const std::vector<fs::path> list = DataFolderCandidates(bin / "");
+        const size_t first = tree || !VELMORA_BUILD_TREE_WHEN_PRESENT ? 2 : 0;
+        ASSERT_EQ(list.size(), first + installed.size());
+        if (first != 0) {
+            EXPECT_EQ(list[0], bin / "assets");
+            EXPECT_EQ(list[1], Root / "opt" / "velmora" / "assets");
+        }
+        for (size_t i = 0; i < installed.size(); ++i) {
+            SCOPED_TRACE(installed[i]);
+            EXPECT_EQ(list[first + i], FolderPath(bin / installed[i]));
+            EXPECT_EQ(list[first + i].string().find(".."), std::string::npos);
+        }
     }
     EXPECT_TRUE(DataFolderCandidates("").empty());
     // A program two folders below the build folder (velmora-sim in tools/sim/) looks in each
     // level's assets folder, nearest first, before the installed layout.
-    const std::vector<fs::path> deeper = DataFolderCandidates("/b/tools/sim/", 2);
+    for (const char* dir : {"b/tools/sim/assets", "b/tools/assets", "b/assets"})
+        MakeDir(dir);
+    const fs::path b = Root / "b";
+    const std::vector<fs::path> deeper = DataFolderCandidates(b / "tools" / "sim" / "", 2);
     ASSERT_GE(deeper.size(), 3u);
     EXPECT_EQ(std::vector<fs::path>(deeper.begin(), deeper.begin() + 3),
-              (std::vector<fs::path>{"/b/tools/sim/assets", "/b/tools/assets", "/b/assets"}));
+              (std::vector<fs::path>{b / "tools" / "sim" / "assets", b / "tools" / "assets", b / "assets"}));
 }
 
 TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
@@ -251,7 +277,10 @@ TEST_F(DataFolderTest, HelpNamesTheDataFolderOfTheWayTheGameWasInstalled) {
         if (l.Data.empty()) {
             // Nothing to point at: every folder a start would look in.
             EXPECT_EQ(listed, candidates);
-            EXPECT_NE(usage.find("the first of these that does:\n"), std::string::npos) << usage;
+            // (One folder alone where the build tree's are named only when present: Windows.)
+            const char* intro =
+                candidates.size() == 1 ? "its data folder:\n" : "the first of these that does:\n";
+            EXPECT_NE(usage.find(intro), std::string::npos) << usage;
             continue;
         }
         const fs::path data = (Root / l.Data).lexically_normal();
