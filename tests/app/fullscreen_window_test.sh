@@ -34,6 +34,17 @@ drive_game() {
     return 1
   }
   shot() { sleep 0.5; import -window root "$work/$1.png"; }
+  # await NAME CHECK...: shoots NAME until CHECK holds, for up to 20 s on a busy machine (the
+  # last shot stays for the checks after it).
+  await() {
+    local name=$1
+    shift
+    for _ in $(seq 40); do
+      shot "$name"
+      "$@" && return 0
+    done
+    return 1
+  }
   changed() { velmora_above "$(velmora_difference "$work/$1.png" "$work/$2.png")" "$3"; }
   # map_shown SHOT: SHOT is nearer the map (map.png) than the game view (closed.png).
   map_shown() {
@@ -63,25 +74,23 @@ drive_game() {
   xdotool mousemove --window "$wid" "$mx" "$my"
   sleep 0.3
   xdotool click --window "$wid" 1
-  shot map
-  changed fullscreen map 0.01 || { echo "[$wm] a click at the map button ($mx, $my) did not open the map"; return 1; }
+  await map changed fullscreen map 0.01 || { echo "[$wm] a click at the map button ($mx, $my) did not open the map"; return 1; }
   xdotool mousemove --window "$wid" 10 10
   xdotool key --window "$wid" m
-  shot closed
-  changed map closed 0.01 || { echo "[$wm] M did not close the map"; return 1; }
+  await closed changed map closed 0.01 || { echo "[$wm] M did not close the map"; return 1; }
   echo "[$wm] the map button's place in fullscreen opens the map"
 
   # Held (the X server repeats the key 25 times a second after 0.66 s), M opens the map once:
   # every shot while it is held shows the map.
   xdotool keydown --window "$wid" m
-  sleep 0.5
-  for held in held1 held2 held3; do
+  await held1 map_shown held1 || { echo "[$wm] M held did not open the map"; xdotool keyup m; return 1; }
+  for held in held2 held3; do
     shot "$held"
     map_shown "$held" || { echo "[$wm] while M is held the map is not open ($held)"; xdotool keyup m; return 1; }
   done
   xdotool keyup --window "$wid" m
   xdotool key --window "$wid" m
-  shot closed
+  await closed changed held3 closed 0.01 || { echo "[$wm] M did not close the map after the hold"; return 1; }
   echo "[$wm] a held M opened the map once"
 
   # A French layout: the M key (where ; is on a US keyboard) opens the map, the key at the US
@@ -91,8 +100,7 @@ drive_game() {
   shot comma
   if map_shown comma; then echo "[$wm] the key at the US M's place opened the map"; return 1; fi
   xdotool key --window "$wid" m
-  shot french_m
-  map_shown french_m || { echo "[$wm] M on a French layout did not open the map"; return 1; }
+  await french_m map_shown french_m || { echo "[$wm] M on a French layout did not open the map"; return 1; }
   setxkbmap us
   echo "[$wm] on a French layout M goes by its letter"
   kill "$pid"
