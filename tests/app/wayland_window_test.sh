@@ -2,10 +2,13 @@
 # Runs the built game as a native Wayland client (SDL_VIDEODRIVER=wayland, no X display)
 # under Weston: it must draw frames that are not black and exit with status 0 on SIGTERM; a
 # start that stops at a missing texture, with no dialog program to show a box, must show the
-# error text in its own window and exit with status 1.
+# error text in its own window and exit with status 1. Under Weston's desktop shell, F11 must
+# make the window cover the whole output and Alt+Enter give the window back.
 # Weston runs nested in Xvfb (its x11 backend): its headless backend offers no seat, and SDL's
 # Wayland driver does not start without one. The kiosk shell shows the game's window over the
-# whole output, so a screenshot of the output is a screenshot of the window.
+# whole output, so a screenshot of the output is a screenshot of the window. The desktop shell
+# (no panel, a plain background) shows the window in its place instead, for fullscreen; the keys
+# and the click that focuses the window come from xdotool through Weston's X11 window.
 # Usage: wayland_window_test.sh <velmora executable> <asset folder> <work folder>
 # Exit 77 (skipped) only when Weston is not installed, and never in CI (scripts/deps.sh
 # installs it there).
@@ -22,12 +25,23 @@ light() { convert "$1" -colorspace Gray -threshold 70% -format '%[fx:mean]' info
 under_weston() {
   export XDG_RUNTIME_DIR=$work/runtime
   sock=velmora-test
-  weston --backend=x11-backend.so --socket="$sock" --use-pixman --shell=kiosk-shell.so --width=800 \
-    --height=600 --debug --no-config --idle-time=0 --log="$work/weston.log" &
-  weston_pid=$!
+  # start_weston NAME WESTON-OPTION...: a Weston on the socket $sock, logging to NAME.log.
+  start_weston() {
+    local name=$1
+    shift
+    weston --backend=x11-backend.so --socket="$sock" --use-pixman --width=800 --height=600 --debug \
+      --idle-time=0 --log="$work/$name.log" "$@" &
+    weston_pid=$!
+    for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$sock" ] && break; sleep 0.2; done
+    [ -S "$XDG_RUNTIME_DIR/$sock" ] || { echo "weston did not start"; cat "$work/$name.log"; exit 1; }
+  }
+  stop_weston() {
+    kill "$weston_pid"
+    wait "$weston_pid" || true
+    rm -f "$XDG_RUNTIME_DIR/$sock" "$XDG_RUNTIME_DIR/$sock.lock"
+  }
   trap 'kill "$weston_pid" 2>/dev/null || true' EXIT
-  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$sock" ] && break; sleep 0.2; done
-  [ -S "$XDG_RUNTIME_DIR/$sock" ] || { echo "weston did not start"; cat "$work/weston.log"; exit 1; }
+  start_weston kiosk --shell=kiosk-shell.so --no-config
   # shoot NAME TEST: screenshots of the output as NAME.png until TEST NAME holds, for up to 30 s
   # on a busy machine (the last shot stays for the checks).
   shoot() {
@@ -77,6 +91,38 @@ under_weston() {
   shoot error error_page || { echo "the error text is not in the window"; cat "$work/broken.out"; exit 1; }
   grep -q 'textures/star.png' "$work/broken.out" || { echo "the error text is not on stderr"; exit 1; }
   stop broken 1
+  stop_weston
+
+  # Fullscreen under the desktop shell: the output's corners (not the top left one, where the
+  # pointer starts) show its background around the window, the game's picture in fullscreen.
+  printf '[core]\nshell=desktop-shell.so\n[shell]\npanel-position=none\nbackground-color=0xff204060\n' \
+    >"$work/desktop.ini"
+  start_weston desktop --config="$work/desktop.ini"
+  corners() {
+    convert "$work/$1.png" -format '%[pixel:p{797,2}] %[pixel:p{2,597}]' info:
+  }
+  background() { [ "$(corners "$1")" = "srgba(32,64,96,1) srgba(32,64,96,1)" ]; }
+  covered() { ! [[ $(corners "$1") =~ 32,64,96 ]] && drawn "$1"; }
+  run fullscreen "$assets"
+  windowed() { drawn "$1" && background "$1"; }
+  shoot windowed windowed || {
+    echo "no window drawn on the background: $(corners windowed)"
+    cat "$work/fullscreen.out"
+    exit 1
+  }
+  weston_window=$(xwininfo -root -children | awk '/"Weston Compositor/ { print $1; exit }')
+  xdotool windowfocus "$weston_window"
+  # The pointer moves twice (Weston takes the second as its place), then the click focuses the game.
+  xdotool mousemove 400 300
+  sleep 0.5
+  xdotool mousemove 410 310
+  sleep 0.5
+  xdotool click 1
+  xdotool key F11
+  shoot full covered || { echo "F11 did not cover the output: $(corners full)"; exit 1; }
+  xdotool key alt+Return
+  shoot back background || { echo "Alt+Enter did not give the window back: $(corners back)"; exit 1; }
+  stop fullscreen 0
 }
 
 exe=$(realpath "$1")
