@@ -3,8 +3,6 @@
 
 #include "engine/gl/qxGL.h"
 
-#include <cmath>
-
 uint32_t TGameClock::Now() const {
     // Unsigned: the difference stays right when SystemTick wraps.
     return FPaused ? FStoppedAt : SystemTick() - FBehind;
@@ -15,11 +13,7 @@ uint32_t TGameClock::Tick() const {
 }
 
 float TGameClock::Cycle(int32_t period, float step) const {
-    const double q = double(period) / double(step);
-    if (!(q >= 0.5) || q > 9.2e18) return 0;
-    const auto n = int64_t(std::nearbyint(q));
-    if (n < 1) return 0;
-    return float(double(int64_t(Now()) % n) * step);
+    return CycleAt(Now(), period, step);
 }
 
 void TGameClock::Pause() {

@@ -13,8 +13,7 @@ class TGameClock {
     uint32_t Now() const;
     // Now() as the engine's GetTick gives SystemTick: below 2^31 - 1.
     uint32_t Tick() const;
-    // As the engine's GetCycle on this clock: (Now() mod round(period / step)) * step, a value
-    // cycling from 0 up to below period; 0 when period / step rounds below 1.
+    // The engine's CycleAt on this clock.
     float Cycle(int32_t period, float step) const;
 
     bool Paused() const { return FPaused; }

@@ -318,13 +318,17 @@ uint32_t TQXGL::GetTick() const {
     return SystemTick() % 2147483647u;
 }
 
-float TQXGL::GetCycle(int32_t period, float step) const {
+float CycleAt(uint32_t time, int32_t period, float step) {
     double q = double(period) / double(step);
     // A period shorter than half a step (or a zero step) would divide by zero below.
     if (!(q >= 0.5) || q > 9.2e18) return 0;
     int64_t n = int64_t(std::nearbyint(q));
     if (n < 1) return 0;
-    return float(double(int64_t(SystemTick()) % n) * step);
+    return float(double(int64_t(time) % n) * step);
+}
+
+float TQXGL::GetCycle(int32_t period, float step) const {
+    return CycleAt(SystemTick(), period, step);
 }
 
 void TQXGL::GetMouseRay(float x, float y, float distance, TVector3f* point, TVector3f* direction) {

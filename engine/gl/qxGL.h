@@ -36,6 +36,10 @@ extern float FarPlane;    // 1000
 // clock of their own; it defaults to the monotonic clock.
 extern uint32_t (*SystemTick)();
 
+// (time mod round(period / step)) * step: a value cycling from 0 up to below period; 0 when
+// period / step rounds below 1. GetCycle gives it for SystemTick, the game's clock for its own.
+float CycleAt(uint32_t time, int32_t period, float step);
+
 // All operations act on the current GL context, from the window's thread only. Operations
 // other than Perspective, the GL part of SetView, Enable2DRect, the GL part of Disable2D and
 // the swap of Flip issue their GL calls without checking that a context exists.
@@ -111,8 +115,7 @@ class TQXGL : public TQXCustomEngine {
 
     // The system tick modulo 2147483647.
     uint32_t GetTick() const;
-    // (tick mod round(period / step)) * step: a value cycling from 0 up to below period.
-    // 0 when period / step rounds below 1.
+    // CycleAt(SystemTick(), period, step).
     float GetCycle(int32_t period, float step) const;
     // The line through window point (x, y) (GL window coordinates, origin bottom-left) from
     // the near to the far plane, under the current matrices and viewport. point := the near
