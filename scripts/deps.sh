@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick xfonts-base valgrind weston openbox x11-xkb-utils
   x11-utils gzip file dpkg-dev desktop-file-utils appstream man-db lintian
   pulseaudio pulseaudio-utils
+  apitrace khronos-api
 )
 
 # shellcheck source=scripts/lib/packages.sh
