@@ -94,7 +94,9 @@ endfunction()
 # .cpp file that no target compiles (a folder left out of its parent's list, a test file not
 # listed in its folder's CMakeLists.txt); the file lists are read again at each build, so a new
 # file is seen. The files of the other systems' folders (a system folder this build does not
-# compile, cmake/System.cmake) are compiled by their own builds.
+# compile, cmake/System.cmake) are compiled by their own builds. A build without the window side
+# (VELMORA_WINDOW_SIDE) reads part of the tree by design: it holds to this only the folders where
+# it makes a target (with their system folders), and leaves the rest to the builds that read it.
 function(velmora_check_nothing_left_out dirs targets)
   velmora_tree_folders(folders)
   set(patterns "")
@@ -105,9 +107,11 @@ function(velmora_check_nothing_left_out dirs targets)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS ${patterns})
 
   set(used "")
+  set(target_dirs "")
   foreach(target ${targets})
     get_target_property(sources ${target} SOURCES)
     get_target_property(target_dir ${target} SOURCE_DIR)
+    list(APPEND target_dirs ${target_dir})
     foreach(source ${sources})
       if(NOT source MATCHES "^\\$<")
         get_filename_component(source ${source} ABSOLUTE BASE_DIR ${target_dir})
@@ -125,6 +129,16 @@ function(velmora_check_nothing_left_out dirs targets)
     get_filename_component(dir ${file} DIRECTORY)
     if(other_systems AND rel MATCHES "/(${other_systems})/[^/]*$")
       continue()
+    endif()
+    if(NOT VELMORA_WINDOW_SIDE)
+      set(owner ${dir})
+      get_filename_component(leaf ${dir} NAME)
+      if(leaf IN_LIST VELMORA_SYSTEM_FOLDERS)
+        get_filename_component(owner ${dir} DIRECTORY)
+      endif()
+      if(NOT owner IN_LIST target_dirs)
+        continue()
+      endif()
     endif()
     if(file MATCHES "/CMakeLists\\.txt$")
       if(NOT dir IN_LIST dirs)

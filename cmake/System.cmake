@@ -22,6 +22,10 @@
 #   VELMORA_BUILD_FONTS_CONF the fontconfig file the build's own programs read, when not the
 #                            machine's
 #   VELMORA_SYSTEM_TEST_PACKAGES  the packages (find_package) the tests of its folders need
+#   VELMORA_WINDOW_SIDE      OFF where the build makes the headless programs alone (the simulation,
+#                            its data-folder search, velmora-sim): the window side's libraries are
+#                            not looked for, its folders not read, and there are no tests or
+#                            benchmarks (their support links the window side); ON when not set
 #   and the settings of the headless check (cmake/Headless.cmake says what they mean).
 # and defines three functions, called by the build:
 #   velmora_system_packages()        once the third-party libraries are found (cmake/Packages.cmake)
@@ -39,6 +43,13 @@ if(NOT EXISTS ${VELMORA_SYSTEM_SETTINGS})
                       "add cmake/systems/${VELMORA_SYSTEM}.cmake (cmake/System.cmake says what it sets)")
 endif()
 include(${VELMORA_SYSTEM_SETTINGS})
+if(NOT DEFINED VELMORA_WINDOW_SIDE)
+  set(VELMORA_WINDOW_SIDE ON)
+endif()
+if(NOT VELMORA_WINDOW_SIDE)
+  set(VELMORA_TESTS OFF)
+  set(VELMORA_BENCH OFF)
+endif()
 # For scripts that read the build's system from CMakeCache.txt (scripts/tidy.sh).
 set(VELMORA_SYSTEM_FOLDERS ${VELMORA_SYSTEM_FOLDERS} CACHE INTERNAL "The system folders the build compiles")
 

@@ -14,8 +14,10 @@
 #   rules     the rules below, each a grep of the code for what the map says only one place
 #             does; the map cites each as rule `name`, and every rule cited is one of them;
 #   seams     every system's settings file (cmake/systems/) names folders that implement each
-#             seam of the map's seam table once, and each file of a platform part's system
-#             folders is one of those seams.
+#             seam of the map's seam table once (a system that builds no window side, its
+#             "set(VELMORA_WINDOW_SIDE OFF)", those of platform/system/, its one platform part;
+#             the others at most once), and each file of a platform part's system folders is
+#             one of those seams.
 # A path is a backticked word with a slash or a file ending; it is looked up from the root, and
 # otherwise as the end of some path (`gl/ParticleDraw.cpp`). Placeholders in angle brackets
 # (`tests/<module>/`), bare file endings and what the build writes (`build/...`) are skipped.
@@ -267,7 +269,7 @@ check_rules() {
   # The system is chosen in one place: no other CMake file asks which it is.
   rule system-choice "$cmake_files" "CMakeLists.txt *.cmake" \
     '(^|[^A-Za-z0-9_])(WIN32|UNIX|APPLE|MSVC|MINGW|CYGWIN|ANDROID|IOS|EMSCRIPTEN|LINUX|BSD|CMAKE_SYSTEM_NAME|CMAKE_HOST_[A-Z0-9_]+|VELMORA_SYSTEM)([^A-Za-z0-9_]|$)' \
-    cmake/System.cmake 'cmake/systems/*.cmake' 'cmake/mingw-w64-*.cmake'
+    cmake/System.cmake 'cmake/systems/*.cmake' 'cmake/mingw-w64-*.cmake' cmake/emscripten.cmake
   # Only the key handlers write the key table.
   rule keys "$code" "*.cpp *.h" '(^|[^A-Za-z0-9_.>])Keys *\[[^]]*\] *([-+*/|&^]?=[^=])|(memset|fill|fill_n) *\( *[^,]*(^|[^A-Za-z0-9_.>])Keys' \
     app/Input.cpp game/Globals.cpp
@@ -299,12 +301,15 @@ check_seams() {
   [ ${#seams[@]} -gt 0 ] || report "the map's Systems section has no seam table"
   for settings in cmake/systems/*.cmake; do
     folders=$(sed -nE 's/^set\(VELMORA_SYSTEM_FOLDERS ([a-z0-9_ ]+)\)$/\1/p' "$settings")
+    local headless=""
+    grep -qx 'set(VELMORA_WINDOW_SIDE OFF)' "$settings" && headless=1
     for header in "${seams[@]}"; do
       count=0 found=""
       for folder in $folders; do
         file=$(dirname "$header")/$folder/$(basename "$header" .h).cpp
         [ -e "$file" ] && count=$((count + 1)) found+=" $file"
       done
+      if [ -n "$headless" ] && [[ $header != platform/system/* ]] && [ "$count" -eq 0 ]; then continue; fi
       [ "$count" -eq 1 ] || report "the seam $header has $count implementations in the folders of $settings ($folders):$found"
     done
   done
