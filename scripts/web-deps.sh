@@ -6,8 +6,8 @@
 # The sources come as scripts/lib/debian-sources.sh fetches them (its private apt state under
 # $WEB_BUILD_DIR/deps/apt); each library is built once, as its stamp says. Emscripten's own
 # ports of these libraries download from the internet at build time, which the web build never
-# does. For now the prefix holds zlib, what the headless programs' build looks for; the window
-# side's libraries come with the game's page.
+# does. For now the prefix holds zlib, which the window side's libraries (libpng, FreeType) build
+# on; they come with the game's page.
 #   scripts/web-deps.sh --packages   installs the Debian packages only
 set -euo pipefail
 # shellcheck source=scripts/lib/common.sh

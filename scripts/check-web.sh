@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# check-web.sh -- the web build as CI checks it, after ./test.sh has made the Linux build in
+# build/ (its velmora-sim and its asset folder are used here):
+#   1. scripts/web.sh: the tools, the libraries and the web build (for now the headless
+#      simulator for Node.js);
+#   2. the same galaxy: velmora-sim's printout for four seeds at 200,000 ticks, Linux's and the
+#      web build's under Node.js, the same bytes, each run in the Linux build's asset folder;
+#      and a folder without the data: the web simulator names it and ends with status 1.
+# The game's page and its checks in a headless browser come with the game's web build.
+# WEB_BUILD_DIR (default build-web), BUILD_DIR (the Linux build, default build) and JOBS as in
+# scripts/lib/build.sh; arguments go to scripts/web.sh. The printouts are left in
+# build-web/check/sim/.
+set -euo pipefail
+# shellcheck source=scripts/lib/build.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
+
+fail() {
+  echo "check-web: $*" >&2
+  exit 1
+}
+step_start=$(date +%s)
+took() {
+  local now
+  now=$(date +%s)
+  echo "check-web: $1 ($((now - step_start)) s)"
+  step_start=$now
+}
+# web_sim ARG...: the web build's simulator under Node.js (whose own fetch would ask for the
+# .wasm file by URL), in the working folder.
+web_sim() { node --no-experimental-fetch "$web_sim_js" "$@"; }
+
+# --- 1. The web build --------------------------------------------------------------------------
+build_web() {
+  web_sim_js=$(bash scripts/web.sh "$@")
+  [ -f "$web_sim_js" ] || fail "scripts/web.sh made no velmora-sim.js"
+  build=$(realpath "$WEB_BUILD_DIR")
+  took "built $(basename "$web_sim_js")"
+}
+
+# --- 2. The same galaxy on Linux and in the web build ------------------------------------------
+compare_systems() {
+  local sims=$build/check/sim seed linux status
+  rm -rf "$sims"
+  mkdir -p "$sims/no-data"
+  for seed in 7 1905 42 20240601; do
+    (cd "$LINUX_BUILD/assets" && "$linux_sim" --seed "$seed" --ticks 200000 >"$sims/linux-$seed.txt") &
+    linux=$!
+    (cd "$LINUX_BUILD/assets" && web_sim --seed "$seed" --ticks 200000 >"$sims/web-$seed.txt") ||
+      fail "seed $seed: the web simulator failed"
+    wait "$linux"
+    cmp "$sims/linux-$seed.txt" "$sims/web-$seed.txt" || fail "seed $seed: the printouts differ ($sims)"
+    echo "check-web: seed $seed, 200000 ticks: the same $(wc -c <"$sims/linux-$seed.txt") bytes on Linux and under Node.js"
+  done
+  # Without a data folder it looks in the working folder alone (a web program has no file of
+  # its own to look beside), says so and fails.
+  status=0
+  (cd "$sims/no-data" && web_sim --ticks 10 >/dev/null 2>"$sims/no-data.txt") || status=$?
+  [ "$status" = 1 ] || fail "without data the web simulator ended with status $status"
+  grep -qF 'cannot find its data' "$sims/no-data.txt" || fail "without data: $(cat "$sims/no-data.txt")"
+  grep -qx "$sims/no-data" "$sims/no-data.txt" || fail "without data, the folder is not named: $(cat "$sims/no-data.txt")"
+  echo "check-web: without data the web simulator names its working folder and ends with status 1"
+  took "simulations"
+}
+
+cd "$VELMORA_ROOT"
+WEB_BUILD_DIR=${WEB_BUILD_DIR:-build-web}
+export WEB_BUILD_DIR
+LINUX_BUILD=$(realpath "$BUILD_DIR")
+linux_sim=$LINUX_BUILD/tools/sim/velmora-sim
+[ -x "$linux_sim" ] && [ -f "$LINUX_BUILD/assets/data/StarNames.txt" ] || fail "no Linux build in $LINUX_BUILD (./test.sh makes it)"
+
+build_web "$@"
+compare_systems
+echo "check-web: passed"
