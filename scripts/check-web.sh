@@ -2,7 +2,7 @@
 # check-web.sh -- the web build as CI checks it, after ./test.sh has made the Linux build in
 # build/ (its velmora-sim and its asset folder are used here):
 #   1. scripts/web.sh: the tools, the libraries and the web build (for now the headless
-#      simulator for Node.js);
+#      simulator for Node.js); clang-tidy over the files of the web/ folders;
 #   2. the same galaxy: velmora-sim's printout for four seeds at 200,000 ticks, Linux's and the
 #      web build's under Node.js, the same bytes, each run in the Linux build's asset folder;
 #      and a folder without the data: the web simulator names it and ends with status 1.
@@ -35,6 +35,9 @@ build_web() {
   [ -f "$web_sim_js" ] || fail "scripts/web.sh made no velmora-sim.js"
   build=$(realpath "$WEB_BUILD_DIR")
   took "built $(basename "$web_sim_js")"
+  # clang-tidy over the files only the web build compiles (the Linux pass checks the rest).
+  bash scripts/tidy.sh "$build"
+  took "clang-tidy of the web files"
 }
 
 # --- 2. The same galaxy on Linux and in the web build ------------------------------------------

@@ -7,9 +7,10 @@
 # (clang-diagnostic-*): this pass is also the tree's clang -Werror build.
 # JOBS=N runs N clang-tidy processes at once (as in scripts/lib/common.sh). Exits non-zero on any finding and
 # prints them; the full output is left in BUILD/tidy.log.
-# A cross build (a toolchain file: the Windows build, cmake/mingw-w64-x86_64.cmake) is checked for
-# the files of its system folders (VELMORA_SYSTEM_FOLDERS in its CMakeCache.txt; the machine's own
-# build checks the rest), by clang for the same target with its compiler's C++ headers.
+# A cross build (a toolchain file: the Windows build, cmake/mingw-w64-x86_64.cmake; the web build,
+# cmake/emscripten.cmake) is checked for the files of its system folders (VELMORA_SYSTEM_FOLDERS
+# in its CMakeCache.txt; the machine's own build checks the rest), by clang for the same target
+# with its compiler's C++ headers.
 set -euo pipefail
 
 # shellcheck source=scripts/lib/common.sh
@@ -38,13 +39,18 @@ extra=()
 if grep -q '^CMAKE_TOOLCHAIN_FILE:' "$BUILD/CMakeCache.txt" 2>/dev/null; then
   system_folders=$(sed -n 's/^VELMORA_SYSTEM_FOLDERS:INTERNAL=//p' "$BUILD/CMakeCache.txt" | tr ';' '|')
   mapfile -t files < <(printf '%s\n' "${files[@]}" | grep -E "/($system_folders)/")
-  cxx=$(sed -n 's/^ *"command": "\([^ ]*g++[^ ]*\) .*/\1/p' "$DB" | sed -n 1p)
-  triple=$("$cxx" -dumpmachine)
-  extra=(--extra-arg="--target=$triple")
-  while read -r dir; do
-    [[ $dir == */c++* ]] && extra+=(--extra-arg="-isystem$dir")
-  done < <(echo | "$cxx" -xc++ -E -v - 2>&1 | sed -n '/^#include <...> search starts here:/,/^End of search list/p' |
-    sed -n 's/^ \(\/.*\)$/\1/p')
+  cxx=$(sed -n 's/^ *"command": "\([^ ]*\(g++\|em++\)[^ ]*\) .*/\1/p' "$DB" | sed -n 1p)
+  if [[ $cxx == *em++ ]]; then
+    # emscripten's clang: the target, the sysroot and the definitions em++ adds, as it prints them.
+    for flag in $("$cxx" --cflags); do extra+=(--extra-arg="$flag"); done
+  else
+    triple=$("$cxx" -dumpmachine)
+    extra=(--extra-arg="--target=$triple")
+    while read -r dir; do
+      [[ $dir == */c++* ]] && extra+=(--extra-arg="-isystem$dir")
+    done < <(echo | "$cxx" -xc++ -E -v - 2>&1 | sed -n '/^#include <...> search starts here:/,/^End of search list/p' |
+      sed -n 's/^ \(\/.*\)$/\1/p')
+  fi
 fi
 
 log=$BUILD/tidy.log

@@ -2,4 +2,6 @@
 #include "platform/system/ExecutableFolder.h"
 
 // The data-folder search then looks in the working folder alone.
-std::string ExecutableFolderUtf8() { return ""; }
+std::string ExecutableFolderUtf8() {
+    return "";
+}

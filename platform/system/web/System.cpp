@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 // Its C library has no other numeric locale: strtod is strtod in the "C" locale.
-double StrToDoubleC(const char* text, char** end) { return std::strtod(text, end); }
+double StrToDoubleC(const char* text, char** end) {
+    return std::strtod(text, end);
+}
 
 // A WebAssembly memory only grows; nothing of it goes back to the system to be kept.
 void KeepHeapForFrames() {}
