@@ -1,13 +1,57 @@
-// ShaderGL.cpp -- the shader layer's entry: not served yet.
+// ShaderGL.cpp -- the shader layer's entry: the layer made on a 3.3 core / ES 3.0 context and
+// installed into a GL table, each entry forwarding to the layer's member of the same name.
 #include "engine/gl/shaders/ShaderGL.h"
 
-bool InstallShaderGL(TGLTable& /*table*/, std::string* problem) {
-    if (problem) *problem = "the shader path is not built";
-    return false;
+#include "engine/gl/shaders/ShaderLayer.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TShaderLayer> Layer;
+
+#define VELMORA_SHADER_FORWARD(ret, name, params, args)                                                      \
+    ret GLAPIENTRY Forward_##name params {                                                                   \
+        return Layer->name args;                                                                             \
+    }
+VELMORA_GL_FUNCTIONS(VELMORA_SHADER_FORWARD)
+VELMORA_GLU_FUNCTIONS(VELMORA_SHADER_FORWARD)
+VELMORA_GL_OPTIONAL_FUNCTIONS(VELMORA_SHADER_FORWARD)
+#undef VELMORA_SHADER_FORWARD
+
+} // namespace
+
+bool InstallShaderGL(TGLTable& table, std::string* problem) {
+    auto layer = std::make_unique<TShaderLayer>();
+    std::string why;
+    if (!layer->Start(&why)) {
+        if (problem) *problem = why;
+        return false;
+    }
+    if (Layer) Layer->Stop();
+    Layer = std::move(layer);
+#define VELMORA_SHADER_FILL(ret, name, params, args) table.name = Forward_##name;
+    VELMORA_GL_FUNCTIONS(VELMORA_SHADER_FILL)
+    VELMORA_GLU_FUNCTIONS(VELMORA_SHADER_FILL)
+    VELMORA_GL_OPTIONAL_FUNCTIONS(VELMORA_SHADER_FILL)
+#undef VELMORA_SHADER_FILL
+    return true;
 }
 
-void RemoveShaderGL() {}
+void RemoveShaderGL() {
+    if (!Layer) return;
+    Layer->Stop();
+    Layer.reset();
+}
 
 bool ShaderGLInstalled() {
-    return false;
+    return Layer != nullptr;
+}
+
+std::vector<uint64_t> ShaderProgramKeys() {
+    return Layer ? Layer->ProgramKeys() : std::vector<uint64_t>{};
+}
+
+bool WarmShaderPrograms(const std::vector<uint64_t>& keys, std::string* problem) {
+    return Layer && Layer->Warm(keys, problem);
 }
