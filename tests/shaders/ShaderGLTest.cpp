@@ -347,7 +347,7 @@ void Overlay2D(const TGLTable& g, const TSceneObjects& o) {
     const GLubyte strip[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     for (int i = 0; i < 4; ++i) {
         g.glColor4ubv(strip[i]);
-        g.glVertex2f(90 + float(i % 2) * 30, 20 + float(i / 2) * 25);
+        g.glVertex2f(90 + float(i % 2) * 30, i < 2 ? 20 : 45);
     }
     g.glEnd();
     g.glColor3f(0.6F, 0.3F, 0.1F);
@@ -385,7 +385,7 @@ double Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, i
         *largest = std::max(*largest, d);
         if (d > tolerance) ++count;
     }
-    return double(count) / double(a.size() / 3);
+    return double(count) * 3 / double(a.size());
 }
 
 std::vector<uint8_t> Draw(TProfile profile, std::string* problem = nullptr) {

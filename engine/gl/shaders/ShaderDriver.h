@@ -121,11 +121,10 @@
 
 // The driver's entries, null until Load has run.
 struct TShaderDriver {
+// ret is a type, name a declarator and params a parameter list: none can take parentheses.
+// NOLINTNEXTLINE(bugprone-macro-parentheses)
 #define VELMORA_SHADER_DRIVER_MEMBER(ret, name, params) ret(GLAPIENTRY* name) params = nullptr;
-    // ret is a type and params a parameter list: neither can take parentheses.
-    // NOLINTNEXTLINE(bugprone-macro-parentheses)
     VELMORA_SHADER_DRIVER_FUNCTIONS(VELMORA_SHADER_DRIVER_MEMBER)
-    // NOLINTNEXTLINE(bugprone-macro-parentheses)
     VELMORA_SHADER_DRIVER_EITHER_FUNCTIONS(VELMORA_SHADER_DRIVER_MEMBER)
 #undef VELMORA_SHADER_DRIVER_MEMBER
 

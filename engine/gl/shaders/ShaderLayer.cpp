@@ -3,8 +3,10 @@
 #include "engine/gl/shaders/ShaderLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -17,8 +19,10 @@ bool VersionAtLeast(const char* version, bool* es) {
     const char* v = version;
     *es = std::strncmp(v, "OpenGL ES ", 10) == 0;
     if (*es) v += 10;
-    int major = 0, minor = 0;
-    if (std::sscanf(v, "%d.%d", &major, &minor) != 2) return false;
+    char* end = nullptr;
+    const long major = std::strtol(v, &end, 10);
+    if (end == v || *end != '.') return false;
+    const long minor = std::strtol(end + 1, nullptr, 10);
     return *es ? major >= 3 : (major > 3 || (major == 3 && minor >= 3));
 }
 
@@ -122,12 +126,18 @@ void TShaderLayer::Error(GLenum code) {
     if (PendingError == GL_NO_ERROR) PendingError = code;
 }
 
-void TShaderLayer::Unserved(const char* what) {
+void TShaderLayer::Unserved(const char* what, GLenum value) {
     Error(GL_INVALID_OPERATION);
     (void)what;
+    (void)value;
 #ifndef NDEBUG
-    if (Reported.insert(what).second)
-        std::fprintf(stderr, "ShaderGL: %s is not served by the shader path\n", what);
+    std::array<char, 160> line{};
+    if (value)
+        (void)std::snprintf(line.data(), line.size(), "%s (0x%04X)", what, value);
+    else
+        (void)std::snprintf(line.data(), line.size(), "%s", what);
+    if (Reported.insert(line.data()).second)
+        std::fprintf(stderr, "ShaderGL: %s is not served by the shader path\n", line.data());
 #endif
 }
 

@@ -63,7 +63,8 @@ class TShaderLayer {
   private:
     // errors and calls the layer does not serve
     void Error(GLenum code);
-    void Unserved(const char* what);
+    // Records GL_INVALID_OPERATION; in builds without NDEBUG names what (and value) once on stderr.
+    void Unserved(const char* what, GLenum value = 0);
     // display lists: true when the call was recorded and must not run now (the op is only
     // made into a std::function while a list is being compiled)
     template <typename F> bool Record(F&& op) {
@@ -87,6 +88,8 @@ class TShaderLayer {
     void PushVertex(const TVec4& position);
     TShaderVertex FetchVertex(GLint i) const;
     void Assemble(GLenum mode, const TShaderVertex* v, size_t n);
+    void AssembleLines(GLenum mode, const TShaderVertex* v, size_t n);
+    void AssembleTriangles(GLenum mode, const TShaderVertex* v, size_t n);
     void Submit(GLenum primitive, const TShaderVertex* v, size_t n);
     void DrawStream(GLenum primitive, const TShaderVertex* v, size_t n);
     void DrawList(const TShaderList* list, GLenum primitive, size_t first, size_t n, uint8_t inherit);
@@ -104,6 +107,11 @@ class TShaderLayer {
     void TrackColorMaterial();
     TShaderTexture* BoundTexture(GLenum target);
     bool Query(GLenum pname, double* out, int* count);
+    bool QueryTransform(GLenum pname, double* out, int* count);
+    bool QueryShading(GLenum pname, double* out, int* count);
+    bool QueryFog(GLenum pname, double* out, int* count);
+    void RestoreAttribs(GLbitfield mask, const TShaderServerState& o);
+    void RestoreBufferAttribs(GLbitfield mask, const TShaderServerState& o);
     void ApplyLight(GLenum light, GLenum pname, const GLfloat* v);
     void ApplyMaterial(GLenum face, GLenum pname, const GLfloat* v);
     void CallOne(GLuint list);

@@ -233,7 +233,7 @@ void TShaderLayer::glEnableClientState(GLenum array) {
     else if (array == GL_COLOR_ARRAY)
         C.Color.Enabled = true;
     else
-        Unserved("glEnableClientState of this array");
+        Unserved("glEnableClientState of this array", array);
 }
 
 void TShaderLayer::glDisableClientState(GLenum array) {
@@ -341,33 +341,43 @@ void TShaderLayer::glDrawElements(GLenum mode, GLsizei count, GLenum type, const
 // vertex the flat shade model takes is the last of each triangle, as the fixed pipeline takes it.
 void TShaderLayer::Assemble(GLenum mode, const TShaderVertex* v, size_t n) {
     Assembled.clear();
+    GLenum primitive = GL_TRIANGLES;
+    if (mode == GL_POINTS) {
+        Assembled.assign(v, v + n);
+        primitive = GL_POINTS;
+    } else if (mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) {
+        AssembleLines(mode, v, n);
+        primitive = GL_LINES;
+    } else if (mode <= GL_POLYGON) {
+        AssembleTriangles(mode, v, n);
+    } else {
+        return Error(GL_INVALID_ENUM);
+    }
+    if (!Assembled.empty()) Submit(primitive, Assembled.data(), Assembled.size());
+}
+
+void TShaderLayer::AssembleLines(GLenum mode, const TShaderVertex* v, size_t n) {
+    auto line = [&](size_t a, size_t b) {
+        Assembled.push_back(v[a]);
+        Assembled.push_back(v[b]);
+    };
+    if (mode == GL_LINES) {
+        for (size_t i = 0; i + 1 < n; i += 2)
+            line(i, i + 1);
+        return;
+    }
+    for (size_t i = 0; i + 1 < n; ++i)
+        line(i, i + 1);
+    if (mode == GL_LINE_LOOP && n > 2) line(n - 1, 0);
+}
+
+void TShaderLayer::AssembleTriangles(GLenum mode, const TShaderVertex* v, size_t n) {
     auto tri = [&](size_t a, size_t b, size_t c) {
         Assembled.push_back(v[a]);
         Assembled.push_back(v[b]);
         Assembled.push_back(v[c]);
     };
-    auto line = [&](size_t a, size_t b) {
-        Assembled.push_back(v[a]);
-        Assembled.push_back(v[b]);
-    };
-    GLenum primitive = GL_TRIANGLES;
     switch (mode) {
-    case GL_POINTS:
-        Assembled.assign(v, v + n);
-        primitive = GL_POINTS;
-        break;
-    case GL_LINES:
-        for (size_t i = 0; i + 1 < n; i += 2)
-            line(i, i + 1);
-        primitive = GL_LINES;
-        break;
-    case GL_LINE_STRIP:
-    case GL_LINE_LOOP:
-        for (size_t i = 0; i + 1 < n; ++i)
-            line(i, i + 1);
-        if (mode == GL_LINE_LOOP && n > 2) line(n - 1, 0);
-        primitive = GL_LINES;
-        break;
     case GL_TRIANGLES:
         for (size_t i = 0; i + 2 < n; i += 3)
             tri(i, i + 1, i + 2);
@@ -392,14 +402,11 @@ void TShaderLayer::Assemble(GLenum mode, const TShaderVertex* v, size_t n) {
             tri(i, i + 1, i + 3);
         }
         break;
-    case GL_POLYGON:
+    default: // GL_POLYGON
         for (size_t i = 1; i + 1 < n; ++i)
             tri(i, i + 1, 0);
         break;
-    default:
-        return Error(GL_INVALID_ENUM);
     }
-    if (!Assembled.empty()) Submit(primitive, Assembled.data(), Assembled.size());
 }
 
 void TShaderLayer::Submit(GLenum primitive, const TShaderVertex* v, size_t n) {
@@ -531,7 +538,7 @@ uint64_t TShaderLayer::CurrentKey() const {
     if (S.Enabled[CapLighting]) {
         k.Lighting = true;
         for (int i = 0; i < 8; ++i)
-            if (S.Enabled[size_t(CapLight0 + i)]) k.Lights |= uint8_t(1 << i);
+            if (S.Enabled[size_t(CapLight0) + size_t(i)]) k.Lights |= uint8_t(1 << i);
         k.TwoSide = S.TwoSide;
         k.LocalViewer = S.LocalViewer;
         k.SeparateSpecular = S.ColorControl == GL_SEPARATE_SPECULAR_COLOR;
@@ -666,8 +673,9 @@ void TShaderLayer::MakeVertexArray(GLuint vao, GLuint buffer) {
     const auto stride = GLsizei(sizeof(TShaderVertex));
     auto attribute = [&](GLuint index, GLint size, size_t offset) {
         D.glEnableVertexAttribArray(index);
-        D.glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
-                                reinterpret_cast<const void*>(offset));
+        // A buffer offset travels as a pointer, as the GL defines it.
+        const void* at = reinterpret_cast<const void*>(offset); // NOLINT(performance-no-int-to-ptr)
+        D.glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, at);
     };
     attribute(AttrPosition, 4, offsetof(TShaderVertex, Position));
     attribute(AttrColor, 4, offsetof(TShaderVertex, Color));

@@ -61,7 +61,7 @@ void TShaderLayer::SetCap(GLenum cap, bool on) {
     if (i < 0) {
         // Known legacy caps the game never turns on are reported, not silently taken.
         if (!on) return;
-        return Unserved("glEnable of this capability");
+        return Unserved("glEnable of this capability", cap);
     }
     if (S.Enabled[size_t(i)] == on) return;
     S.Enabled[size_t(i)] = on;
@@ -174,7 +174,7 @@ void TShaderLayer::glShadeModel(GLenum mode) {
 
 void TShaderLayer::glPolygonMode(GLenum face, GLenum mode) {
     if (Record([=, this] { glPolygonMode(face, mode); })) return;
-    if (mode != GL_FILL) Unserved("glPolygonMode other than GL_FILL");
+    if (mode != GL_FILL) Unserved("glPolygonMode other than GL_FILL", mode);
     (void)face;
 }
 
@@ -298,7 +298,7 @@ void TShaderLayer::glPixelStorei(GLenum pname, GLint param) {
             D.glPixelStorei(pname, param);
             return;
         }
-    if (param != 0) Unserved("glPixelStorei of this name");
+    if (param != 0) Unserved("glPixelStorei of this name", pname);
 }
 
 void TShaderLayer::glFinish() {
@@ -528,7 +528,7 @@ void TShaderLayer::ApplyFog(GLenum pname, const GLfloat* v) {
         std::copy(v, v + 4, S.FogColor.begin());
         break;
     default:
-        return Unserved("glFog of this name");
+        return Unserved("glFog of this name", pname);
     }
     ++Serial[TShaderProgram::Misc];
 }
@@ -561,10 +561,15 @@ void TShaderLayer::glPushAttrib(GLbitfield mask) {
 void TShaderLayer::glPopAttrib() {
     if (Record([this] { glPopAttrib(); })) return;
     if (AttribStack.empty()) return Error(GL_STACK_UNDERFLOW);
-    const GLbitfield mask = AttribStack.back().first;
-    const TShaderServerState& o = AttribStack.back().second;
-    auto caps = [&](std::initializer_list<int> list) {
-        for (int c : list)
+    RestoreAttribs(AttribStack.back().first, AttribStack.back().second);
+    RestoreBufferAttribs(AttribStack.back().first, AttribStack.back().second);
+    AttribStack.pop_back();
+    SyncDriver();
+}
+
+void TShaderLayer::RestoreAttribs(GLbitfield mask, const TShaderServerState& o) {
+    auto caps = [&](int first, int last) {
+        for (int c = first; c <= last; ++c)
             S.Enabled[size_t(c)] = o.Enabled[size_t(c)];
     };
     if (mask & GL_CURRENT_BIT) {
@@ -585,9 +590,35 @@ void TShaderLayer::glPopAttrib() {
         S.ColorMaterialFace = o.ColorMaterialFace;
         S.ColorMaterialMode = o.ColorMaterialMode;
         S.ShadeModel = o.ShadeModel;
-        for (int c = CapLighting; c <= CapColorMaterial; ++c)
-            S.Enabled[size_t(c)] = o.Enabled[size_t(c)];
+        caps(CapLighting, CapColorMaterial);
     }
+    if (mask & GL_TRANSFORM_BIT) {
+        S.MatrixMode = o.MatrixMode;
+        caps(CapNormalize, CapRescaleNormal);
+    }
+    if (mask & GL_TEXTURE_BIT) {
+        S.Bound2D = o.Bound2D;
+        S.Bound3D = o.Bound3D;
+        S.EnvMode = o.EnvMode;
+        S.EnvColor = o.EnvColor;
+        caps(CapTexture2D, CapTexture3D);
+    }
+    if (mask & GL_FOG_BIT) {
+        S.FogMode = o.FogMode;
+        S.FogDensity = o.FogDensity;
+        S.FogStart = o.FogStart;
+        S.FogEnd = o.FogEnd;
+        S.FogColor = o.FogColor;
+        caps(CapFog, CapFog);
+    }
+    if (mask & GL_POINT_BIT) S.PointSize = o.PointSize;
+    if (mask & GL_LINE_BIT) S.LineWidth = o.LineWidth;
+    if (mask & GL_HINT_BIT) S.PerspectiveHint = o.PerspectiveHint;
+}
+
+// The groups of the frame buffer's state: colour, depth, stencil, polygon, viewport, scissor.
+void TShaderLayer::RestoreBufferAttribs(GLbitfield mask, const TShaderServerState& o) {
+    auto cap = [&](int c) { S.Enabled[size_t(c)] = o.Enabled[size_t(c)]; };
     if (mask & GL_COLOR_BUFFER_BIT) {
         S.AlphaFunc = o.AlphaFunc;
         S.AlphaRef = o.AlphaRef;
@@ -596,21 +627,24 @@ void TShaderLayer::glPopAttrib() {
         S.BlendEquation = o.BlendEquation;
         S.ColorMask = o.ColorMask;
         S.ClearColor = o.ClearColor;
-        caps({CapAlphaTest, CapBlend, CapDither});
+        cap(CapAlphaTest);
+        cap(CapBlend);
+        cap(CapDither);
         if (S.DrawBuffer != o.DrawBuffer) glDrawBuffer(o.DrawBuffer);
     }
     if (mask & GL_DEPTH_BUFFER_BIT) {
         S.DepthFunc = o.DepthFunc;
         S.DepthMask = o.DepthMask;
         S.ClearDepth = o.ClearDepth;
-        caps({CapDepthTest});
+        cap(CapDepthTest);
     }
     if (mask & GL_POLYGON_BIT) {
         S.CullFace = o.CullFace;
         S.FrontFace = o.FrontFace;
         S.OffsetFactor = o.OffsetFactor;
         S.OffsetUnits = o.OffsetUnits;
-        caps({CapCullFace, CapPolygonOffsetFill});
+        cap(CapCullFace);
+        cap(CapPolygonOffsetFill);
     }
     if (mask & GL_VIEWPORT_BIT) {
         S.Viewport = o.Viewport;
@@ -618,7 +652,7 @@ void TShaderLayer::glPopAttrib() {
     }
     if (mask & GL_SCISSOR_BIT) {
         S.Scissor = o.Scissor;
-        caps({CapScissorTest});
+        cap(CapScissorTest);
     }
     if (mask & GL_STENCIL_BUFFER_BIT) {
         S.StencilFunc = o.StencilFunc;
@@ -626,32 +660,8 @@ void TShaderLayer::glPopAttrib() {
         S.StencilMask = o.StencilMask;
         S.StencilOps = o.StencilOps;
         S.ClearStencil = o.ClearStencil;
-        caps({CapStencilTest});
+        cap(CapStencilTest);
     }
-    if (mask & GL_TRANSFORM_BIT) {
-        S.MatrixMode = o.MatrixMode;
-        caps({CapNormalize, CapRescaleNormal});
-    }
-    if (mask & GL_TEXTURE_BIT) {
-        S.Bound2D = o.Bound2D;
-        S.Bound3D = o.Bound3D;
-        S.EnvMode = o.EnvMode;
-        S.EnvColor = o.EnvColor;
-        caps({CapTexture2D, CapTexture3D});
-    }
-    if (mask & GL_FOG_BIT) {
-        S.FogMode = o.FogMode;
-        S.FogDensity = o.FogDensity;
-        S.FogStart = o.FogStart;
-        S.FogEnd = o.FogEnd;
-        S.FogColor = o.FogColor;
-        caps({CapFog});
-    }
-    if (mask & GL_POINT_BIT) S.PointSize = o.PointSize;
-    if (mask & GL_LINE_BIT) S.LineWidth = o.LineWidth;
-    if (mask & GL_HINT_BIT) S.PerspectiveHint = o.PerspectiveHint;
-    AttribStack.pop_back();
-    SyncDriver();
 }
 
 void TShaderLayer::glPushClientAttrib(GLbitfield mask) {
@@ -691,51 +701,9 @@ bool TShaderLayer::Query(GLenum pname, double* out, int* count) {
         return true;
     };
     auto put4 = [&](const TVec4& v) { return put({v[0], v[1], v[2], v[3]}); };
-    auto matrix = [&](size_t i) {
-        std::copy(Stacks[i].back().M.begin(), Stacks[i].back().M.end(), out);
-        *count = 16;
-        return true;
-    };
     if (const int cap = CapIndex(pname); cap >= 0) return put({S.Enabled[size_t(cap)] ? 1.0 : 0.0});
+    if (QueryTransform(pname, out, count)) return true;
     switch (pname) {
-    case GL_MODELVIEW_MATRIX:
-        return matrix(0);
-    case GL_PROJECTION_MATRIX:
-        return matrix(1);
-    case GL_TEXTURE_MATRIX:
-        return matrix(2);
-    case GL_MATRIX_MODE:
-        return put({double(S.MatrixMode)});
-    case GL_MODELVIEW_STACK_DEPTH:
-        return put({double(Stacks[0].size())});
-    case GL_PROJECTION_STACK_DEPTH:
-        return put({double(Stacks[1].size())});
-    case GL_TEXTURE_STACK_DEPTH:
-        return put({double(Stacks[2].size())});
-    case GL_MAX_MODELVIEW_STACK_DEPTH:
-        return put({32});
-    case GL_MAX_PROJECTION_STACK_DEPTH:
-        return put({32});
-    case GL_MAX_TEXTURE_STACK_DEPTH:
-        return put({10});
-    case GL_MAX_ATTRIB_STACK_DEPTH:
-        return put({16});
-    case GL_MAX_CLIENT_ATTRIB_STACK_DEPTH:
-        return put({16});
-    case GL_ATTRIB_STACK_DEPTH:
-        return put({double(AttribStack.size())});
-    case GL_CLIENT_ATTRIB_STACK_DEPTH:
-        return put({double(ClientAttribStack.size())});
-    case GL_MAX_LIGHTS:
-        return put({8});
-    case GL_MAX_LIST_NESTING:
-        return put({64});
-    case GL_LIST_BASE:
-        return put({double(ListBase)});
-    case GL_LIST_INDEX:
-        return put({Compiling ? double(CompilingName) : 0.0});
-    case GL_LIST_MODE:
-        return put({Compiling ? double(CompileMode) : 0.0});
     case GL_VIEWPORT:
         return put(
             {double(S.Viewport[0]), double(S.Viewport[1]), double(S.Viewport[2]), double(S.Viewport[3])});
@@ -774,6 +742,20 @@ bool TShaderLayer::Query(GLenum pname, double* out, int* count) {
             {double(S.ColorMask[0]), double(S.ColorMask[1]), double(S.ColorMask[2]), double(S.ColorMask[3])});
     case GL_COLOR_CLEAR_VALUE:
         return put4(S.ClearColor);
+    default:
+        return QueryShading(pname, out, count);
+    }
+}
+
+// Faces, points and lines, textures, lights and fog.
+bool TShaderLayer::QueryShading(GLenum pname, double* out, int* count) {
+    auto put = [&](std::initializer_list<double> v) {
+        std::copy(v.begin(), v.end(), out);
+        *count = int(v.size());
+        return true;
+    };
+    auto put4 = [&](const TVec4& v) { return put({v[0], v[1], v[2], v[3]}); };
+    switch (pname) {
     case GL_CULL_FACE_MODE:
         return put({double(S.CullFace)});
     case GL_FRONT_FACE:
@@ -800,16 +782,6 @@ bool TShaderLayer::Query(GLenum pname, double* out, int* count) {
         return put({double(S.ColorMaterialFace)});
     case GL_COLOR_MATERIAL_PARAMETER:
         return put({double(S.ColorMaterialMode)});
-    case GL_FOG_MODE:
-        return put({double(S.FogMode)});
-    case GL_FOG_DENSITY:
-        return put({S.FogDensity});
-    case GL_FOG_START:
-        return put({S.FogStart});
-    case GL_FOG_END:
-        return put({S.FogEnd});
-    case GL_FOG_COLOR:
-        return put4(S.FogColor);
     case GL_POLYGON_OFFSET_FACTOR:
         return put({S.OffsetFactor});
     case GL_POLYGON_OFFSET_UNITS:
@@ -824,6 +796,90 @@ bool TShaderLayer::Query(GLenum pname, double* out, int* count) {
         return put({C.TexCoord.Enabled ? 1.0 : 0.0});
     case GL_COLOR_ARRAY:
         return put({C.Color.Enabled ? 1.0 : 0.0});
+    default:
+        return QueryFog(pname, out, count);
+    }
+}
+
+bool TShaderLayer::QueryFog(GLenum pname, double* out, int* count) {
+    auto put = [&](std::initializer_list<double> v) {
+        std::copy(v.begin(), v.end(), out);
+        *count = int(v.size());
+        return true;
+    };
+    switch (pname) {
+    case GL_FOG_MODE:
+        return put({double(S.FogMode)});
+    case GL_FOG_DENSITY:
+        return put({S.FogDensity});
+    case GL_FOG_START:
+        return put({S.FogStart});
+    case GL_FOG_END:
+        return put({S.FogEnd});
+    case GL_FOG_COLOR:
+        return put({S.FogColor[0], S.FogColor[1], S.FogColor[2], S.FogColor[3]});
+    default:
+        return false;
+    }
+}
+
+// The matrices, stacks and lists.
+bool TShaderLayer::QueryTransform(GLenum pname, double* out, int* count) {
+    auto put = [&](double v) {
+        *out = v;
+        *count = 1;
+        return true;
+    };
+    auto matrix = [&](size_t i) {
+        std::copy(Stacks[i].back().M.begin(), Stacks[i].back().M.end(), out);
+        *count = 16;
+        return true;
+    };
+    switch (pname) {
+    case GL_MODELVIEW_MATRIX:
+        return matrix(0);
+    case GL_PROJECTION_MATRIX:
+        return matrix(1);
+    case GL_TEXTURE_MATRIX:
+        return matrix(2);
+    case GL_MATRIX_MODE:
+        return put(double(S.MatrixMode));
+    case GL_MODELVIEW_STACK_DEPTH:
+        return put(double(Stacks[0].size()));
+    case GL_PROJECTION_STACK_DEPTH:
+        return put(double(Stacks[1].size()));
+    case GL_TEXTURE_STACK_DEPTH:
+        return put(double(Stacks[2].size()));
+    case GL_MAX_MODELVIEW_STACK_DEPTH:
+    case GL_MAX_PROJECTION_STACK_DEPTH:
+        return put(32);
+    case GL_MAX_TEXTURE_STACK_DEPTH:
+        return put(10);
+    case GL_MAX_ATTRIB_STACK_DEPTH:
+    case GL_MAX_CLIENT_ATTRIB_STACK_DEPTH:
+        return put(16);
+    case GL_ATTRIB_STACK_DEPTH:
+        return put(double(AttribStack.size()));
+    case GL_CLIENT_ATTRIB_STACK_DEPTH:
+        return put(double(ClientAttribStack.size()));
+    case GL_MAX_LIGHTS:
+        return put(8);
+    case GL_MAX_LIST_NESTING:
+        return put(64);
+    case GL_LIST_BASE:
+        return put(double(ListBase));
+    case GL_LIST_INDEX:
+        return put(Compiling ? double(CompilingName) : 0.0);
+    case GL_LIST_MODE:
+        return put(Compiling ? double(CompileMode) : 0.0);
+    case GL_VERTEX_ARRAY:
+        return put(C.Vertex.Enabled ? 1.0 : 0.0);
+    case GL_NORMAL_ARRAY:
+        return put(C.Normal.Enabled ? 1.0 : 0.0);
+    case GL_TEXTURE_COORD_ARRAY:
+        return put(C.TexCoord.Enabled ? 1.0 : 0.0);
+    case GL_COLOR_ARRAY:
+        return put(C.Color.Enabled ? 1.0 : 0.0);
     default:
         return false;
     }

@@ -89,7 +89,8 @@ GLboolean TShaderLayer::glIsTexture(GLuint texture) {
 
 void TShaderLayer::glBindTexture(GLenum target, GLuint texture) {
     if (Record([=, this] { glBindTexture(target, texture); })) return;
-    if (target != GL_TEXTURE_2D && target != GL_TEXTURE_3D) return Unserved("glBindTexture of this target");
+    if (target != GL_TEXTURE_2D && target != GL_TEXTURE_3D)
+        return Unserved("glBindTexture of this target", target);
     (target == GL_TEXTURE_2D ? S.Bound2D : S.Bound3D) = texture;
     D.glBindTexture(target, texture);
     KeyDirty = true;
@@ -157,7 +158,7 @@ void TShaderLayer::DefineTexture(GLenum target, GLint level, GLint internalForma
 
 void TShaderLayer::glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h,
                                 GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
-    if (target != GL_TEXTURE_2D) return Unserved("glTexImage2D of this target");
+    if (target != GL_TEXTURE_2D) return Unserved("glTexImage2D of this target", target);
     if (border != 0) return Unserved("glTexImage2D with a border");
     GLint sized = 0;
     DefineTexture(target, level, internalFormat, &format, &sized);
@@ -170,7 +171,7 @@ void TShaderLayer::glTexImage2D(GLenum target, GLint level, GLint internalFormat
 
 void TShaderLayer::glTexImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h,
                                 GLsizei d, GLint border, GLenum format, GLenum type, const GLvoid* pixels) {
-    if (target != GL_TEXTURE_3D) return Unserved("glTexImage3D of this target");
+    if (target != GL_TEXTURE_3D) return Unserved("glTexImage3D of this target", target);
     if (border != 0) return Unserved("glTexImage3D with a border");
     GLint sized = 0;
     DefineTexture(target, level, internalFormat, &format, &sized);
@@ -245,7 +246,7 @@ void TShaderLayer::ApplyTexEnv(GLenum pname, const GLfloat* v) {
         const auto mode = GLenum(v[0]);
         if (mode != GL_MODULATE && mode != GL_REPLACE && mode != GL_DECAL && mode != GL_BLEND &&
             mode != GL_ADD)
-            return Unserved("glTexEnv of this mode");
+            return Unserved("glTexEnv of this mode", mode);
         S.EnvMode = mode;
         KeyDirty = true;
         return;
@@ -255,11 +256,11 @@ void TShaderLayer::ApplyTexEnv(GLenum pname, const GLfloat* v) {
         ++Serial[TShaderProgram::Misc];
         return;
     }
-    Unserved("glTexEnv of this name");
+    Unserved("glTexEnv of this name", pname);
 }
 
 void TShaderLayer::TexEnv(GLenum target, GLenum pname, const TVec4& v) {
-    if (target != GL_TEXTURE_ENV) return Unserved("glTexEnv of this target");
+    if (target != GL_TEXTURE_ENV) return Unserved("glTexEnv of this target", target);
     if (Record([=, this] { ApplyTexEnv(pname, v.data()); })) return;
     ApplyTexEnv(pname, v.data());
 }
@@ -325,7 +326,7 @@ void TShaderLayer::glRasterPos2f(GLfloat x, GLfloat y) {
 void TShaderLayer::glDrawPixels(GLsizei w, GLsizei h, GLenum format, GLenum type, const GLvoid* pixels) {
     if (w < 0 || h < 0) return Error(GL_INVALID_VALUE);
     if (format != GL_RGB && format != GL_RGBA && format != GL_LUMINANCE)
-        return Unserved("glDrawPixels of this format");
+        return Unserved("glDrawPixels of this format", format);
     if (!S.RasterValid || w == 0 || h == 0) return;
     const TShaderServerState saved = S;
     const std::array<TShaderMatrix, 3> tops = {Stacks[0].back(), Stacks[1].back(), Stacks[2].back()};

@@ -7,11 +7,11 @@
 namespace {
 
 float& At(TShaderMatrix& m, int row, int col) {
-    return m.M[static_cast<size_t>(col * 4 + row)];
+    return m.M[static_cast<size_t>(col) * 4 + static_cast<size_t>(row)];
 }
 
 float At(const TShaderMatrix& m, int row, int col) {
-    return m.M[static_cast<size_t>(col * 4 + row)];
+    return m.M[static_cast<size_t>(col) * 4 + static_cast<size_t>(row)];
 }
 
 // column-major doubles: out = a * b
