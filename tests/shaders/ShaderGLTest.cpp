@@ -614,4 +614,13 @@ TEST(ShaderGL, SteadyFrameAllocatesNothing) {
     EXPECT_EQ(ShaderProgramKeys().size(), keys.size());
 }
 
+TEST(ShaderGL, EveryEngineProgramBuilds) {
+    TContext c(TProfile::ES);
+    ASSERT_TRUE(c.Ready()) << c.Problem;
+    const std::vector<uint64_t> keys = EngineShaderKeys();
+    std::string problem;
+    EXPECT_TRUE(WarmShaderPrograms(keys, &problem)) << problem;
+    EXPECT_GE(ShaderProgramKeys().size(), keys.size());
+}
+
 } // namespace

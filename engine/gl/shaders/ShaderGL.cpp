@@ -3,6 +3,7 @@
 #include "engine/gl/shaders/ShaderGL.h"
 
 #include "engine/gl/shaders/ShaderLayer.h"
+#include "engine/gl/shaders/ShaderPrograms.h"
 
 #include <memory>
 
@@ -50,6 +51,34 @@ bool ShaderGLInstalled() {
 
 std::vector<uint64_t> ShaderProgramKeys() {
     return Layer ? Layer->ProgramKeys() : std::vector<uint64_t>{};
+}
+
+std::vector<uint64_t> EngineShaderKeys() {
+    std::vector<uint64_t> keys;
+    for (int lighting = 0; lighting < 3; ++lighting)
+        for (int texture = 0; texture < 5; ++texture)
+            for (const bool alpha : {false, true}) {
+                TShaderKey k;
+                if (texture > 0) {
+                    k.Texture = texture <= 2 ? TShaderKey::Texture2D : TShaderKey::Texture3D;
+                    k.Base = texture % 2 == 1 ? TShaderKey::BaseRGB : TShaderKey::BaseRGBA;
+                }
+                if (alpha) k.AlphaFunc = GL_GREATER - GL_NEVER;
+                if (lighting > 0) {
+                    k.Lighting = true;
+                    k.Lights = 3;
+                    k.ColorMaterial = TShaderKey::CMAmbientDiffuse;
+                    k.Normalize = true;
+                    k.SeparateSpecular = lighting == 2;
+                }
+                keys.push_back(k.Pack());
+            }
+    TShaderKey pixels;
+    pixels.Texture = TShaderKey::Texture2D;
+    pixels.Base = TShaderKey::BaseRGB;
+    pixels.Env = TShaderKey::Replace;
+    keys.push_back(pixels.Pack());
+    return keys;
 }
 
 bool WarmShaderPrograms(const std::vector<uint64_t>& keys, std::string* problem) {
