@@ -614,6 +614,45 @@ TEST(ShaderGL, SteadyFrameAllocatesNothing) {
     EXPECT_EQ(ShaderProgramKeys().size(), keys.size());
 }
 
+// Changes that no program depends on (colour, matrices, blending, depth) switch no program;
+// a change of the features on (texturing) switches once, and back once.
+TEST(ShaderGL, OnlyAFeatureChangeSwitchesThePrograms) {
+    TContext c(TProfile::Core);
+    ASSERT_TRUE(c.Ready()) << c.Problem;
+    const TGLTable& g = c.Table;
+    const TSceneObjects o = MakeObjects(g);
+    auto quad = [&g] {
+        g.glBegin(GL_QUADS);
+        g.glVertex2f(-0.5F, -0.5F);
+        g.glVertex2f(0.5F, -0.5F);
+        g.glVertex2f(0.5F, 0.5F);
+        g.glVertex2f(-0.5F, 0.5F);
+        g.glEnd();
+    };
+    g.glBindTexture(GL_TEXTURE_2D, o.Textures[0]);
+    quad();
+    const TShaderGLCounts start = ShaderGLCounts();
+    for (int i = 0; i < 10; ++i) {
+        g.glColor3f(float(i) / 10, 0, 1);
+        g.glRotatef(5, 0, 0, 1);
+        (i % 2 ? g.glEnable : g.glDisable)(GL_BLEND);
+        g.glDepthMask(i % 2 ? GL_TRUE : GL_FALSE);
+        quad();
+    }
+    TShaderGLCounts now = ShaderGLCounts();
+    EXPECT_EQ(now.ProgramSwitches, start.ProgramSwitches);
+    EXPECT_EQ(now.MatrixUploads, start.MatrixUploads + 10);
+    EXPECT_EQ(now.Draws, start.Draws + 10);
+    g.glEnable(GL_TEXTURE_2D);
+    quad();
+    quad();
+    g.glDisable(GL_TEXTURE_2D);
+    quad();
+    now = ShaderGLCounts();
+    EXPECT_EQ(now.ProgramSwitches, start.ProgramSwitches + 2);
+    EXPECT_EQ(now.MatrixUploads, start.MatrixUploads + 11); // the textured program's first draw
+}
+
 TEST(ShaderGL, EveryEngineProgramBuilds) {
     TContext c(TProfile::ES);
     ASSERT_TRUE(c.Ready()) << c.Problem;

@@ -49,6 +49,10 @@ bool ShaderGLInstalled() {
     return Layer != nullptr;
 }
 
+TShaderGLCounts ShaderGLCounts() {
+    return Layer ? Layer->Counts() : TShaderGLCounts{};
+}
+
 std::vector<uint64_t> ShaderProgramKeys() {
     return Layer ? Layer->ProgramKeys() : std::vector<uint64_t>{};
 }

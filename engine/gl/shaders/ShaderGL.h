@@ -21,6 +21,14 @@ void RemoveShaderGL();
 
 bool ShaderGLInstalled();
 
+// What the layer has asked of its driver since it was installed: for tests and benchmarks.
+struct TShaderGLCounts {
+    uint64_t Draws = 0;           // glDrawArrays calls
+    uint64_t ProgramSwitches = 0; // glUseProgram calls
+    uint64_t MatrixUploads = 0;   // programs given new matrices
+};
+TShaderGLCounts ShaderGLCounts();
+
 // The keys of the programs the layer has built so far (each a combination of the features a
 // draw had on). Handed back to WarmShaderPrograms at loading, on a later run or after a
 // scene has been drawn once, they make every program before the first frame needs it.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/gl/GLTable.h"
+#include "engine/gl/shaders/ShaderGL.h"
 #include "engine/gl/shaders/ShaderDriver.h"
 #include "engine/gl/shaders/ShaderMatrix.h"
 #include "engine/gl/shaders/ShaderPrograms.h"
@@ -49,6 +50,7 @@ class TShaderLayer {
     // Builds the programs of keys now (so that no draw waits for a compiler).
     bool Warm(const std::vector<uint64_t>& keys, std::string* problem);
     std::vector<uint64_t> ProgramKeys() const { return Programs.Keys(); }
+    TShaderGLCounts Counts() const { return Count; }
 
     // The GL side of the table, one member per entry under the GL's own name.
 #define VELMORA_SHADER_LAYER_MEMBER(ret, name, params, args) ret name params;
@@ -134,6 +136,7 @@ class TShaderLayer {
     std::unordered_map<GLuint, TShaderTexture> TextureInfo;
 
     GLenum PendingError = GL_NO_ERROR;
+    TShaderGLCounts Count;
     std::set<std::string> Reported;
 
     // immediate mode

@@ -437,6 +437,7 @@ void TShaderLayer::DrawStream(GLenum primitive, const TShaderVertex* v, size_t n
     const bool unCull = primitive == GL_TRIANGLES && v == Widened.data() && S.Enabled[CapCullFace];
     if (unCull) D.glDisable(GL_CULL_FACE);
     D.glDrawArrays(primitive, first, GLsizei(n));
+    ++Count.Draws;
     if (unCull) D.glEnable(GL_CULL_FACE);
 }
 
@@ -461,6 +462,7 @@ void TShaderLayer::DrawList(const TShaderList* list, GLenum primitive, size_t fi
     if (inherit & 4)
         D.glDisableVertexAttribArray(AttrTexCoord), D.glVertexAttrib4fv(AttrTexCoord, S.TexCoord.data());
     D.glDrawArrays(primitive, GLint(first), GLsizei(n));
+    ++Count.Draws;
     if (inherit & 1) D.glEnableVertexAttribArray(AttrColor);
     if (inherit & 2) D.glEnableVertexAttribArray(AttrNormal);
     if (inherit & 4) D.glEnableVertexAttribArray(AttrTexCoord);
@@ -573,6 +575,7 @@ bool TShaderLayer::Prepare() {
         if (p != Current) {
             D.glUseProgram(p->Name);
             Current = p;
+            ++Count.ProgramSwitches;
         }
     }
     if (!Current) return false;
@@ -585,6 +588,7 @@ void TShaderLayer::Upload(TShaderProgram& p) {
     const auto& L = p.Location;
     if (p.Serial[P::Matrices] != Serial[P::Matrices]) {
         p.Serial[P::Matrices] = Serial[P::Matrices];
+        ++Count.MatrixUploads;
         const TShaderMatrix& mv = Stacks[0].back();
         const TShaderMatrix mvp = Stacks[1].back() * mv;
         float rescale = 1;
