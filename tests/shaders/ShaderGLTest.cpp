@@ -94,13 +94,13 @@ class TContext {
 
 // The textures and lists of the test drawing, made once per context.
 struct TSceneObjects {
-    std::array<GLuint, 3> Textures{}; // mipmapped RGB checker, RGBA with holes, 3D
+    std::array<GLuint, 4> Textures{}; // mipmapped RGB checker, RGBA with holes, 3D, a copy
     GLuint Lists = 0;                 // glyph-like lists 0..2, 3 calls 0 and 1, 4 a fan
 };
 
 TSceneObjects MakeObjects(const TGLTable& g) {
     TSceneObjects o;
-    g.glGenTextures(3, o.Textures.data());
+    g.glGenTextures(4, o.Textures.data());
     std::vector<uint8_t> checker(16 * 16 * 3), holes(8 * 8 * 4), volume(4 * 4 * 4 * 3);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
@@ -243,8 +243,23 @@ void Lit3D(const TGLTable& g, const TSceneObjects& o, const TBall& ball) {
     g.glDisableClientState(GL_NORMAL_ARRAY);
     g.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 
-    // a lit floor of quad strips, immediate mode
+    // a lit floor of quad strips, immediate mode, under a spot light seen from close by, in fog
     g.glDisable(GL_TEXTURE_2D);
+    const float p2[] = {1.5F, 1.5F, 1, 1}, d2[] = {1, 0.4F, 0.4F, 1}, s2[] = {0.3F, -1, -0.2F};
+    g.glLightfv(GL_LIGHT2, GL_POSITION, p2);
+    g.glLightfv(GL_LIGHT2, GL_DIFFUSE, d2);
+    g.glLightfv(GL_LIGHT2, GL_SPOT_DIRECTION, s2);
+    g.glLightf(GL_LIGHT2, GL_SPOT_CUTOFF, 35);
+    g.glLightf(GL_LIGHT2, GL_SPOT_EXPONENT, 6);
+    g.glLightf(GL_LIGHT2, GL_QUADRATIC_ATTENUATION, 0.1F);
+    g.glEnable(GL_LIGHT2);
+    g.glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+    const float fog[] = {0.3F, 0.3F, 0.35F, 1};
+    g.glFogi(GL_FOG_MODE, GL_LINEAR);
+    g.glFogf(GL_FOG_START, 4);
+    g.glFogf(GL_FOG_END, 11);
+    g.glFogfv(GL_FOG_COLOR, fog);
+    g.glEnable(GL_FOG);
     g.glColor3f(0.4F, 0.7F, 0.5F);
     for (int z = -3; z < 3; ++z) {
         g.glBegin(GL_QUAD_STRIP);
@@ -255,6 +270,32 @@ void Lit3D(const TGLTable& g, const TSceneObjects& o, const TBall& ball) {
         }
         g.glEnd();
     }
+    g.glDisable(GL_FOG);
+    g.glDisable(GL_LIGHT2);
+    g.glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
+
+    // a two-sided lit fan seen from both sides, its back with a material of its own
+    const float backDiffuse[] = {0.9F, 0.2F, 0.6F, 1};
+    g.glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+    g.glColorMaterial(GL_FRONT, GL_DIFFUSE);
+    g.glMaterialfv(GL_BACK, GL_DIFFUSE, backDiffuse);
+    g.glDisable(GL_CULL_FACE);
+    g.glColor3f(0.3F, 0.8F, 0.9F);
+    for (const float side : {-1.0F, 1.0F}) {
+        g.glPushMatrix();
+        g.glTranslatef(2.4F, -0.2F + side * 0.1F, -1);
+        g.glRotatef(side * 60, 0, 1, 0);
+        g.glBegin(GL_TRIANGLE_FAN);
+        g.glNormal3f(0, 0, 1);
+        g.glVertex3f(0, 0, 0);
+        for (int i = 0; i <= 5; ++i)
+            g.glVertex3f(0.6F * std::cos(float(i) * 1.2F), 0.6F * std::sin(float(i) * 1.2F), 0);
+        g.glEnd();
+        g.glPopMatrix();
+    }
+    g.glEnable(GL_CULL_FACE);
+    g.glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    g.glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     g.glDisable(GL_LIGHTING);
 
     // alpha-tested, blended sprite
@@ -293,6 +334,53 @@ void Lit3D(const TGLTable& g, const TSceneObjects& o, const TBall& ball) {
     g.glDisable(GL_TEXTURE_3D);
     g.glDisable(GL_CULL_FACE);
     g.glDisable(GL_DEPTH_TEST);
+}
+
+// Every texture environment mode on an RGB and an RGBA texture, in a row of small quads.
+void EnvModes(const TGLTable& g, const TSceneObjects& o) {
+    const float envColor[] = {0.2F, 0.9F, 0.3F, 1};
+    g.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
+    g.glEnable(GL_TEXTURE_2D);
+    g.glColor4f(0.8F, 0.5F, 0.9F, 0.7F);
+    int x = 4;
+    for (const GLuint texture : {o.Textures[0], o.Textures[1]})
+        for (const GLint mode : {GL_MODULATE, GL_REPLACE, GL_DECAL, GL_BLEND, GL_ADD}) {
+            g.glBindTexture(GL_TEXTURE_2D, texture);
+            g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
+            g.glBegin(GL_QUADS);
+            g.glTexCoord2f(0, 0);
+            g.glVertex2i(x, 100);
+            g.glTexCoord2f(1, 0);
+            g.glVertex2i(x + 14, 100);
+            g.glTexCoord2f(1, 1);
+            g.glVertex2i(x + 14, 114);
+            g.glTexCoord2f(0, 1);
+            g.glVertex2i(x, 114);
+            g.glEnd();
+            x += 16;
+        }
+    g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // a corner of the 3D picture copied into a texture, and part of a texture replaced
+    g.glBindTexture(GL_TEXTURE_2D, o.Textures[2 + 1]);
+    g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    g.glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 40, 60, 32, 32, 0);
+    const std::array<uint8_t, 4 * 4 * 3> patch = {
+        255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0,
+        255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+    g.glTexSubImage2D(GL_TEXTURE_2D, 0, 4, 4, 4, 4, GL_RGB, GL_UNSIGNED_BYTE, patch.data());
+    g.glColor3f(1, 1, 1);
+    g.glBegin(GL_QUADS);
+    g.glTexCoord2f(0, 1);
+    g.glVertex2i(200, 80);
+    g.glTexCoord2f(1, 1);
+    g.glVertex2i(248, 80);
+    g.glTexCoord2f(1, 0);
+    g.glVertex2i(248, 128);
+    g.glTexCoord2f(0, 0);
+    g.glVertex2i(200, 128);
+    g.glEnd();
+    g.glDisable(GL_TEXTURE_2D);
 }
 
 void Overlay2D(const TGLTable& g, const TSceneObjects& o) {
@@ -342,7 +430,25 @@ void Overlay2D(const TGLTable& g, const TSceneObjects& o) {
     g.glDisableClientState(GL_VERTEX_ARRAY);
     g.glDisableClientState(GL_COLOR_ARRAY);
     g.glPointSize(1);
-    // a strip with byte colours and a rectangle
+    EnvModes(g, o);
+    // a strip with byte colours and a rectangle; a flat strip, quad and polygon beside them
+    for (const GLenum shade : {GL_SMOOTH, GL_FLAT}) {
+        g.glShadeModel(shade);
+        const float dx = shade == GL_FLAT ? 0 : 0, dy = shade == GL_FLAT ? 40 : 0;
+        g.glPushMatrix();
+        g.glTranslatef(dx, dy, 0);
+        for (const GLenum mode : {GL_QUADS, GL_POLYGON}) {
+            g.glBegin(mode);
+            const float corners[4][2] = {{0, 0}, {14, 0}, {14, 14}, {0, 14}};
+            for (int i = 0; i < 4; ++i) {
+                g.glColor3f(i == 0 ? 1.0F : 0.0F, i == 1 || i == 3 ? 1.0F : 0.0F, i >= 2 ? 1.0F : 0.0F);
+                g.glVertex2f(160 + (mode == GL_POLYGON ? 18 : 0) + corners[i][0], 20 + corners[i][1]);
+            }
+            g.glEnd();
+        }
+        g.glPopMatrix();
+    }
+    g.glShadeModel(GL_FLAT);
     g.glBegin(GL_TRIANGLE_STRIP);
     const GLubyte strip[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     for (int i = 0; i < 4; ++i) {
@@ -350,6 +456,7 @@ void Overlay2D(const TGLTable& g, const TSceneObjects& o) {
         g.glVertex2f(90 + float(i % 2) * 30, i < 2 ? 20 : 45);
     }
     g.glEnd();
+    g.glShadeModel(GL_SMOOTH);
     g.glColor3f(0.6F, 0.3F, 0.1F);
     g.glRectf(130, 20, 150, 45);
     // pixels under everything turned off by an attribute push

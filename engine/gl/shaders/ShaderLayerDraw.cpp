@@ -337,8 +337,9 @@ void TShaderLayer::glDrawElements(GLenum mode, GLsizei count, GLenum type, const
 
 // --- Primitives ----------------------------------------------------------------------------
 
-// Every primitive becomes triangles, lines or points. Quads and polygons are cut so that the
-// vertex the flat shade model takes is the last of each triangle, as the fixed pipeline takes it.
+// Every primitive becomes triangles, lines or points. Strips, fans and polygons are cut so that
+// the vertex the flat shade model takes is the last of each triangle, as the fixed pipeline
+// takes it (a list compiled under one shade model and run under the other keeps its cut).
 void TShaderLayer::Assemble(GLenum mode, const TShaderVertex* v, size_t n) {
     Assembled.clear();
     GLenum primitive = GL_TRIANGLES;
@@ -391,9 +392,17 @@ void TShaderLayer::AssembleTriangles(GLenum mode, const TShaderVertex* v, size_t
             tri(0, i, i + 1);
         break;
     case GL_QUADS:
+        // Cut along the diagonal from the first vertex, as the fixed pipeline cuts them; flat
+        // quads along the other, so that both halves end with the fourth vertex, whose colour
+        // they take.
         for (size_t i = 0; i + 3 < n; i += 4) {
-            tri(i, i + 1, i + 3);
-            tri(i + 1, i + 2, i + 3);
+            if (S.ShadeModel == GL_FLAT) {
+                tri(i, i + 1, i + 3);
+                tri(i + 1, i + 2, i + 3);
+            } else {
+                tri(i, i + 1, i + 2);
+                tri(i, i + 2, i + 3);
+            }
         }
         break;
     case GL_QUAD_STRIP:
