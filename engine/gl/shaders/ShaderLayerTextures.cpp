@@ -140,6 +140,12 @@ void TShaderLayer::DefineTexture(GLenum target, GLint level, GLint internalForma
         set(internalFormat, TShaderKey::BaseRGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA});
         break;
     }
+    // The storage follows the bytes given (GL ES takes no other pairs); an RGB texture given
+    // RGBA bytes reads its alpha as one, as the fixed pipeline drops it.
+    if ((*sized == GL_RGB8 || *sized == GL_RGBA8) && (*format == GL_RGB || *format == GL_RGBA)) {
+        *sized = *format == GL_RGBA ? GL_RGBA8 : GL_RGB8;
+        if (t->Base == TShaderKey::BaseRGB && *format == GL_RGBA) swizzle[3] = GL_ONE;
+    }
     if (*format == GL_LUMINANCE || *format == GL_ALPHA)
         *format = GL_RED;
     else if (*format == GL_LUMINANCE_ALPHA)
@@ -191,7 +197,8 @@ void TShaderLayer::glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y,
 void TShaderLayer::glCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y,
                                     GLsizei w, GLsizei h, GLint border) {
     if (border != 0) return Unserved("glCopyTexImage2D with a border");
-    GLenum format = GL_RGBA;
+    const bool rgb = internalFormat == 3 || internalFormat == GL_RGB || internalFormat == GL_RGB8;
+    GLenum format = rgb ? GL_RGB : GL_RGBA;
     GLint sized = 0;
     DefineTexture(target, level, GLint(internalFormat), &format, &sized);
     D.glCopyTexImage2D(target, level, GLenum(sized), x, y, w, h, 0);
