@@ -434,9 +434,8 @@ void Overlay2D(const TGLTable& g, const TSceneObjects& o) {
     // a strip with byte colours and a rectangle; a flat strip, quad and polygon beside them
     for (const GLenum shade : {GL_SMOOTH, GL_FLAT}) {
         g.glShadeModel(shade);
-        const float dx = shade == GL_FLAT ? 0 : 0, dy = shade == GL_FLAT ? 40 : 0;
         g.glPushMatrix();
-        g.glTranslatef(dx, dy, 0);
+        g.glTranslatef(0, shade == GL_FLAT ? 40 : 0, 0);
         for (const GLenum mode : {GL_QUADS, GL_POLYGON}) {
             g.glBegin(mode);
             const float corners[4][2] = {{0, 0}, {14, 0}, {14, 14}, {0, 14}};

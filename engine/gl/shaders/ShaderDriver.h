@@ -96,6 +96,7 @@
     X(void, glVertexAttrib3fv, (GLuint index, const GLfloat* v))                                             \
     X(void, glVertexAttrib4fv, (GLuint index, const GLfloat* v))                                             \
     X(void, glDrawArrays, (GLenum mode, GLint first, GLsizei count))                                         \
+    X(void, glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* offset))                   \
     X(void, glGenFramebuffers, (GLsizei n, GLuint * names))                                                  \
     X(void, glDeleteFramebuffers, (GLsizei n, const GLuint* names))                                          \
     X(void, glBindFramebuffer, (GLenum target, GLuint name))                                                 \
@@ -109,15 +110,18 @@
       (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,               \
        GLbitfield mask, GLenum filter))
 
-// Entries one of the two context kinds lacks: desktop GL has the double-precision forms and
-// glDrawBuffer, GL ES only the float forms and glDrawBuffers.
+// Entries one of the context kinds lacks: desktop GL has the double-precision forms and
+// glDrawBuffer, GL ES only the float forms and glDrawBuffers; mapped buffers the layer uses
+// where it has them (a context without them streams through glBufferSubData).
 #define VELMORA_SHADER_DRIVER_EITHER_FUNCTIONS(X)                                                            \
     X(void, glClearDepth, (GLdouble depth))                                                                  \
     X(void, glClearDepthf, (GLfloat depth))                                                                  \
     X(void, glDepthRange, (GLdouble n, GLdouble f))                                                          \
     X(void, glDepthRangef, (GLfloat n, GLfloat f))                                                           \
     X(void, glDrawBuffer, (GLenum mode))                                                                     \
-    X(void, glDrawBuffers, (GLsizei n, const GLenum* modes))
+    X(void, glDrawBuffers, (GLsizei n, const GLenum* modes))                                                 \
+    X(void*, glMapBufferRange, (GLenum target, GLintptr offset, GLsizeiptr length, GLbitfield access))       \
+    X(GLboolean, glUnmapBuffer, (GLenum target))
 
 // The driver's entries, null until Load has run.
 struct TShaderDriver {

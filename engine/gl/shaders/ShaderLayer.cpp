@@ -46,6 +46,7 @@ TShaderLayer::TShaderLayer() {
     Assembled.reserve(2048);
     Widened.reserve(1024);
     Scratch.reserve(1024);
+    Indices.reserve(4096);
 }
 
 TShaderLayer::~TShaderLayer() = default;
@@ -85,6 +86,11 @@ bool TShaderLayer::Start(std::string* problem) {
     D.glBindBuffer(GL_ARRAY_BUFFER, StreamBuffer);
     D.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(StreamSize), nullptr, GL_STREAM_DRAW);
     MakeVertexArray(StreamVao, StreamBuffer);
+    // The stream's index buffer belongs to its vertex array.
+    D.glGenBuffers(1, &StreamIndexBuffer);
+    IndexSize = size_t(1) << 20;
+    D.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, StreamIndexBuffer);
+    D.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(IndexSize), nullptr, GL_STREAM_DRAW);
     D.glGenTextures(1, &PixelTexture);
     // Points take their size from the program on desktop GL (always so on GL ES).
     if (!ES) D.glEnable(GL_PROGRAM_POINT_SIZE);
@@ -107,6 +113,7 @@ void TShaderLayer::Stop() {
     D.glBindVertexArray(0);
     D.glDeleteVertexArrays(1, &StreamVao);
     D.glDeleteBuffers(1, &StreamBuffer);
+    D.glDeleteBuffers(1, &StreamIndexBuffer);
     D.glDeleteTextures(1, &PixelTexture);
     D.glUseProgram(0);
 }

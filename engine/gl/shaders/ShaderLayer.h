@@ -94,6 +94,10 @@ class TShaderLayer {
     void AssembleTriangles(GLenum mode, const TShaderVertex* v, size_t n);
     void Submit(GLenum primitive, const TShaderVertex* v, size_t n);
     void DrawStream(GLenum primitive, const TShaderVertex* v, size_t n);
+    // Triangles by index (Indices, relative to v) through the stream buffers, each vertex sent
+    // once; false when the draw must take the plain path (a list being compiled).
+    bool DrawIndexed(const TShaderVertex* v, size_t n);
+    void StreamIndices(GLint firstVertex, size_t* offset);
     void DrawList(const TShaderList* list, GLenum primitive, size_t first, size_t n, uint8_t inherit);
     // The current values a vertex takes: while a list is compiled, those the list set before.
     TShaderVertex CurrentVertex() const;
@@ -161,6 +165,7 @@ class TShaderLayer {
     uint8_t ListSet = 0;
     uint8_t ArraysGiven = 0; // the same bits for the enabled arrays of the draw being assembled
     std::vector<TShaderVertex> Scratch;
+    std::vector<GLuint> Indices;
     GLuint ListBase = 0;
 
     // serials of the uniform groups (TShaderProgram::TGroup) and of the key
@@ -173,6 +178,8 @@ class TShaderLayer {
     // the stream buffer every draw outside a list goes through
     GLuint StreamVao = 0, StreamBuffer = 0;
     size_t StreamSize = 0, StreamUsed = 0;
+    GLuint StreamIndexBuffer = 0;
+    size_t IndexSize = 0, IndexUsed = 0;
     GLuint PixelTexture = 0;
     std::vector<uint8_t> ReadScratch;
 };

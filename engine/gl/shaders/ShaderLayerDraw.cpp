@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -317,18 +318,31 @@ void TShaderLayer::glDrawElements(GLenum mode, GLsizei count, GLenum type, const
     if (type != GL_UNSIGNED_BYTE && type != GL_UNSIGNED_SHORT && type != GL_UNSIGNED_INT)
         return Error(GL_INVALID_ENUM);
     if (InBegin) return Error(GL_INVALID_OPERATION);
-    if (!C.Vertex.Enabled) return;
-    Immediate.clear();
-    for (GLsizei k = 0; k < count; ++k) {
-        GLint i = 0;
-        if (type == GL_UNSIGNED_BYTE)
-            i = static_cast<const GLubyte*>(indices)[k];
-        else if (type == GL_UNSIGNED_SHORT)
-            i = static_cast<const GLushort*>(indices)[k];
-        else
-            i = GLint(static_cast<const GLuint*>(indices)[k]);
-        Immediate.push_back(FetchVertex(i));
+    if (!C.Vertex.Enabled || count == 0) return;
+    auto index = [type, indices](GLsizei k) -> GLuint {
+        if (type == GL_UNSIGNED_BYTE) return static_cast<const GLubyte*>(indices)[k];
+        if (type == GL_UNSIGNED_SHORT) return static_cast<const GLushort*>(indices)[k];
+        return static_cast<const GLuint*>(indices)[k];
+    };
+    if (mode == GL_TRIANGLES && !(Compiling && !Replaying())) {
+        // Each vertex of the range the indices span once, the indices rebased onto it.
+        GLuint low = index(0), high = low;
+        for (GLsizei k = 1; k < count; ++k) {
+            low = std::min(low, index(k));
+            high = std::max(high, index(k));
+        }
+        Immediate.clear();
+        for (GLuint i = low; i <= high; ++i)
+            Immediate.push_back(FetchVertex(GLint(i)));
+        Indices.clear();
+        for (GLsizei k = 0; k + 2 < count; k += 3)
+            for (GLsizei j = 0; j < 3; ++j)
+                Indices.push_back(index(k + j) - low);
+        if (DrawIndexed(Immediate.data(), Immediate.size())) return;
     }
+    Immediate.clear();
+    for (GLsizei k = 0; k < count; ++k)
+        Immediate.push_back(FetchVertex(GLint(index(k))));
     ArraysGiven =
         uint8_t((C.Color.Enabled ? 1 : 0) | (C.Normal.Enabled ? 2 : 0) | (C.TexCoord.Enabled ? 4 : 0));
     Assemble(mode, Immediate.data(), Immediate.size());
@@ -349,6 +363,16 @@ void TShaderLayer::Assemble(GLenum mode, const TShaderVertex* v, size_t n) {
     } else if (mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) {
         AssembleLines(mode, v, n);
         primitive = GL_LINES;
+    } else if (mode == GL_QUADS && !(Compiling && !Replaying())) {
+        // Four vertices a quad, cut by index.
+        const bool flat = S.ShadeModel == GL_FLAT;
+        Indices.clear();
+        for (GLuint q = 0; q + 3 < n; q += 4)
+            for (GLuint k :
+                 flat ? std::array<GLuint, 6>{0, 1, 3, 1, 2, 3} : std::array<GLuint, 6>{0, 1, 2, 0, 2, 3})
+                Indices.push_back(q + k);
+        if (Indices.empty() || DrawIndexed(v, n)) return;
+        AssembleTriangles(mode, v, n);
     } else if (mode <= GL_POLYGON) {
         AssembleTriangles(mode, v, n);
     } else {
@@ -475,6 +499,47 @@ void TShaderLayer::DrawList(const TShaderList* list, GLenum primitive, size_t fi
     if (inherit & 1) D.glEnableVertexAttribArray(AttrColor);
     if (inherit & 2) D.glEnableVertexAttribArray(AttrNormal);
     if (inherit & 4) D.glEnableVertexAttribArray(AttrTexCoord);
+}
+
+bool TShaderLayer::DrawIndexed(const TShaderVertex* v, size_t n) {
+    if (Compiling && !Replaying()) return false;
+    if (!Prepare()) return true;
+    GLint first = 0;
+    Stream(v, n, &first);
+    if (BoundVao != StreamVao) D.glBindVertexArray(BoundVao = StreamVao);
+    size_t offset = 0;
+    StreamIndices(first, &offset);
+    // A buffer offset travels as a pointer, as the GL defines it.
+    const void* at = reinterpret_cast<const void*>(offset); // NOLINT(performance-no-int-to-ptr)
+    D.glDrawElements(GL_TRIANGLES, GLsizei(Indices.size()), GL_UNSIGNED_INT, at);
+    ++Count.Draws;
+    return true;
+}
+
+// Indices (rebased by firstVertex) appended to the stream's index buffer, which the stream's
+// vertex array (bound) holds; *offset is where they start.
+void TShaderLayer::StreamIndices(GLint firstVertex, size_t* offset) {
+    for (GLuint& i : Indices)
+        i += GLuint(firstVertex);
+    const size_t bytes = Indices.size() * sizeof(GLuint);
+    if (IndexUsed + bytes > IndexSize) {
+        while (bytes > IndexSize)
+            IndexSize *= 2;
+        D.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(IndexSize), nullptr, GL_STREAM_DRAW);
+        IndexUsed = 0;
+    }
+    void* at = nullptr;
+    if (D.glMapBufferRange)
+        at = D.glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, GLintptr(IndexUsed), GLsizeiptr(bytes),
+                                GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (at) {
+        std::memcpy(at, Indices.data(), bytes);
+        D.glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    } else {
+        D.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(IndexUsed), GLsizeiptr(bytes), Indices.data());
+    }
+    *offset = IndexUsed;
+    IndexUsed += bytes;
 }
 
 // Lines wider than a pixel as quads: each segment (cut at the near plane) pushed out by half
@@ -698,7 +763,8 @@ void TShaderLayer::MakeVertexArray(GLuint vao, GLuint buffer) {
     BoundVao = vao;
 }
 
-// Appends to the stream buffer, starting it afresh (orphaning its storage) when full.
+// Appends to the stream buffer, starting it afresh (orphaning its storage) when full. The part
+// written is one no queued draw reads, so the driver need not wait for them.
 void TShaderLayer::Stream(const TShaderVertex* v, size_t n, GLint* first) {
     const size_t bytes = n * sizeof(TShaderVertex);
     D.glBindBuffer(GL_ARRAY_BUFFER, StreamBuffer);
@@ -708,7 +774,16 @@ void TShaderLayer::Stream(const TShaderVertex* v, size_t n, GLint* first) {
         D.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(StreamSize), nullptr, GL_STREAM_DRAW);
         StreamUsed = 0;
     }
-    D.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(StreamUsed), GLsizeiptr(bytes), v);
+    void* at = nullptr;
+    if (D.glMapBufferRange)
+        at = D.glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(StreamUsed), GLsizeiptr(bytes),
+                                GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (at) {
+        std::memcpy(at, v, bytes);
+        D.glUnmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        D.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(StreamUsed), GLsizeiptr(bytes), v);
+    }
     *first = GLint(StreamUsed / sizeof(TShaderVertex));
     StreamUsed += bytes;
 }

@@ -3,6 +3,7 @@
 #include "engine/gl/shaders/ShaderLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -60,6 +61,43 @@ std::vector<uint8_t> ScaleImage(const uint8_t* in, GLint w, GLint h, size_t chan
     return out;
 }
 
+// The sized format, kind (TShaderKey::TBase) and swizzle of a legacy internal format.
+struct TTextureFormat {
+    GLint Sized;
+    uint8_t Base;
+    std::array<GLint, 4> Swizzle;
+};
+
+TTextureFormat FormatOf(GLint internalFormat) {
+    constexpr std::array<GLint, 4> same = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    switch (internalFormat) {
+    case 1:
+    case GL_LUMINANCE:
+    case GL_LUMINANCE8:
+        return {GL_R8, TShaderKey::BaseRGB, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+    case 2:
+    case GL_LUMINANCE_ALPHA:
+    case GL_LUMINANCE8_ALPHA8:
+        return {GL_RG8, TShaderKey::BaseRGBA, {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+    case GL_ALPHA:
+    case GL_ALPHA8:
+        return {GL_R8, TShaderKey::BaseAlpha, {GL_ONE, GL_ONE, GL_ONE, GL_RED}};
+    case GL_INTENSITY:
+    case GL_INTENSITY8:
+        return {GL_R8, TShaderKey::BaseRGBA, {GL_RED, GL_RED, GL_RED, GL_RED}};
+    case 3:
+    case GL_RGB:
+    case GL_RGB8:
+        return {GL_RGB8, TShaderKey::BaseRGB, same};
+    case 4:
+    case GL_RGBA:
+    case GL_RGBA8:
+        return {GL_RGBA8, TShaderKey::BaseRGBA, same};
+    default:
+        return {internalFormat, TShaderKey::BaseRGBA, same};
+    }
+}
+
 } // namespace
 
 TShaderTexture* TShaderLayer::BoundTexture(GLenum target) {
@@ -101,45 +139,10 @@ void TShaderLayer::glBindTexture(GLenum target, GLuint texture) {
 void TShaderLayer::DefineTexture(GLenum target, GLint level, GLint internalFormat, GLenum* format,
                                  GLint* sized) {
     TShaderTexture* t = BoundTexture(target);
-    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-    auto set = [&](GLint f, uint8_t base, std::initializer_list<GLint> sw) {
-        *sized = f;
-        t->Base = base;
-        std::copy(sw.begin(), sw.end(), swizzle);
-    };
-    switch (internalFormat) {
-    case 1:
-    case GL_LUMINANCE:
-    case GL_LUMINANCE8:
-        set(GL_R8, TShaderKey::BaseRGB, {GL_RED, GL_RED, GL_RED, GL_ONE});
-        break;
-    case 2:
-    case GL_LUMINANCE_ALPHA:
-    case GL_LUMINANCE8_ALPHA8:
-        set(GL_RG8, TShaderKey::BaseRGBA, {GL_RED, GL_RED, GL_RED, GL_GREEN});
-        break;
-    case GL_ALPHA:
-    case GL_ALPHA8:
-        set(GL_R8, TShaderKey::BaseAlpha, {GL_ONE, GL_ONE, GL_ONE, GL_RED});
-        break;
-    case GL_INTENSITY:
-    case GL_INTENSITY8:
-        set(GL_R8, TShaderKey::BaseRGBA, {GL_RED, GL_RED, GL_RED, GL_RED});
-        break;
-    case 3:
-    case GL_RGB:
-    case GL_RGB8:
-        set(GL_RGB8, TShaderKey::BaseRGB, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA});
-        break;
-    case 4:
-    case GL_RGBA:
-    case GL_RGBA8:
-        set(GL_RGBA8, TShaderKey::BaseRGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA});
-        break;
-    default:
-        set(internalFormat, TShaderKey::BaseRGBA, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA});
-        break;
-    }
+    TTextureFormat f = FormatOf(internalFormat);
+    *sized = f.Sized;
+    t->Base = f.Base;
+    std::array<GLint, 4>& swizzle = f.Swizzle;
     // The storage follows the bytes given (GL ES takes no other pairs); an RGB texture given
     // RGBA bytes reads its alpha as one, as the fixed pipeline drops it.
     if ((*sized == GL_RGB8 || *sized == GL_RGBA8) && (*format == GL_RGB || *format == GL_RGBA)) {
