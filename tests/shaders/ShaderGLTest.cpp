@@ -47,7 +47,10 @@ class TContext {
         }
         Window = SDL_CreateWindow("shader layer test", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (Window) Context = SDL_GL_CreateContext(Window);
-        if (!Context) return;
+        if (!Context) {
+            Problem = std::string("no ") + Name(profile) + " context: " + SDL_GetError();
+            return;
+        }
         SDL_GL_MakeCurrent(Window, Context);
         if (profile == TProfile::Compatibility) {
             LoadGLTable();
@@ -68,6 +71,8 @@ class TContext {
     TContext& operator=(const TContext&) = delete;
 
     bool Ready() const { return Context && (Installed || Table.glBegin); }
+    // GL ES contexts are had where the system's GL offers them (Mesa does; Windows' does not).
+    bool Unavailable(TProfile profile) const { return profile == TProfile::ES && !Context; }
 
     // RGB rows of the back buffer, top row first.
     std::vector<uint8_t> Read() const {
@@ -494,10 +499,11 @@ double Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, i
     return double(count) * 3 / double(a.size());
 }
 
-std::vector<uint8_t> Draw(TProfile profile, std::string* problem = nullptr) {
+std::vector<uint8_t> Draw(TProfile profile, std::string* problem = nullptr, bool* unavailable = nullptr) {
     TContext c(profile);
+    if (unavailable) *unavailable = c.Unavailable(profile);
     if (!c.Ready()) {
-        if (problem) *problem = c.Problem.empty() ? SDL_GetError() : c.Problem;
+        if (problem) *problem = c.Problem;
         return {};
     }
     const TBall ball;
@@ -513,10 +519,12 @@ std::vector<uint8_t> Draw(TProfile profile, std::string* problem = nullptr) {
 class ShaderGLPictures : public ::testing::TestWithParam<TProfile> {};
 
 TEST_P(ShaderGLPictures, SceneMatchesTheFixedPipeline) {
-    const std::vector<uint8_t> reference = Draw(TProfile::Compatibility);
-    ASSERT_FALSE(reference.empty());
     std::string problem;
-    const std::vector<uint8_t> layer = Draw(GetParam(), &problem);
+    const std::vector<uint8_t> reference = Draw(TProfile::Compatibility, &problem);
+    ASSERT_FALSE(reference.empty()) << problem;
+    bool unavailable = false;
+    const std::vector<uint8_t> layer = Draw(GetParam(), &problem, &unavailable);
+    if (unavailable) GTEST_SKIP() << problem;
     ASSERT_FALSE(layer.empty()) << problem;
     int largest = 0;
     const double share = Differing(reference, layer, 16, &largest);
@@ -586,11 +594,12 @@ TEST(ShaderGL, AnswersQueriesAsTheFixedPipeline) {
     std::vector<double> reference;
     {
         TContext c(TProfile::Compatibility);
-        ASSERT_TRUE(c.Ready());
+        ASSERT_TRUE(c.Ready()) << c.Problem;
         reference = Answers(c.Table);
     }
     for (TProfile p : {TProfile::Core, TProfile::ES}) {
         TContext c(p);
+        if (c.Unavailable(p)) continue;
         ASSERT_TRUE(c.Ready()) << c.Problem;
         EXPECT_EQ(Answers(c.Table), reference) << Name(p);
     }
@@ -760,12 +769,15 @@ TEST(ShaderGL, OnlyAFeatureChangeSwitchesThePrograms) {
 }
 
 TEST(ShaderGL, EveryEngineProgramBuilds) {
-    TContext c(TProfile::ES);
-    ASSERT_TRUE(c.Ready()) << c.Problem;
-    const std::vector<uint64_t> keys = EngineShaderKeys();
-    std::string problem;
-    EXPECT_TRUE(WarmShaderPrograms(keys, &problem)) << problem;
-    EXPECT_GE(ShaderProgramKeys().size(), keys.size());
+    for (TProfile p : {TProfile::Core, TProfile::ES}) {
+        TContext c(p);
+        if (c.Unavailable(p)) continue;
+        ASSERT_TRUE(c.Ready()) << c.Problem;
+        const std::vector<uint64_t> keys = EngineShaderKeys();
+        std::string problem;
+        EXPECT_TRUE(WarmShaderPrograms(keys, &problem)) << Name(p) << ": " << problem;
+        EXPECT_GE(ShaderProgramKeys().size(), keys.size());
+    }
 }
 
 } // namespace

@@ -29,7 +29,7 @@ bool InstallShaderGL(TGLTable& table, std::string* problem) {
         if (problem) *problem = why;
         return false;
     }
-    if (Layer) Layer->Stop();
+    // A layer installed before goes without a GL call: its names may be another context's.
     Layer = std::move(layer);
 #define VELMORA_SHADER_FILL(ret, name, params, args) table.name = Forward_##name;
     VELMORA_GL_FUNCTIONS(VELMORA_SHADER_FILL)

@@ -12,6 +12,8 @@
 // optional ones the layer serves) with the layer's own. Returns false, with the reason in
 // *problem, when the context lacks a version or entry point the layer needs or one of its
 // programs fails to build; table is then left as it was. The layer keeps no pointer to table.
+// A layer installed before is replaced without a GL call (RemoveShaderGL frees its objects
+// while its context is current).
 // A call the layer does not serve records GL_INVALID_OPERATION (and, in builds without NDEBUG,
 // names itself once on standard error).
 bool InstallShaderGL(TGLTable& table, std::string* problem);
