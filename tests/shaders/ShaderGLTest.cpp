@@ -100,7 +100,7 @@ class TContext {
 // The textures and lists of the test drawing, made once per context.
 struct TSceneObjects {
     std::array<GLuint, 4> Textures{}; // mipmapped RGB checker, RGBA with holes, 3D, a copy
-    GLuint Lists = 0;                 // glyph-like lists 0..2, 3 calls 0 and 1, 4 a fan
+    GLuint Lists = 0; // glyph-like lists 0..2, 3 calls 0 and 1, 4 a fan, 5 and 6 colourless shapes
 };
 
 TSceneObjects MakeObjects(const TGLTable& g) {
@@ -141,7 +141,7 @@ TSceneObjects MakeObjects(const TGLTable& g) {
     g.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_REPEAT);
     g.glTexImage3D(GL_TEXTURE_3D, 0, 3, 4, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, volume.data());
 
-    o.Lists = g.glGenLists(5);
+    o.Lists = g.glGenLists(7);
     const float colors[3][3] = {{1, 0.3F, 0.2F}, {0.2F, 1, 0.4F}, {0.4F, 0.5F, 1}};
     for (GLuint i = 0; i < 3; ++i) {
         g.glNewList(o.Lists + i, GL_COMPILE);
@@ -169,6 +169,23 @@ TSceneObjects MakeObjects(const TGLTable& g) {
     }
     g.glEnd();
     g.glEndList();
+    // Shapes that take the colour of the moment they run: immediate mode and client arrays.
+    g.glNewList(o.Lists + 5, GL_COMPILE);
+    g.glBegin(GL_QUADS);
+    g.glVertex2f(0, 0);
+    g.glVertex2f(10, 0);
+    g.glVertex2f(10, 10);
+    g.glVertex2f(0, 10);
+    g.glEnd();
+    g.glEndList();
+    static const float triangles[] = {0, 0, 0, 12, 0, 0, 6, 10, 0, 12, 0, 0, 18, 10, 0, 6, 10, 0};
+    static const GLuint order[] = {0, 1, 2, 3, 4, 5};
+    g.glEnableClientState(GL_VERTEX_ARRAY);
+    g.glVertexPointer(3, GL_FLOAT, 0, triangles);
+    g.glNewList(o.Lists + 6, GL_COMPILE_AND_EXECUTE);
+    g.glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, order);
+    g.glEndList();
+    g.glDisableClientState(GL_VERTEX_ARRAY);
     return o;
 }
 
@@ -405,6 +422,15 @@ void Overlay2D(const TGLTable& g, const TSceneObjects& o) {
     g.glTranslatef(200, 40, 0);
     g.glCallList(o.Lists + 4);
     g.glPopMatrix();
+    for (int i = 0; i < 2; ++i) {
+        g.glColor3f(i ? 0.2F : 1.0F, 0.6F, i ? 1.0F : 0.1F);
+        g.glPushMatrix();
+        g.glTranslatef(90 + float(i) * 24, 60, 0);
+        g.glCallList(o.Lists + 5);
+        g.glTranslatef(0, 14, 0);
+        g.glCallList(o.Lists + 6);
+        g.glPopMatrix();
+    }
     // wide and thin lines
     g.glLineWidth(3);
     g.glColor3f(1, 0.9F, 0.2F);

@@ -92,9 +92,6 @@
     X(void, glVertexAttribPointer,                                                                           \
       (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* offset))     \
     X(void, glEnableVertexAttribArray, (GLuint index))                                                       \
-    X(void, glDisableVertexAttribArray, (GLuint index))                                                      \
-    X(void, glVertexAttrib3fv, (GLuint index, const GLfloat* v))                                             \
-    X(void, glVertexAttrib4fv, (GLuint index, const GLfloat* v))                                             \
     X(void, glDrawArrays, (GLenum mode, GLint first, GLsizei count))                                         \
     X(void, glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* offset))                   \
     X(void, glGenFramebuffers, (GLsizei n, GLuint * names))                                                  \

@@ -164,6 +164,7 @@ class TShaderLayer {
     TVec4 ListTexCoord{};
     uint8_t ListSet = 0;
     uint8_t ArraysGiven = 0; // the same bits for the enabled arrays of the draw being assembled
+    uint8_t WantInherit = 0; // the same bits for the list draw being prepared
     std::vector<TShaderVertex> Scratch;
     std::vector<GLuint> Indices;
     GLuint ListBase = 0;

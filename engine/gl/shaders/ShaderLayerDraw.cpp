@@ -487,18 +487,15 @@ void TShaderLayer::DrawList(const TShaderList* list, GLenum primitive, size_t fi
         }
         return DrawStream(primitive, Scratch.data(), Scratch.size());
     }
-    if (!Prepare()) return;
+    // The program takes those from uniforms: the vertex layout stays one, so the driver keeps
+    // one variant of each program.
+    WantInherit = inherit;
+    const bool ready = Prepare();
+    WantInherit = 0;
+    if (!ready) return;
     if (BoundVao != list->Vao) D.glBindVertexArray(BoundVao = list->Vao);
-    if (inherit & 1) D.glDisableVertexAttribArray(AttrColor), D.glVertexAttrib4fv(AttrColor, S.Color.data());
-    if (inherit & 2)
-        D.glDisableVertexAttribArray(AttrNormal), D.glVertexAttrib3fv(AttrNormal, S.Normal.data());
-    if (inherit & 4)
-        D.glDisableVertexAttribArray(AttrTexCoord), D.glVertexAttrib4fv(AttrTexCoord, S.TexCoord.data());
     D.glDrawArrays(primitive, GLint(first), GLsizei(n));
     ++Count.Draws;
-    if (inherit & 1) D.glEnableVertexAttribArray(AttrColor);
-    if (inherit & 2) D.glEnableVertexAttribArray(AttrNormal);
-    if (inherit & 4) D.glEnableVertexAttribArray(AttrTexCoord);
 }
 
 bool TShaderLayer::DrawIndexed(const TShaderVertex* v, size_t n) {
@@ -682,6 +679,13 @@ void TShaderLayer::Upload(TShaderProgram& p) {
         if (L[P::FogColor] >= 0) D.glUniform4fv(L[P::FogColor], 1, S.FogColor.data());
         const std::array<float, 3> fog = {S.FogStart, S.FogEnd, S.FogDensity};
         if (L[P::FogParams] >= 0) D.glUniform3fv(L[P::FogParams], 1, fog.data());
+    }
+    if (p.LastInherit != WantInherit || WantInherit) {
+        p.LastInherit = WantInherit;
+        D.glUniform1i(L[P::Inherit], WantInherit);
+        if (WantInherit & 1) D.glUniform4fv(L[P::CurrentColor], 1, S.Color.data());
+        if (WantInherit & 2) D.glUniform3fv(L[P::CurrentNormal], 1, S.Normal.data());
+        if (WantInherit & 4) D.glUniform4fv(L[P::CurrentTexCoord], 1, S.TexCoord.data());
     }
     if (L[P::SceneAmbient] < 0 && L[P::MaterialDiffuse] < 0) return;
     if (p.Serial[P::Lights] != Serial[P::Lights]) {

@@ -14,12 +14,19 @@ in vec4 aColor;
 in vec3 aNormal;
 in vec4 aTex;
 in vec2 aOffset;
+vec4 inColor;
 uniform mat4 uMVP;
 uniform mat4 uModelView;
 uniform mat3 uNormalMatrix;
 uniform mat4 uTextureMatrix;
 uniform float uRescale;
 uniform float uPointSize;
+// Bits of the attributes taken from the uniforms below instead (1 colour, 2 normal, 4 texture
+// coordinate): a display list's shapes that did not set them take the current values.
+uniform int uInherit;
+uniform vec4 uCurrentColor;
+uniform vec3 uCurrentNormal;
+uniform vec4 uCurrentTexCoord;
 VARYING out vec4 vColor;
 #ifdef TWO_SIDE
 VARYING out vec4 vBack;
@@ -111,6 +118,7 @@ vec4 Lit(vec3 p, vec3 n, int face, out vec3 spec) {
 #endif
 
 void main() {
+    inColor = (uInherit & 1) != 0 ? uCurrentColor : aColor;
     vec4 clip = uMVP * aPos;
     clip.xy += aOffset * clip.w;
     gl_Position = clip;
@@ -120,7 +128,7 @@ void main() {
 #endif
 #ifdef LIGHTING
     vec3 p = eye.xyz / eye.w;
-    vec3 n = uNormalMatrix * aNormal;
+    vec3 n = uNormalMatrix * ((uInherit & 2) != 0 ? uCurrentNormal : aNormal);
 #ifdef NORMALIZE
     n = normalize(n);
 #elif defined(RESCALE)
@@ -138,10 +146,10 @@ void main() {
 #endif
 #endif
 #else
-    vColor = clamp(aColor, 0.0, 1.0);
+    vColor = clamp(inColor, 0.0, 1.0);
 #endif
 #ifdef TEXTURE
-    vTex = uTextureMatrix * aTex;
+    vTex = uTextureMatrix * ((uInherit & 4) != 0 ? uCurrentTexCoord : aTex);
 #endif
 #ifdef FOG
     vFogDepth = abs(eye.z);
@@ -225,7 +233,11 @@ const char* const Uniforms[] = {"uMVP",
                                 "uMaterialDiffuse",
                                 "uMaterialSpecular",
                                 "uMaterialEmission",
-                                "uMaterialShininess"};
+                                "uMaterialShininess",
+                                "uInherit",
+                                "uCurrentColor",
+                                "uCurrentNormal",
+                                "uCurrentTexCoord"};
 static_assert(std::size(Uniforms) == TShaderProgram::UniformCount);
 
 // The texture environment: what each mode does with the fragment colour c and the texel t,
@@ -259,19 +271,19 @@ std::string ColorMaterialLines(const TShaderKey& k) {
     s += "#define CM_APPLY ";
     switch (k.ColorMaterial) {
     case TShaderKey::CMAmbient:
-        s += "amb = aColor;";
+        s += "amb = inColor;";
         break;
     case TShaderKey::CMDiffuse:
-        s += "dif = aColor;";
+        s += "dif = inColor;";
         break;
     case TShaderKey::CMSpecular:
-        s += "spe = aColor;";
+        s += "spe = inColor;";
         break;
     case TShaderKey::CMEmission:
-        s += "emi = aColor;";
+        s += "emi = inColor;";
         break;
     default:
-        s += "amb = aColor; dif = aColor;";
+        s += "amb = inColor; dif = inColor;";
         break;
     }
     return s + "\n";

@@ -69,11 +69,16 @@ struct TShaderProgram {
         MaterialSpecular,
         MaterialEmission,
         MaterialShininess,
+        Inherit,
+        CurrentColor,
+        CurrentNormal,
+        CurrentTexCoord,
         UniformCount
     };
     std::array<GLint, UniformCount> Location{};
     enum TGroup : uint8_t { Matrices, Lights, Material, Misc, GroupCount };
     std::array<uint64_t, GroupCount> Serial{};
+    uint8_t LastInherit = 0; // the uInherit bits last uploaded
 };
 
 // Vertex attribute slots, the same in every program.
