@@ -118,10 +118,21 @@ void TShaderLayer::Stop() {
     D.glUseProgram(0);
 }
 
+// Each program also draws one triangle of no area, which covers no pixel: drivers that
+// finish a program only when it first draws (llvmpipe) finish it now.
 bool TShaderLayer::Warm(const std::vector<uint64_t>& keys, std::string* problem) {
     bool all = true;
-    for (uint64_t key : keys)
-        all = Programs.Get(key, problem) != nullptr && all;
+    const std::array<TShaderVertex, 3> nothing{};
+    for (uint64_t key : keys) {
+        TShaderProgram* p = Programs.Get(key, problem);
+        all = p != nullptr && all;
+        if (!p) continue;
+        D.glUseProgram(p->Name);
+        GLint first = 0;
+        Stream(nothing.data(), nothing.size(), &first);
+        if (BoundVao != StreamVao) D.glBindVertexArray(BoundVao = StreamVao);
+        D.glDrawArrays(GL_TRIANGLES, first, 3);
+    }
     Current = nullptr;
     KeyDirty = true;
     return all;
