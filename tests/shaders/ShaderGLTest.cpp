@@ -721,6 +721,18 @@ TEST(ShaderGL, FillsEveryEntryAndReportsAnUnservedCall) {
 #endif
 }
 
+TEST(ShaderGL, EntriesDoNothingOnceTheLayerIsRemoved) {
+    TContext c(TProfile::Core);
+    ASSERT_TRUE(c.Ready()) << c.Problem;
+    const GLuint list = c.Table.glGenLists(1);
+    RemoveShaderGL();
+    c.Installed = false;
+    EXPECT_FALSE(ShaderGLInstalled());
+    c.Table.glDeleteLists(list, 1); // as an owner freeing its names late does
+    EXPECT_EQ(c.Table.glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(c.Table.glGetString(GL_RENDERER), nullptr);
+}
+
 TEST(ShaderGL, InstallWithoutAContextFailsAndLeavesTheTable) {
     TContext c(TProfile::Core);
     ASSERT_TRUE(c.Ready()) << c.Problem;

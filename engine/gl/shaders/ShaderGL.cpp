@@ -11,8 +11,15 @@ namespace {
 
 std::unique_ptr<TShaderLayer> Layer;
 
+// What an entry gives once the layer is removed: nothing (owners that free their GL names
+// after the context went still call).
+template <typename T> T Nothing() {
+    return T();
+}
+
 #define VELMORA_SHADER_FORWARD(ret, name, params, args)                                                      \
     ret GLAPIENTRY Forward_##name params {                                                                   \
+        if (!Layer) return Nothing<ret>();                                                                   \
         return Layer->name args;                                                                             \
     }
 VELMORA_GL_FUNCTIONS(VELMORA_SHADER_FORWARD)

@@ -18,7 +18,8 @@
 // names itself once on standard error).
 bool InstallShaderGL(TGLTable& table, std::string* problem);
 
-// Frees the layer's GL objects (its context must still be current) and forgets its state.
+// Frees the layer's GL objects (its context must still be current) and forgets its state. The
+// entries it filled then do nothing and return zero.
 void RemoveShaderGL();
 
 bool ShaderGLInstalled();
