@@ -456,7 +456,7 @@ void TShaderLayer::Submit(GLenum primitive, const TShaderVertex* v, size_t n) {
 }
 
 void TShaderLayer::DrawStream(GLenum primitive, const TShaderVertex* v, size_t n) {
-    if (primitive == GL_LINES && S.LineWidth > 1.5F) {
+    if (primitive == GL_LINES && S.LineWidth >= 1.5F) {
         WidenLines(v, n);
         if (Widened.empty()) return;
         v = Widened.data();
@@ -477,7 +477,7 @@ void TShaderLayer::DrawStream(GLenum primitive, const TShaderVertex* v, size_t n
 // Attributes the list did not set (inherit) come from the current values of the moment.
 void TShaderLayer::DrawList(const TShaderList* list, GLenum primitive, size_t first, size_t n,
                             uint8_t inherit) {
-    if ((primitive == GL_LINES && S.LineWidth > 1.5F) || !list->Vao) {
+    if ((primitive == GL_LINES && S.LineWidth >= 1.5F) || !list->Vao) {
         if (!inherit) return DrawStream(primitive, list->Vertices.data() + first, n);
         Scratch.assign(list->Vertices.begin() + long(first), list->Vertices.begin() + long(first + n));
         for (TShaderVertex& v : Scratch) {
@@ -540,9 +540,11 @@ void TShaderLayer::StreamIndices(GLint firstVertex, size_t* offset) {
 }
 
 // Lines wider than a pixel as quads: each segment (cut at the near plane) pushed out by half
-// the width, across its minor axis in window pixels, as the fixed pipeline widens them.
+// the width (a whole number of pixels), across its minor axis in window pixels, as the fixed pipeline widens
+// them.
 void TShaderLayer::WidenLines(const TShaderVertex* v, size_t n) {
     Widened.clear();
+    const float width = std::round(S.LineWidth);
     const TShaderMatrix mvp = Stacks[1].back() * Stacks[0].back();
     const float vw = float(std::max(S.Viewport[2], 1)), vh = float(std::max(S.Viewport[3], 1));
     auto lerp = [](const TShaderVertex& a, const TShaderVertex& b, float t) {
@@ -565,9 +567,8 @@ void TShaderLayer::WidenLines(const TShaderVertex* v, size_t n) {
         if (db < 0) b = lerp(b, a, db / (db - da)), cb = mvp.Apply(b.Position);
         if (ca[3] <= 0 || cb[3] <= 0) continue;
         const float dx = (cb[0] / cb[3] - ca[0] / ca[3]) * vw, dy = (cb[1] / cb[3] - ca[1] / ca[3]) * vh;
-        const std::array<float, 2> off = std::fabs(dx) >= std::fabs(dy)
-                                             ? std::array<float, 2>{0, S.LineWidth / vh}
-                                             : std::array<float, 2>{S.LineWidth / vw, 0};
+        const std::array<float, 2> off = std::fabs(dx) >= std::fabs(dy) ? std::array<float, 2>{0, width / vh}
+                                                                        : std::array<float, 2>{width / vw, 0};
         TShaderVertex a0 = a, a1 = a, b0 = b, b1 = b;
         a0.Offset = {-off[0], -off[1]};
         a1.Offset = off;
@@ -673,7 +674,8 @@ void TShaderLayer::Upload(TShaderProgram& p) {
     }
     if (p.Serial[P::Misc] != Serial[P::Misc]) {
         p.Serial[P::Misc] = Serial[P::Misc];
-        if (L[P::PointSize] >= 0) D.glUniform1f(L[P::PointSize], S.PointSize);
+        // Points and lines without smoothing are a whole number of pixels wide.
+        if (L[P::PointSize] >= 0) D.glUniform1f(L[P::PointSize], std::max(1.0F, std::round(S.PointSize)));
         if (L[P::AlphaRef] >= 0) D.glUniform1f(L[P::AlphaRef], S.AlphaRef);
         if (L[P::EnvColor] >= 0) D.glUniform4fv(L[P::EnvColor], 1, S.EnvColor.data());
         if (L[P::FogColor] >= 0) D.glUniform4fv(L[P::FogColor], 1, S.FogColor.data());
