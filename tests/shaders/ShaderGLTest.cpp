@@ -458,7 +458,7 @@ void Overlay2D(const TGLTable& g, const TSceneObjects& o) {
     // points from colour and vertex arrays
     static const float points[] = {180, 140, 0, 190, 150, 0, 200, 160, 0, 210, 170, 0, 220, 140, 0};
     static const float colors[] = {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1};
-    g.glPointSize(2.4F); // two pixels, as a whole number
+    g.glPointSize(2.6F); // three pixels, as a whole number
     g.glEnableClientState(GL_VERTEX_ARRAY);
     g.glEnableClientState(GL_COLOR_ARRAY);
     g.glVertexPointer(3, GL_FLOAT, 0, points);

@@ -9,6 +9,8 @@
 #include "engine/gl/shaders/ShaderPrograms.h"
 #include "engine/gl/shaders/ShaderState.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -103,6 +105,9 @@ class TShaderLayer {
     TShaderVertex CurrentVertex() const;
     void WidenLines(const TShaderVertex* v, size_t n);
     bool Prepare();
+    bool OddPoints(GLenum primitive) const {
+        return primitive == GL_POINTS && int(std::max(1.0F, std::round(S.PointSize))) % 2 == 1;
+    }
     uint64_t CurrentKey() const;
     void Upload(TShaderProgram& p);
     void UploadLights(TShaderProgram& p);
@@ -165,6 +170,7 @@ class TShaderLayer {
     uint8_t ListSet = 0;
     uint8_t ArraysGiven = 0; // the same bits for the enabled arrays of the draw being assembled
     uint8_t WantInherit = 0; // the same bits for the list draw being prepared
+    bool WantSnap = false;   // the draw being prepared is of points of odd size
     std::vector<TShaderVertex> Scratch;
     std::vector<GLuint> Indices;
     GLuint ListBase = 0;

@@ -463,7 +463,10 @@ void TShaderLayer::DrawStream(GLenum primitive, const TShaderVertex* v, size_t n
         n = Widened.size();
         primitive = GL_TRIANGLES;
     }
-    if (!Prepare()) return;
+    WantSnap = OddPoints(primitive);
+    const bool ready = Prepare();
+    WantSnap = false;
+    if (!ready) return;
     GLint first = 0;
     Stream(v, n, &first);
     if (BoundVao != StreamVao) D.glBindVertexArray(BoundVao = StreamVao);
@@ -490,8 +493,10 @@ void TShaderLayer::DrawList(const TShaderList* list, GLenum primitive, size_t fi
     // The program takes those from uniforms: the vertex layout stays one, so the driver keeps
     // one variant of each program.
     WantInherit = inherit;
+    WantSnap = OddPoints(primitive);
     const bool ready = Prepare();
     WantInherit = 0;
+    WantSnap = false;
     if (!ready) return;
     if (BoundVao != list->Vao) D.glBindVertexArray(BoundVao = list->Vao);
     D.glDrawArrays(primitive, GLint(first), GLsizei(n));
@@ -681,6 +686,12 @@ void TShaderLayer::Upload(TShaderProgram& p) {
         if (L[P::FogColor] >= 0) D.glUniform4fv(L[P::FogColor], 1, S.FogColor.data());
         const std::array<float, 3> fog = {S.FogStart, S.FogEnd, S.FogDensity};
         if (L[P::FogParams] >= 0) D.glUniform3fv(L[P::FogParams], 1, fog.data());
+    }
+    if (p.LastSnap != WantSnap || WantSnap) {
+        p.LastSnap = WantSnap;
+        const std::array<float, 4> snap = {float(S.Viewport[2]), float(S.Viewport[3]), WantSnap ? 1.0F : 0.0F,
+                                           0};
+        D.glUniform4fv(L[P::PointSnap], 1, snap.data());
     }
     if (p.LastInherit != WantInherit || WantInherit) {
         p.LastInherit = WantInherit;

@@ -27,6 +27,9 @@ uniform int uInherit;
 uniform vec4 uCurrentColor;
 uniform vec3 uCurrentNormal;
 uniform vec4 uCurrentTexCoord;
+// For a point of odd size: the viewport's size (zw 1), whose pixel centre the point takes, as
+// points without smoothing are placed; zw 0 otherwise.
+uniform vec4 uPointSnap;
 VARYING out vec4 vColor;
 #ifdef TWO_SIDE
 VARYING out vec4 vBack;
@@ -121,6 +124,11 @@ void main() {
     inColor = (uInherit & 1) != 0 ? uCurrentColor : aColor;
     vec4 clip = uMVP * aPos;
     clip.xy += aOffset * clip.w;
+    if (uPointSnap.z != 0.0 && clip.w > 0.0) {
+        // (a hair added: a point on a pixel edge must not fall back by rounding)
+        vec2 window = floor((clip.xy / clip.w * 0.5 + 0.5) * uPointSnap.xy + 1.0 / 512.0) + 0.5;
+        clip.xy = (window / uPointSnap.xy * 2.0 - 1.0) * clip.w;
+    }
     gl_Position = clip;
     gl_PointSize = uPointSize;
 #if defined(LIGHTING) || defined(FOG)
@@ -237,7 +245,8 @@ const char* const Uniforms[] = {"uMVP",
                                 "uInherit",
                                 "uCurrentColor",
                                 "uCurrentNormal",
-                                "uCurrentTexCoord"};
+                                "uCurrentTexCoord",
+                                "uPointSnap"};
 static_assert(std::size(Uniforms) == TShaderProgram::UniformCount);
 
 // The texture environment: what each mode does with the fragment colour c and the texel t,

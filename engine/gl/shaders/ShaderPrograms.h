@@ -73,12 +73,14 @@ struct TShaderProgram {
         CurrentColor,
         CurrentNormal,
         CurrentTexCoord,
+        PointSnap,
         UniformCount
     };
     std::array<GLint, UniformCount> Location{};
     enum TGroup : uint8_t { Matrices, Lights, Material, Misc, GroupCount };
     std::array<uint64_t, GroupCount> Serial{};
     uint8_t LastInherit = 0; // the uInherit bits last uploaded
+    bool LastSnap = false;   // whether uPointSnap was last uploaded on
 };
 
 // Vertex attribute slots, the same in every program.
