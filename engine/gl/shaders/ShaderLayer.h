@@ -111,6 +111,7 @@ class TShaderLayer {
     uint64_t CurrentKey() const;
     void Upload(TShaderProgram& p);
     void UploadLights(TShaderProgram& p);
+    void UploadMaterials(TShaderProgram& p);
     void Stream(const TShaderVertex* v, size_t n, GLint* first);
     void MakeVertexArray(GLuint vao, GLuint buffer);
     // state

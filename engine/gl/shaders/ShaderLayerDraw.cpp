@@ -707,22 +707,28 @@ void TShaderLayer::Upload(TShaderProgram& p) {
     }
     if (p.Serial[P::Material] != Serial[P::Material]) {
         p.Serial[P::Material] = Serial[P::Material];
-        std::array<float, 8> amb{}, dif{}, spe{}, emi{};
-        std::array<float, 2> shin{};
-        for (size_t f = 0; f < 2; ++f) {
-            const TShaderMaterial& m = S.Materials[f];
-            std::copy(m.Ambient.begin(), m.Ambient.end(), amb.begin() + long(f * 4));
-            std::copy(m.Diffuse.begin(), m.Diffuse.end(), dif.begin() + long(f * 4));
-            std::copy(m.Specular.begin(), m.Specular.end(), spe.begin() + long(f * 4));
-            std::copy(m.Emission.begin(), m.Emission.end(), emi.begin() + long(f * 4));
-            shin[f] = m.Shininess;
-        }
-        D.glUniform4fv(L[P::MaterialAmbient], 2, amb.data());
-        D.glUniform4fv(L[P::MaterialDiffuse], 2, dif.data());
-        D.glUniform4fv(L[P::MaterialSpecular], 2, spe.data());
-        D.glUniform4fv(L[P::MaterialEmission], 2, emi.data());
-        D.glUniform1fv(L[P::MaterialShininess], 2, shin.data());
+        UploadMaterials(p);
     }
+}
+
+void TShaderLayer::UploadMaterials(TShaderProgram& p) {
+    using P = TShaderProgram;
+    const auto& L = p.Location;
+    std::array<float, 8> amb{}, dif{}, spe{}, emi{};
+    std::array<float, 2> shin{};
+    for (size_t f = 0; f < 2; ++f) {
+        const TShaderMaterial& m = S.Materials[f];
+        std::copy(m.Ambient.begin(), m.Ambient.end(), amb.begin() + long(f * 4));
+        std::copy(m.Diffuse.begin(), m.Diffuse.end(), dif.begin() + long(f * 4));
+        std::copy(m.Specular.begin(), m.Specular.end(), spe.begin() + long(f * 4));
+        std::copy(m.Emission.begin(), m.Emission.end(), emi.begin() + long(f * 4));
+        shin[f] = m.Shininess;
+    }
+    D.glUniform4fv(L[P::MaterialAmbient], 2, amb.data());
+    D.glUniform4fv(L[P::MaterialDiffuse], 2, dif.data());
+    D.glUniform4fv(L[P::MaterialSpecular], 2, spe.data());
+    D.glUniform4fv(L[P::MaterialEmission], 2, emi.data());
+    D.glUniform1fv(L[P::MaterialShininess], 2, shin.data());
 }
 
 void TShaderLayer::UploadLights(TShaderProgram& p) {
