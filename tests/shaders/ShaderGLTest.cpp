@@ -100,7 +100,8 @@ class TContext {
 // The textures and lists of the test drawing, made once per context.
 struct TSceneObjects {
     std::array<GLuint, 4> Textures{}; // mipmapped RGB checker, RGBA with holes, 3D, a copy
-    GLuint Lists = 0; // glyph-like lists 0..2, 3 calls 0 and 1, 4 a fan, 5 and 6 colourless shapes
+    GLuint Lists = 0;            // glyph-like lists 0..2, 3 calls 0 and 1, 4 a fan, 5 and 6 colourless shapes
+    std::vector<uint8_t> Pixels; // 24 x 10 RGB for glDrawPixels
 };
 
 TSceneObjects MakeObjects(const TGLTable& g) {
@@ -141,6 +142,9 @@ TSceneObjects MakeObjects(const TGLTable& g) {
     g.glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_REPEAT);
     g.glTexImage3D(GL_TEXTURE_3D, 0, 3, 4, 4, 4, 0, GL_RGB, GL_UNSIGNED_BYTE, volume.data());
 
+    o.Pixels.resize(24 * 10 * 3);
+    for (size_t i = 0; i < o.Pixels.size(); ++i)
+        o.Pixels[i] = uint8_t((i * 11) % 256);
     o.Lists = g.glGenLists(7);
     const float colors[3][3] = {{1, 0.3F, 0.2F}, {0.2F, 1, 0.4F}, {0.4F, 0.5F, 1}};
     for (GLuint i = 0; i < 3; ++i) {
@@ -496,15 +500,12 @@ void Overlay2D(const TGLTable& g, const TSceneObjects& o) {
     g.glColor3f(0.6F, 0.3F, 0.1F);
     g.glRectf(130, 20, 150, 45);
     // pixels under everything turned off by an attribute push
-    std::vector<uint8_t> image(24 * 10 * 3);
-    for (size_t i = 0; i < image.size(); ++i)
-        image[i] = uint8_t((i * 11) % 256);
     g.glPushAttrib(GL_ALL_ATTRIB_BITS);
     g.glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     g.glDisable(GL_BLEND);
     g.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     g.glRasterPos2f(160, 70);
-    g.glDrawPixels(24, 10, GL_RGB, GL_UNSIGNED_BYTE, image.data());
+    g.glDrawPixels(24, 10, GL_RGB, GL_UNSIGNED_BYTE, o.Pixels.data());
     g.glPopClientAttrib();
     g.glPopAttrib();
 }
@@ -761,11 +762,11 @@ TEST(ShaderGL, SteadyFrameAllocatesNothing) {
     const TSceneObjects o = MakeObjects(c.Table);
     DrawFrame(c.Table, o, ball);
     DrawFrame(c.Table, o, ball);
-    // The frame's own pixel buffer for glDrawPixels is the only allocation of the test code.
+    const long before = NewCount().Calls;
     CountNew(true);
     DrawFrame(c.Table, o, ball);
     CountNew(false);
-    EXPECT_LE(NewCount().Calls, 1) << CountedStacks();
+    EXPECT_EQ(NewCount().Calls, before) << CountedStacks();
     // Building the programs again from their keys finds them all cached.
     const std::vector<uint64_t> keys = ShaderProgramKeys();
     EXPECT_GT(keys.size(), 3U);
