@@ -40,16 +40,19 @@ function(velmora_add_subfolders)
   endforeach()
 endfunction()
 
-# velmora_test(<target> [HEADLESS] [PICTURES] SOURCES <files>... LIBS <targets>... [ENV <NAME=value>])
+# velmora_test(<target> [HEADLESS] [PICTURES] [SHADERS <group>] SOURCES <files>... LIBS <targets>...
+#              [ENV <NAME=value>])
 # A GoogleTest executable registered with CTest, one CTest entry per test case. Test folders list
 # their sources (no globbing); a .cpp file that no target lists fails the configuration
 # (velmora_check_tree).
 # ENV takes one NAME=value for the test's environment. HEADLESS: the program links nothing of
 # the platform layer (tests of the simulation, which must run without a window). PICTURES: the
 # program writes pictures for docs/dev into VELMORA_TEST_PICTURES; its tests carry the label
-# "pictures", which scripts/update-doc-pictures.sh runs.
+# "pictures", which scripts/update-doc-pictures.sh runs. SHADERS: the program draws on a real GL
+# context, and its tests run on the shader path too when VELMORA_SHADER_TESTS switches <group> on
+# (velmora_shader_run).
 function(velmora_test name)
-  cmake_parse_arguments(ARG "HEADLESS;PICTURES" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS;PICTURES" "SHADERS" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   velmora_test_main(${name} ${ARG_HEADLESS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -72,6 +75,28 @@ function(velmora_test name)
   # Listing a program's tests may wait for an emulator to start (Wine, in the Windows build).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
+  velmora_shader_run(${name} "${ARG_SHADERS}" "${ARG_ENV}")
+endfunction()
+
+# velmora_shader_run(<target> <group> <env>)
+# A program of drawing tests in group <group> (SHADERS of velmora_test) runs its tests once more
+# on the shader path when VELMORA_SHADER_TESTS is ON or lists the group: each as "<test>.shaders",
+# with the program's ENV <env> and VELMORA_RENDERER=shaders (which the test fixtures read,
+# tests/support/GLTestSupport.h), labelled shaders alone: their pictures go to a folder of their
+# own (PathPictureFolder), never into docs/dev. Nothing for an empty group.
+function(velmora_shader_run name group env)
+  if(NOT group OR NOT VELMORA_SHADER_TESTS)
+    return()
+  endif()
+  if(NOT VELMORA_SHADER_TESTS STREQUAL "ON" AND NOT group IN_LIST VELMORA_SHADER_TESTS)
+    return()
+  endif()
+  set(properties ENVIRONMENT_MODIFICATION VELMORA_RENDERER=set:shaders LABELS shaders)
+  if(env)
+    list(APPEND properties ENVIRONMENT "${env}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_SUFFIX .shaders
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${properties})
 endfunction()
 
 # velmora_not_built_test(<name> <folder> <why>)

@@ -6,6 +6,7 @@
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
 #include "scene/AssetFiles.h"
+#include "tests/support/GLTestSupport.h"
 #include "tests/support/RecordedFrames.h"
 #include "tests/support/SharedGlobals.h"
 #include "tests/support/TestSystem.h"
@@ -30,6 +31,7 @@ void SetScreenFor(TWindowSize size) {
 }
 
 void ResetForRun() {
+    ChooseRendererFromEnvironment();
     ResetSharedGlobals();
     ResetGLModuleForTesting();
 }
@@ -47,6 +49,7 @@ std::unique_ptr<TForm1> MakeForm(TWindowSize size) {
 std::unique_ptr<TForm1> MakeFixedForm(TWindowSize size) {
     ResetForRun();
     auto form = MakeForm(size);
+    if (!Game) return form;
     TParticleEngine* particles = Game->ParticleEngine;
     Game->ParticleEngine = nullptr;
     RandSeed(FixedGalaxySeed);
@@ -89,7 +92,11 @@ int ParticleCount() {
 TSceneRun::TSceneRun(const TScene& scene, TWindowSize size,
                      std::function<void(TForm1&, TRecordedFrames&)> lastRecorded)
     : Form_(MakeFixedForm(size)), LastRecorded(std::move(lastRecorded)) {
-    scene.SetUp(*this);
+    if (Started()) scene.SetUp(*this);
+}
+
+bool TSceneRun::Started() const {
+    return Game != nullptr && Form_->Timer1.Enabled();
 }
 
 TSceneRun::~TSceneRun() {

@@ -30,15 +30,16 @@ constexpr uint32_t FixedGalaxySeed = 20240611;
 enum class TWindowSize { Full, Small };
 void SetScreenFor(TWindowSize size);
 
-// The shared globals as at start-up (ResetSharedGlobals) and a fresh engine module: error text,
-// engine and texture set.
+// The shared globals as at start-up (ResetSharedGlobals), a fresh engine module (error text,
+// engine and texture set) and the renderer the environment names (ChooseRendererFromEnvironment).
 void ResetForRun();
 
 // A main form created in the working folder, for a screen of that size, its logo over; message
 // boxes go to standard error.
 std::unique_ptr<TForm1> MakeForm(TWindowSize size = TWindowSize::Full);
 // The same after ResetForRun, with its galaxy made again from FixedGalaxySeed: the same galaxy
-// whatever the clock, with the particle engine and planet textures of the form.
+// whatever the clock, with the particle engine and planet textures of the form. A form whose
+// start stopped at an error (no game) is returned as it is.
 std::unique_ptr<TForm1> MakeFixedForm(TWindowSize size = TWindowSize::Full);
 
 // One drawn frame and its buffer swap, finished.
@@ -93,6 +94,8 @@ std::string SceneNames(const char* sep = ", ");
 constexpr int SettleFrames = 200;
 
 // A scene of the table set up on a fresh main form of the fixed galaxy; the form closes with it.
+// A form whose start stopped at an error (the error text says which) is not set up: Started()
+// is false and nothing but the form itself may be used.
 class TSceneRun {
   public:
     // lastRecorded, if given, sees the last frame that the setup runs through the recording GL
@@ -103,6 +106,8 @@ class TSceneRun {
     TSceneRun(const TSceneRun&) = delete;
     TSceneRun& operator=(const TSceneRun&) = delete;
 
+    // The form started the game: its frames run.
+    bool Started() const;
     TForm1& Form() { return *Form_; }
     const TCrowd& Crowd() const { return Crowd_; }
     // Frames run since the form was made: the number of the next frame, counted from 0.

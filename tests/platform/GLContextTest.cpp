@@ -1,0 +1,72 @@
+// The GL control's contexts of each kind, on one window in turn: each is the kind asked for, or
+// its failure names the kind and SDL's reason; asking for one kind leaves the next context of
+// the window as the window's own attributes make it.
+#include "platform/window/GLControl.h"
+#include "tests/support/SystemFacts.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr unsigned GLVersion = 0x1F02, GLContextProfileMask = 0x9126, GLCoreProfileBit = 1;
+
+std::string CurrentVersion() {
+    using TGetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<TGetString>(GLProcAddress("glGetString"));
+    if (!getString) return "";
+    const unsigned char* text = getString(GLVersion);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+int CurrentProfileMask() {
+    using TGetIntegerv = void (*)(unsigned, int*);
+    auto getIntegerv = reinterpret_cast<TGetIntegerv>(GLProcAddress("glGetIntegerv"));
+    int mask = 0;
+    if (getIntegerv) getIntegerv(GLContextProfileMask, &mask);
+    return mask;
+}
+
+// major * 100 + minor of "major.minor..." after the prefix; 0 when it is not there.
+int VersionAfter(const std::string& text, const std::string& prefix) {
+    if (!text.starts_with(prefix)) return 0;
+    int major = 0, minor = 0;
+    if (std::sscanf(text.c_str() + prefix.size(), "%d.%d", &major, &minor) != 2) return 0;
+    return major * 100 + minor;
+}
+
+} // namespace
+
+TEST(GLControl, MakesTheKindOfContextAskedForOrSaysWhyNot) {
+    THostWindow window("contexts", 64, 48);
+    for (TGLContextKind kind : {TGLContextKind::Core33, TGLContextKind::ES30, TGLContextKind::Compatibility}) {
+        const std::string name = GLContextKindName(kind);
+        try {
+            TGLControl control(window, kind);
+            ASSERT_TRUE(control.MakeCurrent()) << name << ": " << TGLControl::LastError();
+            EXPECT_EQ(control.Kind(), kind);
+            const std::string version = CurrentVersion();
+            switch (kind) {
+            case TGLContextKind::Core33:
+                EXPECT_GE(VersionAfter(version, ""), 303) << version;
+                EXPECT_TRUE(CurrentProfileMask() & GLCoreProfileBit) << version;
+                break;
+            case TGLContextKind::ES30: EXPECT_GE(VersionAfter(version, "OpenGL ES "), 300) << version; break;
+            case TGLContextKind::Compatibility:
+                // Not the core or ES context asked for before on this window.
+                EXPECT_GE(VersionAfter(version, ""), 102) << version;
+                EXPECT_FALSE(CurrentProfileMask() & GLCoreProfileBit) << version;
+                break;
+            }
+        } catch (const std::runtime_error& e) {
+            EXPECT_FALSE(GLOffersCoreAndES && kind != TGLContextKind::Compatibility) << e.what();
+            if (kind != TGLContextKind::Compatibility) {
+                EXPECT_TRUE(std::string(e.what()).starts_with("SDL could not make " + name + ": ")) << e.what();
+                EXPECT_EQ(TGLControl::LastError(), e.what());
+            }
+        }
+    }
+}
