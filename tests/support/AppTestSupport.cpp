@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 
 void AppTest::SetUp() {
     Clock.emplace(5000);
+    ChooseRendererFromEnvironment();
     ResetForRun();
     Messages.clear();
     SetMessageBoxHandler([this](const std::string& text) { Messages.push_back(text); });

@@ -31,7 +31,6 @@ void SetScreenFor(TWindowSize size) {
 }
 
 void ResetForRun() {
-    ChooseRendererFromEnvironment();
     ResetSharedGlobals();
     ResetGLModuleForTesting();
 }
@@ -101,6 +100,21 @@ bool TSceneRun::Started() const {
 
 TSceneRun::~TSceneRun() {
     Form_->Close();
+}
+
+TShot SceneShot(const TScene& scene, TWindowSize size) {
+    TSceneRun run(scene, size);
+    if (!run.Started()) return {};
+    TForm1& form = run.Form();
+    run.Draw(scene.DumpAfter);
+    run.Hold();
+    form.RenderFrame();
+    GL.glFinish();
+    GL.glReadBuffer(GL_BACK);
+    TShot shot{form.ClientWidth(), form.ClientHeight(), {}};
+    shot.Rgb = ReadScreen(shot.Width, shot.Height);
+    Engine->Flip();
+    return shot;
 }
 
 void TSceneRun::Draw(int n) {

@@ -30,8 +30,8 @@ constexpr uint32_t FixedGalaxySeed = 20240611;
 enum class TWindowSize { Full, Small };
 void SetScreenFor(TWindowSize size);
 
-// The shared globals as at start-up (ResetSharedGlobals), a fresh engine module (error text,
-// engine and texture set) and the renderer the environment names (ChooseRendererFromEnvironment).
+// The shared globals as at start-up (ResetSharedGlobals) and a fresh engine module: error text,
+// engine and texture set.
 void ResetForRun();
 
 // A main form created in the working folder, for a screen of that size, its logo over; message
@@ -87,6 +87,15 @@ const std::vector<TScene>& Scenes();
 const TScene* FindScene(std::string_view name);
 // The scenes' names joined by sep.
 std::string SceneNames(const char* sep = ", ");
+
+// The picture of a scene's kept frame, as frame_dump writes it: a fresh run of the scene, the
+// frames its DumpAfter names, then one more drawn and read from the back buffer (RGB rows of the
+// client area, top row first) before its swap. Empty (0 x 0) when the form did not start.
+struct TShot {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Rgb;
+};
+TShot SceneShot(const TScene& scene, TWindowSize size = TWindowSize::Full);
 
 // Frames of a crowded scene before it is steady: the last ten drawn (the GL compiles the programs
 // of the scene's states in the first frames that use them, and the first fills the sky cache),
