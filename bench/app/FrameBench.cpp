@@ -22,8 +22,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every operator new of the main thread is counted (tests/support/CountingNew), so a benchmark
@@ -162,27 +164,46 @@ bool ShaderPathStarts(std::string& why) {
     }
 }
 
-// Every frame benchmark on the renderer, its name ending in /suffix.
+// One benchmark of one path, its body a function of the state.
+class TPathBenchmark : public benchmark::internal::Benchmark {
+  public:
+    TPathBenchmark(const std::string& name, std::function<void(benchmark::State&)> body)
+        : Benchmark(name.c_str()), Body(std::move(body)) {}
+    void Run(benchmark::State& state) override { Body(state); }
+
+  private:
+    std::function<void(benchmark::State&)> Body;
+};
+
+// Every frame benchmark on the renderer, its name ending in /renderer.
 void RegisterFrames(TRenderer renderer) {
     const std::string suffix = std::string("/") + RendererName(renderer);
-    auto timed = [](benchmark::internal::Benchmark* b) { return b->Unit(benchmark::kMillisecond)->UseRealTime(); };
+    auto add = [&](const std::string& name, std::function<void(benchmark::State&)> body) {
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the library owns what it registers
+        benchmark::internal::Benchmark* b = benchmark::internal::RegisterBenchmarkInternal(
+            new TPathBenchmark(name + suffix, std::move(body)));
+        return b->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
     for (const TScene& scene : Scenes()) {
         const std::string name = scene.Name;
         std::vector<TWindowSize> sizes = {TWindowSize::Full};
-        if (name == "home" || name == "galaxy-map" || name == "crowd1000") sizes.push_back(TWindowSize::Small);
+        if (name == "home" || name == "galaxy-map" || name == "crowd1000")
+            sizes.push_back(TWindowSize::Small);
         for (TWindowSize size : sizes) {
-            const std::string shown = name + (size == TWindowSize::Small ? "_64x48" : "") + suffix;
+            const std::string shown = name + (size == TWindowSize::Small ? "_64x48" : "");
+            const char* sceneName = scene.Name;
             if (scene.DumpAfter > 0)
-                timed(benchmark::RegisterBenchmark(("FrameCrowd/" + shown).c_str(), FrameCrowd, scene.Name, size,
-                                                   renderer))
-                    ->Iterations(CrowdTimedFrames);
+                add("FrameCrowd/" + shown, [=](benchmark::State& state) {
+                    FrameCrowd(state, sceneName, size, renderer);
+                })->Iterations(CrowdTimedFrames);
             else
-                timed(benchmark::RegisterBenchmark(("FrameScene/" + shown).c_str(), FrameScene, scene.Name, size,
-                                                   renderer));
+                add("FrameScene/" + shown,
+                    [=](benchmark::State& state) { FrameScene(state, sceneName, size, renderer); });
         }
     }
-    timed(benchmark::RegisterBenchmark(("StartupToFirstFrame" + suffix).c_str(), StartupToFirstFrame, renderer))
-        ->Iterations(3);
+    add("StartupToFirstFrame", [=](benchmark::State& state) {
+        StartupToFirstFrame(state, renderer);
+    })->Iterations(3);
 }
 
 } // namespace

@@ -49,7 +49,8 @@ constexpr uint32_t FixedClock = 123456;
 // Says that the scene could not be kept, with the engine's error text when there is one; 1.
 int NoteFailure(const std::string& scene) {
     const std::string& error = LastErrorText();
-    std::fprintf(stderr, "frame_dump: %s not written%s%s\n", scene.c_str(), error.empty() ? "" : ": ", error.c_str());
+    std::fprintf(stderr, "frame_dump: %s not written%s%s\n", scene.c_str(), error.empty() ? "" : ": ",
+                 error.c_str());
     return 1;
 }
 
@@ -92,7 +93,8 @@ int WriteScenes(const fs::path& dir, bool calls) {
             const std::string name = std::string(scene.Name) + (size == TWindowSize::Small ? "-64x48" : "");
             if (!calls) {
                 const TShot shot = SceneShot(scene, size);
-                if (shot.Rgb.empty() || !WritePNG((dir / (name + ".png")).string(), shot.Width, shot.Height, shot.Rgb))
+                if (shot.Rgb.empty() ||
+                    !WritePNG((dir / (name + ".png")).string(), shot.Width, shot.Height, shot.Rgb))
                     failures += NoteFailure(name);
                 continue;
             }

@@ -15,9 +15,12 @@ TRenderer ChosenRenderer() {
 
 const char* RendererName(TRenderer renderer) {
     switch (renderer) {
-    case TRenderer::GL1: return "gl1";
-    case TRenderer::Shaders: return "shaders";
-    case TRenderer::Automatic: break;
+    case TRenderer::GL1:
+        return "gl1";
+    case TRenderer::Shaders:
+        return "shaders";
+    case TRenderer::Automatic:
+        break;
     }
     return "automatic";
 }

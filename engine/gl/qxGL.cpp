@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 float FieldOfView = 45.0f;
 float AspectRatio = 1.33f;
@@ -62,9 +64,11 @@ namespace {
 // there is none.
 int VersionNumber(const GLubyte* text) {
     if (!text) return 0;
-    const char* v = reinterpret_cast<const char*>(text);
+    const std::string_view v = reinterpret_cast<const char*>(text);
     int major = 0, minor = 0;
-    if (std::sscanf(v, "%d.%d", &major, &minor) != 2) return 0;
+    const auto [dot, majorError] = std::from_chars(v.data(), v.data() + v.size(), major);
+    if (majorError != std::errc() || dot == v.data() + v.size() || *dot != '.') return 0;
+    if (std::from_chars(dot + 1, v.data() + v.size(), minor).ec != std::errc()) return 0;
     return major * 100 + minor;
 }
 
@@ -125,7 +129,8 @@ bool TQXGL::OpenGL1(THostWindow& window, bool checkVersion, std::string& why, st
         DropControl(window);
         why = e.what();
         // Without its entry points the engine could not draw at all: say which are missing.
-        if (!missing.empty()) errorText = "[CreateGLWindow] GL entry points missing: " + MissingEntries(missing);
+        if (!missing.empty())
+            errorText = "[CreateGLWindow] GL entry points missing: " + MissingEntries(missing);
         return false;
     }
     FPath = TRenderer::GL1;
@@ -138,8 +143,8 @@ bool TQXGL::OpenShaders(THostWindow& window, std::string& why) {
         try {
             Control = window.InsertControl(std::make_unique<TGLControl>(window, kind));
             if (!Control->MakeCurrent())
-                throw std::runtime_error(std::string("SDL could not make current ") + GLContextKindName(kind) +
-                                         ": " + TGLControl::LastError());
+                throw std::runtime_error(std::string("SDL could not make current ") +
+                                         GLContextKindName(kind) + ": " + TGLControl::LastError());
         } catch (const std::exception& e) {
             DropControl(window);
             reasons += (reasons.empty() ? "" : "; ") + std::string(e.what());
@@ -148,7 +153,8 @@ bool TQXGL::OpenShaders(THostWindow& window, std::string& why) {
         std::string problem;
         if (!InstallShaderGL(GL, &problem)) {
             DropControl(window);
-            why = std::string("the shader path could not start on ") + GLContextKindName(kind) + ": " + problem;
+            why =
+                std::string("the shader path could not start on ") + GLContextKindName(kind) + ": " + problem;
             return false;
         }
         FPath = TRenderer::Shaders;
@@ -179,12 +185,14 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
     } else {
         made = OpenGL1(*window, true, why, errorText);
         if (!made) {
-            std::fprintf(stderr, "No GL 1.2 compatibility context (%s): drawing through shaders.\n", why.c_str());
+            std::fprintf(stderr, "No GL 1.2 compatibility context (%s): drawing through shaders.\n",
+                         why.c_str());
             std::string shaderWhy;
             made = OpenShaders(*window, shaderWhy);
             // Neither path: the GL 1.x path's failure first, as the GL 1.x path alone would say it.
             if (!made)
-                SetError((errorText.empty() ? "[CreateGLWindow] No GL 1.2 compatibility context: " + why : errorText) +
+                SetError((errorText.empty() ? "[CreateGLWindow] No GL 1.2 compatibility context: " + why
+                                            : errorText) +
                          "; " + shaderWhy);
         }
     }

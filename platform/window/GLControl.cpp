@@ -28,9 +28,12 @@ SDL_GLContext CreateContextOfProfile(SDL_Window* window, int profile, int major,
 
 const char* GLContextKindName(TGLContextKind kind) {
     switch (kind) {
-    case TGLContextKind::Core33: return "a GL 3.3 core context";
-    case TGLContextKind::ES30: return "a GL ES 3.0 context";
-    case TGLContextKind::Compatibility: break;
+    case TGLContextKind::Core33:
+        return "a GL 3.3 core context";
+    case TGLContextKind::ES30:
+        return "a GL ES 3.0 context";
+    case TGLContextKind::Compatibility:
+        break;
     }
     return "a compatibility context";
 }
@@ -44,11 +47,11 @@ TGLControl::TGLControl(THostWindow& owner, TGLContextKind kind) : FWindow(owner.
     case TGLContextKind::Core33:
     case TGLContextKind::ES30: {
         const bool es = kind == TGLContextKind::ES30;
-        FContext = CreateContextOfProfile(FWindow, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE,
-                                          3, es ? 0 : 3);
+        FContext = CreateContextOfProfile(
+            FWindow, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE, 3, es ? 0 : 3);
         if (!FContext) {
-            const std::string reason = std::string("SDL could not make ") + GLContextKindName(kind) + ": " +
-                                       SDL_GetError();
+            const std::string reason =
+                std::string("SDL could not make ") + GLContextKindName(kind) + ": " + SDL_GetError();
             SDL_SetError("%s", reason.c_str());
             throw std::runtime_error(reason);
         }

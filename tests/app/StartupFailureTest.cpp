@@ -58,7 +58,8 @@ TEST_F(AppTest, ShaderPathThatCannotStartEndsInTheBox) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     SetRenderer(TRenderer::Automatic);
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_TRUE(Messages[0].starts_with("[CreateGLWindow] The shader path could not start on a GL 3.3 core context: "))
+    EXPECT_TRUE(Messages[0].starts_with(
+        "[CreateGLWindow] The shader path could not start on a GL 3.3 core context: "))
         << Messages[0];
     EXPECT_TRUE(Messages[0].ends_with("the shader path is not built")) << Messages[0];
     EXPECT_NE(err.find(Messages[0] + "\n"), std::string::npos) << err;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 
@@ -33,8 +33,12 @@ int CurrentProfileMask() {
 // major * 100 + minor of "major.minor..." after the prefix; 0 when it is not there.
 int VersionAfter(const std::string& text, const std::string& prefix) {
     if (!text.starts_with(prefix)) return 0;
+    const char* at = text.c_str() + prefix.size();
+    const char* end = text.c_str() + text.size();
     int major = 0, minor = 0;
-    if (std::sscanf(text.c_str() + prefix.size(), "%d.%d", &major, &minor) != 2) return 0;
+    const auto [dot, majorError] = std::from_chars(at, end, major);
+    if (majorError != std::errc() || dot == end || *dot != '.') return 0;
+    if (std::from_chars(dot + 1, end, minor).ec != std::errc()) return 0;
     return major * 100 + minor;
 }
 
@@ -42,7 +46,8 @@ int VersionAfter(const std::string& text, const std::string& prefix) {
 
 TEST(GLControl, MakesTheKindOfContextAskedForOrSaysWhyNot) {
     THostWindow window("contexts", 64, 48);
-    for (TGLContextKind kind : {TGLContextKind::Core33, TGLContextKind::ES30, TGLContextKind::Compatibility}) {
+    for (TGLContextKind kind :
+         {TGLContextKind::Core33, TGLContextKind::ES30, TGLContextKind::Compatibility}) {
         const std::string name = GLContextKindName(kind);
         try {
             TGLControl control(window, kind);
@@ -54,7 +59,9 @@ TEST(GLControl, MakesTheKindOfContextAskedForOrSaysWhyNot) {
                 EXPECT_GE(VersionAfter(version, ""), 303) << version;
                 EXPECT_TRUE(CurrentProfileMask() & GLCoreProfileBit) << version;
                 break;
-            case TGLContextKind::ES30: EXPECT_GE(VersionAfter(version, "OpenGL ES "), 300) << version; break;
+            case TGLContextKind::ES30:
+                EXPECT_GE(VersionAfter(version, "OpenGL ES "), 300) << version;
+                break;
             case TGLContextKind::Compatibility:
                 // Not the core or ES context asked for before on this window.
                 EXPECT_GE(VersionAfter(version, ""), 102) << version;
@@ -64,7 +71,8 @@ TEST(GLControl, MakesTheKindOfContextAskedForOrSaysWhyNot) {
         } catch (const std::runtime_error& e) {
             EXPECT_FALSE(GLOffersCoreAndES && kind != TGLContextKind::Compatibility) << e.what();
             if (kind != TGLContextKind::Compatibility) {
-                EXPECT_TRUE(std::string(e.what()).starts_with("SDL could not make " + name + ": ")) << e.what();
+                EXPECT_TRUE(std::string(e.what()).starts_with("SDL could not make " + name + ": "))
+                    << e.what();
                 EXPECT_EQ(TGLControl::LastError(), e.what());
             }
         }
