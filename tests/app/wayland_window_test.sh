@@ -7,6 +7,8 @@
 # Wayland driver does not start without one. The kiosk shell shows the game's window over the
 # whole output, so a screenshot of the output is a screenshot of the window.
 # Usage: wayland_window_test.sh <velmora executable> <asset folder> <work folder>
+# VELMORA_RENDERER, when set, is the game's --renderer (the test's run on the shader path, on an
+# ES context there).
 # Exit 77 (skipped) only when Weston is not installed, and never in CI (scripts/deps.sh
 # installs it there).
 set -euo pipefail
@@ -53,7 +55,7 @@ under_weston() {
       cd "$2"
       unset DISPLAY
       export WAYLAND_DISPLAY=$sock SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy PATH=${3:-$PATH}
-      exec "$exe" >"$work/$1.out" 2>&1
+      exec "$exe" ${VELMORA_RENDERER:+"--renderer=$VELMORA_RENDERER"} >"$work/$1.out" 2>&1
     ) &
     game_pid=$!
   }
