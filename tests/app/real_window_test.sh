@@ -29,14 +29,15 @@ drive_game() {
   view_switched() { changed_from map "$1" 0.005; }
   # Past the logo: the game view.
   sleep 6
-  # A game that never draws (a failed start: its box over a black window) ends the test here.
-  shoot game drawn
-  drawn game || {
-    echo "no frame drawn"
+  # A failed start (its message box, a top-level window named Velmora with no class, over the
+  # idle window) ends the test here.
+  if [ -n "$(velmora_top_windows '"Velmora": ()')" ]; then
+    echo "the game showed a message box instead of its frames"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     return 1
-  }
+  fi
+  shoot game drawn
   xdotool mousemove --window "$wid" 100 100
   xdotool key --window "$wid" m
   sleep 1
