@@ -50,8 +50,10 @@ TQXGL::~TQXGL() {
 void TQXGL::EndShaderPath() {
     if (FPath != TRenderer::Shaders) return;
     FPath = TRenderer::Automatic;
+    if (!Control) return;
+    Control->OnContextEnd = nullptr;
     // The layer frees its GL objects in the context that made them.
-    if (Control && Control->MakeCurrent() && ShaderGLInstalled()) RemoveShaderGL();
+    if (Control->MakeCurrent() && ShaderGLInstalled()) RemoveShaderGL();
 }
 
 THostWindow* TQXGL::Host() const {
@@ -158,6 +160,13 @@ bool TQXGL::OpenShaders(THostWindow& window, std::string& why) {
             return false;
         }
         FPath = TRenderer::Shaders;
+        // A window that goes before the engine forgets it takes the layer's objects with it.
+        Control->OnContextEnd = [this] {
+            FPath = TRenderer::Automatic;
+            if (ShaderGLInstalled()) RemoveShaderGL();
+            Window = nullptr;
+            Control = nullptr;
+        };
         return true;
     }
     why = "no GL context for the shader path: " + reasons;

@@ -76,6 +76,7 @@ class TQXGL : public TQXCustomEngine {
     bool CanRender() const;
     // Forgets the window and its control (the window frees the control when it goes); on the
     // shader path, first frees the layer's GL objects (RemoveShaderGL) in the control's context.
+    // On the shader path a window that goes first does the same (the control's OnContextEnd).
     void DetachWindow();
 
     // The context's starting state: projection from the settings, identity model-view, black

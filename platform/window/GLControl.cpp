@@ -4,6 +4,7 @@
 #include "platform/window/GLContextLife.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -62,6 +63,11 @@ TGLControl::TGLControl(THostWindow& owner, TGLContextKind kind) : FWindow(owner.
 }
 
 TGLControl::~TGLControl() {
+    if (OnContextEnd) {
+        SDL_GL_MakeCurrent(FWindow, FContext);
+        const TNotifyEvent end = std::move(OnContextEnd);
+        end();
+    }
     if (SDL_GL_GetCurrentContext() == FContext) SDL_GL_MakeCurrent(FWindow, nullptr);
     SDL_GL_DeleteContext(FContext);
     NoteGLContextEnded();

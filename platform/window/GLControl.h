@@ -43,6 +43,9 @@ class TGLControl : public TControl {
 
     // Called after every size change of the bounds.
     TNotifyEvent OnResize;
+    // Called by the destructor (the window's going) with the context made current, just
+    // before SDL deletes it: the last moment its GL objects can be freed.
+    TNotifyEvent OnContextEnd;
 
   protected:
     void Resized() override;

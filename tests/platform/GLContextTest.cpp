@@ -1,12 +1,14 @@
 // The GL control's contexts of each kind, on one window in turn: each is the kind asked for, or
 // its failure names the kind and SDL's reason; asking for one kind leaves the next context of
-// the window as the window's own attributes make it.
+// the window as the window's own attributes make it. The control's last call, with its context
+// current.
 #include "platform/window/GLControl.h"
 #include "tests/support/SystemFacts.h"
 
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -77,4 +79,22 @@ TEST(GLControl, MakesTheKindOfContextAskedForOrSaysWhyNot) {
             }
         }
     }
+}
+
+// The control's last call comes with its own context current, even when another one was.
+TEST(GLControl, ContextEndCallsWithTheContextCurrent) {
+    THostWindow window("context end", 64, 48);
+    auto first = std::make_unique<TGLControl>(window);
+    SDL_GLContext context = first->Context();
+    SDL_GLContext currentAtEnd = nullptr;
+    int calls = 0;
+    first->OnContextEnd = [&] {
+        currentAtEnd = SDL_GL_GetCurrentContext();
+        ++calls;
+    };
+    const TGLControl second(window);
+    ASSERT_NE(SDL_GL_GetCurrentContext(), context);
+    first.reset();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(currentAtEnd, context);
 }
