@@ -364,12 +364,13 @@ void TShaderLayer::Assemble(GLenum mode, const TShaderVertex* v, size_t n) {
         AssembleLines(mode, v, n);
         primitive = GL_LINES;
     } else if (mode == GL_QUADS && !(Compiling && !Replaying())) {
-        // Four vertices a quad, cut by index.
-        const bool flat = S.ShadeModel == GL_FLAT;
+        // Four vertices a quad, cut by index along the diagonal from the second vertex to the
+        // fourth under either shade model, as the fixed pipeline cuts quads drawn at once: both
+        // halves end with the fourth vertex, the one the flat shade model takes. (A quad compiled
+        // into a list is cut as AssembleTriangles cuts it.)
         Indices.clear();
         for (GLuint q = 0; q + 3 < n; q += 4)
-            for (GLuint k :
-                 flat ? std::array<GLuint, 6>{0, 1, 3, 1, 2, 3} : std::array<GLuint, 6>{0, 1, 2, 0, 2, 3})
+            for (GLuint k : {0, 1, 3, 1, 2, 3})
                 Indices.push_back(q + k);
         if (Indices.empty() || DrawIndexed(v, n)) return;
         AssembleTriangles(mode, v, n);
@@ -416,9 +417,9 @@ void TShaderLayer::AssembleTriangles(GLenum mode, const TShaderVertex* v, size_t
             tri(0, i, i + 1);
         break;
     case GL_QUADS:
-        // Cut along the diagonal from the first vertex, as the fixed pipeline cuts them; flat
-        // quads along the other, so that both halves end with the fourth vertex, whose colour
-        // they take.
+        // Quads compiled into a list: cut along the diagonal from the first vertex, as the fixed
+        // pipeline cuts a list's quads; flat quads along the other, so that both halves end with
+        // the fourth vertex, whose colour they take.
         for (size_t i = 0; i + 3 < n; i += 4) {
             if (S.ShadeModel == GL_FLAT) {
                 tri(i, i + 1, i + 3);
