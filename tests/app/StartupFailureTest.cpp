@@ -6,6 +6,7 @@
 #include "engine/types/qxTypes.h"
 #include "game/GameUnit.h"
 #include "platform/audio/AudioLib.h"
+#include "tests/support/SystemFacts.h"
 #include "tests/support/TestSystem.h"
 
 #include <cstdlib>
@@ -49,19 +50,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"names", "data/StarNames.txt", "StarNames.txt"}),
     [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
 
-// The shader path is not built yet: asking for it ends in the box, with no GL window left
-// behind and the game never started.
+// The shader path asked for where no GL 3.3 core or GL ES 3.0 context can be had (Mesa told to
+// offer GL 2.1 and GL ES 2.0 at most): the start ends in the box, with no GL window left behind
+// and the game never started.
 TEST_F(AppTest, ShaderPathThatCannotStartEndsInTheBox) {
+    if (!GLOffersCoreAndES) GTEST_SKIP() << "the system's GL has no GL ES contexts to refuse";
+    SetEnv("MESA_GL_VERSION_OVERRIDE", "2.1");
+    SetEnv("MESA_GLES_VERSION_OVERRIDE", "2.0");
     SetRenderer(TRenderer::Shaders);
     ::testing::internal::CaptureStderr();
     CreateForm();
     const std::string err = ::testing::internal::GetCapturedStderr();
     SetRenderer(TRenderer::Automatic);
+    UnsetEnv("MESA_GL_VERSION_OVERRIDE");
+    UnsetEnv("MESA_GLES_VERSION_OVERRIDE");
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_TRUE(Messages[0].starts_with(
-        "[CreateGLWindow] The shader path could not start on a GL 3.3 core context: "))
-        << Messages[0];
-    EXPECT_TRUE(Messages[0].ends_with("the shader path is not built")) << Messages[0];
+    EXPECT_TRUE(Messages[0].starts_with("[CreateGLWindow] No GL context for the shader path: ")) << Messages[0];
+    EXPECT_NE(Messages[0].find("GL ES 3.0"), std::string::npos) << Messages[0];
     EXPECT_NE(err.find(Messages[0] + "\n"), std::string::npos) << err;
     EXPECT_EQ(Engine->Control, nullptr);
     EXPECT_EQ(Engine->Path(), TRenderer::Automatic);

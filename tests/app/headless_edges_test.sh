@@ -71,33 +71,44 @@ echo "offscreen, failed start, SIGTERM: status $status after $elapsed ms"
 # Well within a second on an idle machine; the limit leaves room for a shared, loaded one.
 [ "$elapsed" -lt 10000 ] || fail "SIGTERM took $elapsed ms"
 
-# A GLU library that cannot be loaded (a broken install: the file found first is no library):
-# the game says it draws through shaders instead; when that path cannot start either, the error
-# names the missing entry points with the loader's reason, then the shader path's failure.
+# A GLU library that cannot be loaded (a broken install: the file found first is no library).
+# Asked for the GL 1.x path, the error names the missing entry points with the loader's reason.
 mkdir -p "$work/glu"
 : >"$work/glu/libGLU.so.1"
 : >"$work/glu/libGLU.so"
-(cd "$assets" && LD_LIBRARY_PATH="$work/glu" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" 2>"$work/err") &
+(cd "$assets" && LD_LIBRARY_PATH="$work/glu" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" --renderer=gl1 2>"$work/err") &
 pid=$!
 wait_for_error 'CreateGLWindow'
 kill -TERM "$pid" 2>/dev/null || true
 wait "$pid" || true
 echo "broken GLU: $(grep -m 1 '^\[CreateGLWindow\]' "$work/err")"
+grep -m 1 '^\[CreateGLWindow\]' "$work/err" |
+  grep -q '^\[CreateGLWindow\] GL entry points missing: glu.* ('"$work"'/glu/libGLU.so.1: [^)]*)$' ||
+  fail "no loader's reason: $(cat "$work/err")"
+# With no option the game says it draws through shaders instead, and the shader path starts:
+# once the game has ended (on SIGTERM, which it handles after the call that chose the path), its
+# error output holds no error of the window's making.
+(cd "$assets" && LD_LIBRARY_PATH="$work/glu" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" 2>"$work/err") &
+pid=$!
+wait_for_error 'drawing through shaders'
+kill -TERM "$pid" 2>/dev/null || true
+wait "$pid" || true
+echo "broken GLU, no option: $(head -n 1 "$work/err")"
 head -n 1 "$work/err" | grep -q '^No GL 1.2 compatibility context (GL entry points missing: glu.*): drawing through shaders\.$' ||
   fail "no line on the fallback: $(cat "$work/err")"
-grep -m 1 '^\[CreateGLWindow\]' "$work/err" |
-  grep -q '^\[CreateGLWindow\] GL entry points missing: glu.* ('"$work"'/glu/libGLU.so.1: [^)]*); .*shader path' ||
-  fail "no loader's reason: $(cat "$work/err")"
+if grep -q 'CreateGLWindow' "$work/err"; then fail "the shader path did not start: $(cat "$work/err")"; fi
 
-# The shader path asked for, which cannot start: the error names it, and the failed start ends
-# with status 1.
-(cd "$assets" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" --renderer=shaders 2>"$work/err") &
+# The shader path asked for where Mesa offers neither a GL 3.3 core nor a GL ES 3.0 context: the
+# error names both, and the failed start ends with status 1.
+(cd "$assets" && MESA_GL_VERSION_OVERRIDE=2.1 MESA_GLES_VERSION_OVERRIDE=2.0 SDL_VIDEODRIVER=offscreen \
+  SDL_AUDIODRIVER=dummy exec "$exe" --renderer=shaders 2>"$work/err") &
 pid=$!
 wait_for_error 'CreateGLWindow'
 kill -TERM "$pid" 2>/dev/null || true
 status=0
 wait "$pid" || status=$?
-echo "--renderer=shaders: status $status, $(head -n 1 "$work/err")"
+echo "--renderer=shaders without the contexts: status $status, $(head -n 1 "$work/err")"
 [ "$status" -eq 1 ] || fail "--renderer=shaders ended with status $status"
-head -n 1 "$work/err" | grep -q '^\[CreateGLWindow\] .*shader path' || fail "no shader path error: $(cat "$work/err")"
+head -n 1 "$work/err" | grep -q '^\[CreateGLWindow\] No GL context for the shader path: .*3\.3 core.*ES 3\.0' ||
+  fail "no shader path error: $(cat "$work/err")"
 echo "headless edges test passed"
