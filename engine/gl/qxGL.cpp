@@ -153,7 +153,10 @@ bool TQXGL::OpenShaders(THostWindow& window, std::string& why) {
             continue;
         }
         std::string problem;
-        if (!InstallShaderGL(GL, &problem)) {
+        // Every program the engine's own state switches can ask for is built now, while the
+        // game loads, so that no first fight or first map waits for one.
+        if (!InstallShaderGL(GL, &problem) || !WarmShaderPrograms(EngineShaderKeys(), &problem)) {
+            if (ShaderGLInstalled()) RemoveShaderGL();
             DropControl(window);
             why =
                 std::string("the shader path could not start on ") + GLContextKindName(kind) + ": " + problem;
