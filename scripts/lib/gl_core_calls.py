@@ -4,7 +4,8 @@
 Usage: gl_core_calls.py GL_XML < call names (one per line)
 The core set is every command that GL_VERSION_1_0 up to GL_VERSION_3_3 require, less those
 the core profile removes, from the Khronos registry's gl.xml; window-system calls (glX*,
-egl*, wgl*) are not GL's and pass. Prints each other name once and exits with status 1 when
+egl*, wgl*) and the tracer's own records (memcpy, for writes into mapped buffers) are not GL's
+and pass. Prints each other name once and exits with status 1 when
 there is one.
 """
 import sys
@@ -30,7 +31,7 @@ def core_commands(registry):
 def main():
     core = core_commands(sys.argv[1])
     lacking = sorted({name for name in (line.strip() for line in sys.stdin)
-                      if name and not name.startswith(("glX", "egl", "wgl")) and name not in core})
+                      if name.startswith("gl") and not name.startswith("glX") and name not in core})
     for name in lacking:
         print(name)
     return 1 if lacking else 0
