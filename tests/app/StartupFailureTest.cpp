@@ -65,7 +65,8 @@ TEST_F(AppTest, ShaderPathThatCannotStartEndsInTheBox) {
     UnsetEnv("MESA_GL_VERSION_OVERRIDE");
     UnsetEnv("MESA_GLES_VERSION_OVERRIDE");
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_TRUE(Messages[0].starts_with("[CreateGLWindow] No GL context for the shader path: ")) << Messages[0];
+    EXPECT_TRUE(Messages[0].starts_with("[CreateGLWindow] No GL context for the shader path: "))
+        << Messages[0];
     EXPECT_NE(Messages[0].find("GL ES 3.0"), std::string::npos) << Messages[0];
     EXPECT_NE(err.find(Messages[0] + "\n"), std::string::npos) << err;
     EXPECT_EQ(Engine->Control, nullptr);
