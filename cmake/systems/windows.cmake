@@ -76,8 +76,12 @@ set(VELMORA_ASSETS_DEPEND windows_fonts)
 set(VELMORA_SYSTEM_TEST_PACKAGES "")
 
 # velmora_system_game(<target>): a program of the window subsystem (no console window of its
-# own), with the game's icon (the asset generator writes it) and its version as resources.
+# own), with the game's icon (the asset generator writes it) and its version as resources; and
+# beside it velmora.com (the target velmora_console), the console program a command prompt runs
+# for "velmora", which runs the game and waits for it (dist/windows/ConsoleCompanion.cpp).
 function(velmora_system_game target)
+  add_executable(velmora_console ${PROJECT_SOURCE_DIR}/dist/windows/ConsoleCompanion.cpp)
+  set_target_properties(velmora_console PROPERTIES OUTPUT_NAME ${target} SUFFIX .com)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   set(VELMORA_ICON_FILE ${VELMORA_WINDOWS_ICON})
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
