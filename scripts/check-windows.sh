@@ -20,9 +20,9 @@
 #   5. the installer, silent, under Wine: the program under Program Files, its Start-menu entry
 #      and its entry among the installed programs (with its folder and size); the installed game
 #      starts, and an uninstall while it runs removes nothing and ends with status 2; the
-#      uninstaller, silent, leaves nothing of it behind; a reinstall goes to the folder the last
-#      install chose; one into another folder leaves nothing in the old one; the uninstaller run
-#      in place (_?=) has removed the rest when it returns.
+#      uninstaller, silent, has left nothing of it behind when it returns; a reinstall goes to
+#      the folder the last install chose; one into another folder leaves nothing in the old one;
+#      the uninstaller run in place (_?=) has removed the rest when it returns.
 # Steps 4 and 5 run in a Wine prefix of their own, as new as a player's. Pictures of the game
 # and the box are left in build-windows/check/.
 # WINDOWS_BUILD_DIR (default build-windows), BUILD_DIR (the Linux build, default build) and JOBS
@@ -93,15 +93,18 @@ error_box() {
   import -window root "$shots/box.png"
 }
 # shellcheck disable=SC2317,SC2154
-# The home system, then the silent uninstaller while the game runs, waited for (_?= runs it in
-# place, where it stays): velmora.exe is still there afterwards, or "removed" in $shots/uninstalled;
-# the uninstaller's status in $shots/uninstall-status.
+# The home system, then the silent uninstaller while the game runs, in place (_?=) and as a
+# player runs it: velmora.exe and Uninstall.exe are still there afterwards ("kept", else
+# "removed", in $shots/uninstalled); the two statuses in $shots/uninstall-status.
 home_then_uninstall() {
   logo_then_home
-  local status=0
+  local status=0 plain=0
   in_cmd '"C:\Program Files\Velmora\Uninstall.exe" /S _?=C:\Program Files\Velmora' || status=$?
-  echo "$status" >"$shots/uninstall-status"
-  if [ -f "$exe" ]; then echo kept >"$shots/uninstalled"; else echo removed >"$shots/uninstalled"; fi
+  "$WINE_RUN" "$prefix" "$(dirname "$exe")/Uninstall.exe" /S || plain=$?
+  echo "$status $plain" >"$shots/uninstall-status"
+  if [ -f "$exe" ] && [ -f "$(dirname "$exe")/Uninstall.exe" ]; then echo kept >"$shots/uninstalled"; else
+    echo removed >"$shots/uninstalled"
+  fi
 }
 # shellcheck disable=SC2317,SC2154
 # --help as a shortcut or Explorer starts the game (no console, no standard streams): its text in
@@ -357,38 +360,37 @@ check_installer() {
   if [ -z "$size" ] || [ $((size)) -le 1000 ]; then fail "the programs' list has no EstimatedSize (\"$size\")"; fi
   [ -f "$installed/README.txt" ] || fail "no README.txt installed"
   [ -f "$installed/velmora.com" ] || fail "no velmora.com installed"
+  [ -f "$installed/Uninstall.exe" ] || fail "no Uninstall.exe installed"
   [ "$(file_description "$installed/velmora.exe")" = Velmora ] || fail "the installed velmora.exe is not named Velmora"
   # The game started, then the silent uninstaller while it runs: it removes nothing.
   play_from "$installed/velmora.exe" "$check/installed" home_then_uninstall
   [ "$(cat "$check/installed/uninstalled")" = kept ] || fail "an uninstall while the game ran removed velmora.exe"
-  [ "$(cat "$check/installed/uninstall-status")" = 2 ] ||
+  [ "$(cat "$check/installed/uninstall-status")" = "2 2" ] ||
     fail "an uninstall while the game ran ended with status $(cat "$check/installed/uninstall-status")"
   inwine reg query "$uninstall" >/dev/null || fail "an uninstall while the game ran removed its entry"
   echo "check-windows: the entry's folder and size ($((size)) KiB), README.txt; an uninstall while the game runs removes" \
     "nothing, status 2"
-  "$WINE_RUN" "$prefix" "$installed/Uninstall.exe" /S
-  # The uninstaller runs on from a copy of itself: the folder goes once that copy is done.
-  for _ in $(seq 120); do
-    [ -e "$installed" ] || break
-    sleep 0.5
-  done
+  # Uninstall.exe returns once the folder is gone.
+  "$WINE_RUN" "$prefix" "$installed/Uninstall.exe" /S || fail "the uninstaller failed"
   [ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | sed -n 1,5p)"
   [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
   ! inwine reg query "$uninstall" >/dev/null || fail "the uninstaller left its registry key"
   ! inwine reg query 'HKLM\Software\The Velmora developers' >/dev/null || fail "the uninstaller left the vendor's key"
   left=$(comm -13 <(echo "$before") <(prefix_files))
   [ -z "$left" ] || fail "the install left behind: $left"
-  echo "check-windows: installed silently, started, uninstalled silently: nothing left"
+  echo "check-windows: installed silently, started, uninstalled silently (waited for): nothing left"
   # A folder of the player's choice, remembered: the reinstall (which first runs the old
   # uninstaller) goes there, over its uninstaller.
   chosen="$prefix/drive_c/Games/Velmora"
   "$WINE_RUN" "$prefix" "$installer" /S '/D=C:\Games\Velmora'
   [ -f "$chosen/velmora.exe" ] || fail "nothing installed in the chosen folder"
   "$WINE_RUN" "$prefix" "$installer" /S
-  if [ ! -f "$chosen/velmora.exe" ] || [ ! -f "$chosen/Uninstall.exe" ]; then fail "the reinstall left the chosen folder"; fi
+  if [ ! -f "$chosen/velmora.exe" ] || [ ! -f "$chosen/Uninstall.exe" ] || [ ! -f "$chosen/Velmora uninstaller.exe" ]; then
+    fail "the reinstall left the chosen folder"
+  fi
   [ ! -e "$installed" ] || fail "the reinstall went to Program Files, not the folder chosen before"
   listed=$(inwine reg query "$uninstall" /v UninstallString) || true
-  grep -qF 'C:\Games\Velmora\Uninstall.exe' <<<"$listed" || fail "the reinstall's entry: $listed"
+  grep -qF 'C:\Games\Velmora\Velmora uninstaller.exe' <<<"$listed" || fail "the reinstall's entry: $listed"
   echo "check-windows: a reinstall goes to the folder chosen before, its uninstaller replaced"
   # Into another folder: the earlier install is removed first, its uninstaller and folder too.
   other="$prefix/drive_c/Other/Velmora"
@@ -396,13 +398,13 @@ check_installer() {
   [ -f "$other/velmora.exe" ] || fail "nothing installed in the other folder"
   [ ! -e "$chosen" ] || fail "the install into another folder left $(cd "$chosen" && find . | sed -n 1,5p)"
   listed=$(inwine reg query "$uninstall" /v UninstallString) || true
-  grep -qF 'C:\Other\Velmora\Uninstall.exe' <<<"$listed" || fail "the entry after an install into another folder: $listed"
+  grep -qF 'C:\Other\Velmora\Velmora uninstaller.exe' <<<"$listed" || fail "the entry after an install into another folder: $listed"
   echo "check-windows: an install into another folder leaves nothing in the one before"
-  # In place (_?=, as the installer runs it), the uninstaller has removed all but itself when it
-  # returns.
+  # In place (_?=, as the installer runs it), NSIS's uninstaller has removed all but itself when
+  # Uninstall.exe returns.
   in_cmd '"C:\Other\Velmora\Uninstall.exe" /S _?=C:\Other\Velmora' || fail "the uninstaller in place failed"
   left=$(cd "$other" && find . -mindepth 1)
-  [ "$left" = ./Uninstall.exe ] || fail "the uninstaller in place left: $left"
+  [ "$left" = "./Velmora uninstaller.exe" ] || fail "the uninstaller in place left: $left"
   ! inwine reg query "$uninstall" >/dev/null || fail "the uninstaller in place left its registry key"
   rm -r "$prefix/drive_c/Other"
   echo "check-windows: the uninstaller in place, waited for: all but itself removed"

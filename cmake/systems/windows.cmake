@@ -43,12 +43,13 @@ set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEP
 # velmora_system_target(<target>): M_PI and the other constants of <cmath>; MinGW's own printf
 # family, which formats numbers as glibc does (the simulator's printout is the same on both
 # systems); <windows.h> without the min and max macros and the rarely used parts. And the code
-# page, in every program.
+# page, in every program but one with a manifest of its own (the property VELMORA_OWN_MANIFEST).
 function(velmora_system_target target)
   target_compile_definitions(${target} PRIVATE _USE_MATH_DEFINES __USE_MINGW_ANSI_STDIO=1 NOMINMAX
                              WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
   get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
+  get_target_property(own_manifest ${target} VELMORA_OWN_MANIFEST)
+  if(type STREQUAL "EXECUTABLE" AND NOT own_manifest)
     target_link_libraries(${target} PRIVATE ${VELMORA_CODEPAGE_OBJECT})
   endif()
 endfunction()

@@ -2,42 +2,13 @@
 // prefers it when the player types "velmora", and waits for it as it does not for a window
 // program: it runs velmora.exe with the same arguments, in the same console, and returns its
 // exit status once the game has ended.
+#include "OwnCommandLine.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace {
-// What follows the program's own name on the command line, exactly as given (quotes, spaces
-// and all). The name ends where the C runtime ends argv[0]: at the closing quote when it opens
-// with one, else at the first space or tab.
-const wchar_t* ArgumentsOf(const wchar_t* line) {
-    if (*line == L'"') {
-        ++line;
-        while (*line != L'\0' && *line != L'"')
-            ++line;
-        if (*line == L'"') ++line;
-        return line;
-    }
-    while (*line != L'\0' && *line != L' ' && *line != L'\t')
-        ++line;
-    return line;
-}
-
-// This program's file name, or empty when the system cannot tell.
-std::wstring OwnFileName() {
-    std::wstring name(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-        if (n == 0) return {};
-        if (n < name.size()) {
-            name.resize(n);
-            return name;
-        }
-        if (name.size() >= 32768) return {};
-        name.resize(name.size() * 2);
-    }
-}
-
 bool IsConsole(HANDLE h) {
     DWORD mode = 0;
     return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode);
@@ -66,13 +37,11 @@ BOOL WINAPI WaitForTheGame(DWORD event) {
 } // namespace
 
 int main() {
-    std::wstring game = OwnFileName();
-    const size_t cut = game.find_last_of(L"\\/");
-    if (cut == std::wstring::npos) {
+    std::wstring game = FolderOf(OwnFileName());
+    if (game.empty()) {
         SayOnError(L"velmora: cannot tell where velmora.com is, to start velmora.exe beside it\r\n");
         return 1;
     }
-    game.resize(cut + 1);
     game += L"velmora.exe";
     std::wstring line = L"\"" + game + L"\"" + ArgumentsOf(GetCommandLineW());
 

@@ -6,9 +6,21 @@
 # configuration), a README.txt for the player, the licence, and the licences of the libraries
 # the program carries, each a .txt file. The installer puts it under Program Files for every
 # user of the machine, with a Start-menu entry and an uninstaller listed among the system's
-# programs.
+# programs ("Velmora uninstaller.exe", NSIS's), and Uninstall.exe, which runs that one and
+# returns once the folder is gone.
 
 install(TARGETS velmora velmora_console RUNTIME DESTINATION .)
+# Uninstall.exe, which runs the installer's uninstaller and waits until the folder is gone
+# (WaitingUninstaller.cpp): the installer's alone (CPACK_NSIS_EXTRA_INSTALL_COMMANDS), not the
+# zip's.
+add_executable(velmora_uninstall WIN32 ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.cpp
+                                       ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.rc)
+set_target_properties(velmora_uninstall PROPERTIES OUTPUT_NAME Uninstall VELMORA_OWN_MANIFEST ON
+                      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/dist)
+target_link_options(velmora_uninstall PRIVATE -municode)
+target_link_libraries(velmora_uninstall PRIVATE shell32)
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.rc APPEND PROPERTY OBJECT_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.manifest)
 # The asset folder as the game reads it, without the build's hidden stamp files and the icon
 # theme's folder (a Linux desktop's: the window takes its icon from velmora.exe's resource).
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/ DESTINATION . REGEX "/[.][^/]*$" EXCLUDE
@@ -77,11 +89,18 @@ string(JOIN "\n" CPACK_NSIS_DEFINES "Target amd64-unicode" "!include \\\"${insta
 # An earlier install is removed by Installer.nsh (wherever it is, before the files are
 # written), not by the template's .onInit, which runs before the folder is chosen.
 set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro VelmoraRemoveEarlierInstall")
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro VelmoraWriteUninstallEntry")
+# NSIS's uninstaller is "Velmora uninstaller.exe" (the programs' list and the Start menu run it);
+# Uninstall.exe beside it waits for it.
+set(CPACK_NSIS_UNINSTALL_NAME "Velmora uninstaller")
+string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+  "SetOutPath \\\"$INSTDIR\\\""
+  "File \\\"${PROJECT_BINARY_DIR}/dist/Uninstall.exe\\\""
+  "!insertmacro VelmoraWriteUninstallEntry")
 # The template's uninstaller deletes its own key under the vendor's (after these commands) and
 # leaves the vendor's key, empty: both go here, the vendor's only when nothing else is in it.
 set(vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
 string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
   "!insertmacro VelmoraUninstallWhenClosed"
+  "Delete \\\"$INSTDIR\\\\Uninstall.exe\\\""
   "DeleteRegKey SHCTX \\\"${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\\\""
   "DeleteRegKey /ifempty SHCTX \\\"${vendor_key}\\\"")
