@@ -16,7 +16,7 @@ bool IsConsole(HANDLE h) {
 
 // A line on standard error, in the console's own characters when it is one.
 void SayOnError(const std::wstring& text) {
-    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
     DWORD written = 0;
     if (IsConsole(err)) {
         WriteConsoleW(err, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);

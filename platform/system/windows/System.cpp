@@ -43,6 +43,13 @@ void AttachToParentConsole() {
 }
 
 namespace {
+// The system's handle behind a C runtime descriptor (INVALID_HANDLE_VALUE when there is none),
+// which the C runtime hands out as an integer.
+HANDLE HandleOf(int fd) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
 // A standard stream that leads to a console: its descriptor writes into a pipe, and a thread
 // of its own writes what comes out of the pipe to the console as wide characters.
 struct TConsoleRelay {
@@ -85,7 +92,7 @@ void WriteWide(HANDLE console, const char* bytes, size_t n) {
 
 DWORD WINAPI RelayToConsole(void* relay) {
     const TConsoleRelay& r = *static_cast<const TConsoleRelay*>(relay);
-    const auto console = reinterpret_cast<HANDLE>(_get_osfhandle(r.Console));
+    const auto console = HandleOf(r.Console);
     std::array<char, 4096> bytes{};
     size_t kept = 0;
     for (;;) {
@@ -111,7 +118,7 @@ void EndRelays() {
         (void)std::fflush(r.Stream);
         const int fd = _fileno(r.Stream);
         (void)_dup2(r.Console, fd);
-        SetStdHandle(r.Which, reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+        SetStdHandle(r.Which, HandleOf(fd));
         // A console the player holds still (a selection in it) would hold the exit too: not
         // for long.
         WaitForSingleObject(r.Thread, 2000);
@@ -125,7 +132,7 @@ void EndRelays() {
 bool StartRelay(TConsoleRelay& r) {
     const int fd = _fileno(r.Stream);
     if (fd < 0) return false;
-    const auto target = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    const auto target = HandleOf(fd);
     DWORD mode = 0;
     if (target == INVALID_HANDLE_VALUE || !GetConsoleMode(target, &mode)) return false;
     HANDLE read = nullptr, write = nullptr;
@@ -158,7 +165,7 @@ bool StartRelay(TConsoleRelay& r) {
         return false;
     }
     (void)_close(piped);
-    SetStdHandle(r.Which, reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+    SetStdHandle(r.Which, HandleOf(fd));
     // Each write reaches the relay at once, as each reached the console: a pipe would
     // otherwise make the stream keep its text until a buffer fills.
     (void)std::setvbuf(r.Stream, nullptr, _IONBF, 0);
@@ -180,6 +187,6 @@ void WriteConsolesInTheirCharacters() {
 bool StandardOutputReachesSomeone() {
     const int fd = _fileno(stdout);
     if (fd < 0) return false;
-    const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    const auto h = HandleOf(fd);
     return h != nullptr && h != INVALID_HANDLE_VALUE && GetFileType(h) != FILE_TYPE_UNKNOWN;
 }
