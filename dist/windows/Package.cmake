@@ -13,9 +13,9 @@ install(TARGETS velmora velmora_console RUNTIME DESTINATION .)
 # Uninstall.exe, which runs the installer's uninstaller and waits until the folder is gone
 # (WaitingUninstaller.cpp): the installer's alone (CPACK_NSIS_EXTRA_INSTALL_COMMANDS), not the
 # zip's.
-add_executable(velmora_uninstall WIN32 ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.cpp
-                                       ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.rc)
-set_target_properties(velmora_uninstall PROPERTIES OUTPUT_NAME Uninstall VELMORA_OWN_MANIFEST ON
+add_executable(velmora_uninstall ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.rc)
+set_target_properties(velmora_uninstall PROPERTIES OUTPUT_NAME Uninstall WIN32_EXECUTABLE ON VELMORA_OWN_MANIFEST ON
                       RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/dist)
 target_link_options(velmora_uninstall PRIVATE -municode)
 target_link_libraries(velmora_uninstall PRIVATE shell32)
