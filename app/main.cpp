@@ -5,10 +5,10 @@
 #include "app/MainForm.h"
 #include "app/WindowIcon.h"
 #include "platform/system/System.h"
-#include "platform/window/MessageBox.h"
-#include "platform/window/VideoScope.h"
 #include "platform/window/LeakCheck.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/QuitSignals.h"
+#include "platform/window/VideoScope.h"
 
 #include <cstdio>
 #include <exception>

@@ -33,12 +33,13 @@ void KeepLineEndsAsWritten();
 // always there and nothing is done. Call first in main.
 void AttachToParentConsole();
 
-// A console shows what it is given in its own code page (437 for many players), which turns
-// the UTF-8 of a name such as "Zoë" into other characters. After this call each standard stream (output,
-// error) that leads to a console writes there as the console's own characters (WriteConsoleW),
-// line by line as the program writes; a stream to a file or a pipe keeps the bytes as written.
-// Everything written before the program ends reaches the console. Elsewhere nothing is done.
-// Call after AttachToParentConsole.
+// A console shows the bytes it is given in its own code page (437 for many players), which
+// turns the UTF-8 of a name such as "Zoë" into other characters. After this call each standard
+// stream (output, error) that leads to a console writes there as the console's own characters
+// (WriteConsoleW), each write as it is made; a stream to a file or a pipe keeps the bytes as
+// written. What is written before the program exits reaches the console (not what is written
+// just before the process is terminated). Elsewhere nothing is done. Call after
+// AttachToParentConsole.
 void WriteConsolesInTheirCharacters();
 
 // False when what the program writes to standard output reaches nobody: a Windows window
