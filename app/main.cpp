@@ -6,14 +6,18 @@
 #include "app/WindowIcon.h"
 #include "platform/system/System.h"
 #include "platform/window/LeakCheck.h"
+#include "platform/window/MessageBox.h"
 #include "platform/window/QuitSignals.h"
+#include "platform/window/VideoScope.h"
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 // Without a display SDL would run the game in a window nobody can see: say so and stop.
@@ -23,15 +27,32 @@ bool DisplayAvailable() {
     std::fprintf(stderr, "Velmora cannot open its window: %s.\n", reason.c_str());
     return false;
 }
+
+// The answer to the command line (HandleCommandLine) when standard output reaches nobody (a
+// Windows game started from a shortcut): its text in the message box, the status the same.
+int AnswerInBox(int argc, char** argv, const std::vector<std::filesystem::path>& dataFolders) {
+    std::ostringstream text;
+    const int answered = HandleCommandLine(argc, argv, dataFolders, text, text);
+    std::string shown = text.str();
+    while (!shown.empty() && shown.back() == '\n')
+        shown.pop_back();
+    if (answered >= 0 && !shown.empty()) {
+        const TVideoScope video;
+        ShowMessage(shown);
+    }
+    return answered;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     AttachToParentConsole();
+    WriteConsolesInTheirCharacters();
     std::error_code noFolder;
-    const int answered = HandleCommandLine(
-        argc, argv,
-        HelpDataFolders(std::filesystem::current_path(noFolder), DataFolderCandidates(ExecutableFolder())),
-        std::cout, std::cerr);
+    const std::vector<std::filesystem::path> dataFolders =
+        HelpDataFolders(std::filesystem::current_path(noFolder), DataFolderCandidates(ExecutableFolder()));
+    const int answered = StandardOutputReachesSomeone()
+                             ? HandleCommandLine(argc, argv, dataFolders, std::cout, std::cerr)
+                             : AnswerInBox(argc, argv, dataFolders);
     if (answered >= 0) return answered;
     KeepSystemLibrariesForLeakCheck();
     KeepHeapForFrames();

@@ -8,15 +8,21 @@
 #   3. the same galaxy on both systems: velmora-sim's printout for four seeds at 200,000 ticks,
 #      Linux's and Windows', the same bytes; and the same glyphs, the engine's font bitmap;
 #   4. the zip's files (no Linux icon theme, each licence a .txt file, the player's README.txt
-#      with CRLF line ends, the program named "Velmora" in its version resource); the game from
-#      the unpacked zip, in a folder whose name is not ASCII, under Wine on Xvfb: the logo, then
-#      the home system (frames that are not black), status 0 once its window is closed; a
-#      start-up error (a missing texture): its text in a box and on stderr, status 1; and
-#      velmora.exe copied alone: each folder named once, no build tree, the advice;
+#      with CRLF line ends, the program named "Velmora" in its version resource, velmora.com
+#      beside velmora.exe); the game from the unpacked zip, in a folder whose name is not ASCII,
+#      under Wine on Xvfb: the logo, then the home system (frames that are not black), status 0
+#      once its window is closed; a start-up error (a missing texture): its text in a box and on
+#      stderr, status 1; velmora.exe copied alone: each folder named once, no build tree, the
+#      advice; at a command prompt of code page 437, --help naming a folder "Spiele für Zoë" in
+#      those characters (velmora.exe, and velmora.com, which cmd runs for "velmora", with the
+#      arguments as typed and the game's status), the same bytes to a pipe; and --help started
+#      with no console (as a shortcut starts it) in the box, status 0;
 #   5. the installer, silent, under Wine: the program under Program Files, its Start-menu entry
 #      and its entry among the installed programs (with its folder and size); the installed game
-#      starts, and an uninstall while it runs removes nothing; the uninstaller, silent, leaves
-#      nothing of it behind; a reinstall goes to the folder the last install chose.
+#      starts, and an uninstall while it runs removes nothing and ends with status 2; the
+#      uninstaller, silent, has left nothing of it behind when it returns; a reinstall goes to
+#      the folder the last install chose; one into another folder leaves nothing in the old one;
+#      the uninstaller run in place (_?=) has removed the rest when it returns.
 # Steps 4 and 5 run in a Wine prefix of their own, as new as a player's. Pictures of the game
 # and the box are left in build-windows/check/.
 # WINDOWS_BUILD_DIR (default build-windows), BUILD_DIR (the Linux build, default build) and JOBS
@@ -87,14 +93,44 @@ error_box() {
   import -window root "$shots/box.png"
 }
 # shellcheck disable=SC2317,SC2154
-# The home system, then the silent uninstaller while the game runs, waited for (_?= runs it in
-# place, where it stays): velmora.exe is still there afterwards, or "removed" in $shots/uninstalled.
+# The home system, then the silent uninstaller while the game runs, in place (_?=) and as a
+# player runs it: velmora.exe and Uninstall.exe are still there afterwards ("kept", else
+# "removed", in $shots/uninstalled); the two statuses in $shots/uninstall-status.
 home_then_uninstall() {
   logo_then_home
-  local folder
-  folder=$(dirname "$exe")
-  "$WINE_RUN" "$prefix" "$folder/Uninstall.exe" /S "_?=C:\\Program Files\\Velmora" || true
-  if [ -f "$exe" ]; then echo kept >"$shots/uninstalled"; else echo removed >"$shots/uninstalled"; fi
+  local status=0 plain=0
+  in_cmd '"C:\Program Files\Velmora\Uninstall.exe" /S _?=C:\Program Files\Velmora' || status=$?
+  "$WINE_RUN" "$prefix" "$(dirname "$exe")/Uninstall.exe" /S || plain=$?
+  echo "$status $plain" >"$shots/uninstall-status"
+  if [ -f "$exe" ] && [ -f "$(dirname "$exe")/Uninstall.exe" ]; then echo kept >"$shots/uninstalled"; else
+    echo removed >"$shots/uninstalled"
+  fi
+}
+# shellcheck disable=SC2317,SC2154
+# --help as a shortcut or Explorer starts the game (no console, no standard streams): its text in
+# the box (Wine's trace of every window's text in $shots/trace.txt), the box closed, the status.
+help_without_console() {
+  velmora_spawn "$(dirname "$exe")" env WINEDEBUG=+win "$WINE_RUN" "$prefix" start /wait velmora.exe --help \
+    2>"$shots/trace.txt" >/dev/null
+  for _ in $(seq 120); do
+    [ -n "$(velmora_top_windows '"Velmora": (')" ] && break
+    sleep 0.5
+  done
+  sleep 1
+  import -window root "$shots/help-box.png"
+  local w status=0
+  for w in $(velmora_top_windows '"Velmora": ('); do "$xclose" "$w" || true; done
+  wait "$pid" || status=$?
+  echo "$status" >"$shots/status"
+}
+# in_cmd LINE: LINE run by cmd in the players' prefix, as written (Wine would quote each argument
+# of its own command line again, and NSIS reads _?= unquoted); its status.
+in_cmd() {
+  local bat=$prefix/drive_c/velmora-check.bat status=0
+  printf '@%s\r\n@exit /b %%errorlevel%%\r\n' "$1" >"$bat"
+  "$WINE_RUN" "$prefix" cmd /c 'C:\velmora-check.bat' || status=$?
+  rm -f "$bat"
+  return "$status"
 }
 # shellcheck disable=SC2317,SC2154
 # The game started in its own folder (as a shortcut or Explorer starts it), which has no data:
@@ -195,10 +231,11 @@ check_zip_files() {
   [ -f "$game/README.txt" ] || fail "the zip holds no README.txt"
   lines=$(wc -l <"$game/README.txt") crlf=$(grep -c $'\r$' "$game/README.txt" || true)
   if [ "$lines" = 0 ] || [ "$lines" != "$crlf" ]; then fail "README.txt: $crlf of $lines lines end in CRLF"; fi
+  [ -f "$game/velmora.com" ] || fail "the zip holds no velmora.com beside velmora.exe"
   description=$(file_description "$game/velmora.exe")
   [ "$description" = Velmora ] || fail "velmora.exe's FileDescription is \"$description\""
   echo "check-windows: the zip: $(wc -l <<<"$listed") files, no icon theme, licences as .txt, README.txt" \
-    "($lines CRLF lines), FileDescription \"$description\""
+    "($lines CRLF lines), FileDescription \"$description\", velmora.com"
 }
 check_zip_game() {
   local folder game change sound broken expected
@@ -233,6 +270,7 @@ check_zip_game() {
     fail "the box does not show the text"
   echo "check-windows: a missing texture: its text in the box and on stderr, status 1"
   check_exe_alone
+  check_console
   took "the game under Wine"
 }
 
@@ -252,6 +290,51 @@ check_exe_alone() {
   echo "check-windows: velmora.exe alone: its folder named once, no build tree, the advice to unpack or reinstall"
 }
 
+# The console: velmora.exe and velmora.com at a command prompt of code page 437, in a terminal
+# (the console Wine makes for one), in a folder named as a player's might be; it holds the
+# game's programs and its names file, so --help names it as the data folder.
+# screen_text TYPESCRIPT: the terminal's text as shown (Wine's console writes a space as "erase,
+# one to the right").
+screen_text() { sed -e 's/\x1b\[K\x1b\[1C/ /g' -e 's/\x1b\[[0-9;?]*[a-zA-Z]//g' -e 's/\r//g' "$1"; }
+# at_prompt FOLDER LINE: LINE at a cmd prompt of code page 437 in FOLDER; its typescript.
+at_prompt() {
+  (cd "$1" && WINEPREFIX=$prefix WINEDEBUG=-all script -qec "$(printf '%q ' wine cmd /c "chcp 437 & $2")" /dev/null)
+}
+check_console() {
+  local name='Spiele für Zoë' folder program status com exe
+  folder="$check/unpacked/$name"
+  rm -rf "$folder" "$check/console"
+  mkdir -p "$folder/data" "$check/console"
+  cp "$game/velmora.exe" "$game/velmora.com" "$folder/"
+  cp "$game/data/StarNames.txt" "$folder/data/"
+  for program in velmora.exe velmora; do
+    at_prompt "$folder" "$program --help" >"$check/console/$program.txt" || fail "$program --help at a prompt failed"
+    screen_text "$check/console/$program.txt" | grep -qF "$name" ||
+      fail "$program --help in a console of code page 437: $(screen_text "$check/console/$program.txt" | grep -a Spiele)"
+  done
+  (cd "$folder" && "$WINE_RUN" "$prefix" velmora.exe --help) | grep -qF "$name" || fail "--help to a pipe: no UTF-8 \"$name\""
+  # What cmd runs for "velmora" (Wine's trace of each program started): velmora.com with the
+  # line as typed, then velmora.exe with the same arguments, the same characters; the status
+  # is the game's.
+  status=0
+  (cd "$folder" && in_cmd 'velmora "a \"b\" c\\" --' >"$check/console/args.txt" 2>&1) || status=$?
+  [ "$status" = 2 ] || fail "velmora with an argument it does not take ended with status $status"
+  tr -d '\r' <"$check/console/args.txt" | grep -qxF "velmora: unexpected argument 'a \"b\" c\\'" ||
+    fail "velmora.exe did not get the argument as typed: $(sed -n 1p "$check/console/args.txt")"
+  (cd "$folder" && WINEDEBUG=+process in_cmd 'velmora "a \"b\" c\\" --' >/dev/null 2>"$check/console/trace.txt") || true
+  com=$(grep -F CreateProcessInternalW "$check/console/trace.txt" | sed -n 's/.*velmora\.com" cmdline L"velmora\(.*\)"$/\1/p')
+  exe=$(grep -F CreateProcessInternalW "$check/console/trace.txt" | sed -n 's/.*velmora\.exe" cmdline L".*velmora\.exe\\"\(.*\)"$/\1/p')
+  if [ -z "$com" ] || [ "$com" != "$exe" ]; then fail "velmora.com got [$com], velmora.exe [$exe]"; fi
+  # Started without a console: the text in the box.
+  mkdir -p "$check/nobox"
+  velmora_in_xvfb prefix="$prefix" exe="$folder/velmora.exe" shots="$check/nobox" xclose="$xclose" \
+    WINE_RUN="$WINE_RUN" help_without_console || fail "--help without a console did not run"
+  [ "$(cat "$check/nobox/status")" = 0 ] || fail "--help without a console ended with status $(cat "$check/nobox/status")"
+  grep -F 'L"Static"' "$check/nobox/trace.txt" | grep -qF 'Usage: velmora' || fail "--help without a console: no box with the usage"
+  echo "check-windows: at a prompt of code page 437 \"$name\" shown as such (velmora.exe, velmora.com), UTF-8 to a pipe;" \
+    "velmora.com passes [$com] as typed, status 2 back; --help without a console in the box, status 0"
+}
+
 # --- 5. The installer, silent; the installed game; the uninstaller, silent ---------------------
 inwine() { WINEPREFIX=$prefix WINEDEBUG=-all wine "$@" </dev/null 2>/dev/null; }
 # The files of the players' prefix; the user profiles are left out: fontconfig's cache of font
@@ -259,7 +342,7 @@ inwine() { WINEPREFIX=$prefix WINEDEBUG=-all wine "$@" </dev/null 2>/dev/null; }
 # fontconfig; README, Windows).
 prefix_files() { (cd "$prefix/drive_c" && find . -path ./users -prune -o -print | sort); }
 check_installer() {
-  local before installed menu uninstall listed left size chosen
+  local before installed menu uninstall listed left size chosen other
   before=$(prefix_files)
   "$WINE_RUN" "$prefix" "$installer" /S
   installed="$prefix/drive_c/Program Files/Velmora"
@@ -276,42 +359,55 @@ check_installer() {
   size=$(inwine reg query "$uninstall" /v EstimatedSize | sed -n 's/.*REG_DWORD *\(0x[0-9a-fA-F]*\).*/\1/p') || true
   if [ -z "$size" ] || [ $((size)) -le 1000 ]; then fail "the programs' list has no EstimatedSize (\"$size\")"; fi
   [ -f "$installed/README.txt" ] || fail "no README.txt installed"
+  [ -f "$installed/velmora.com" ] || fail "no velmora.com installed"
+  [ -f "$installed/Uninstall.exe" ] || fail "no Uninstall.exe installed"
   [ "$(file_description "$installed/velmora.exe")" = Velmora ] || fail "the installed velmora.exe is not named Velmora"
   # The game started, then the silent uninstaller while it runs: it removes nothing.
   play_from "$installed/velmora.exe" "$check/installed" home_then_uninstall
   [ "$(cat "$check/installed/uninstalled")" = kept ] || fail "an uninstall while the game ran removed velmora.exe"
+  [ "$(cat "$check/installed/uninstall-status")" = "2 2" ] ||
+    fail "an uninstall while the game ran ended with status $(cat "$check/installed/uninstall-status")"
   inwine reg query "$uninstall" >/dev/null || fail "an uninstall while the game ran removed its entry"
-  echo "check-windows: the entry's folder and size ($((size)) KiB), README.txt; an uninstall while the game runs removes nothing"
-  "$WINE_RUN" "$prefix" "$installed/Uninstall.exe" /S
-  # The uninstaller runs on from a copy of itself: the folder goes once that copy is done.
-  for _ in $(seq 120); do
-    [ -e "$installed" ] || break
-    sleep 0.5
-  done
+  echo "check-windows: the entry's folder and size ($((size)) KiB), README.txt; an uninstall while the game runs removes" \
+    "nothing, status 2"
+  # Uninstall.exe returns once the folder is gone.
+  "$WINE_RUN" "$prefix" "$installed/Uninstall.exe" /S || fail "the uninstaller failed"
   [ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | sed -n 1,5p)"
   [ ! -e "$menu" ] || fail "the uninstaller left the Start-menu entry"
   ! inwine reg query "$uninstall" >/dev/null || fail "the uninstaller left its registry key"
   ! inwine reg query 'HKLM\Software\The Velmora developers' >/dev/null || fail "the uninstaller left the vendor's key"
   left=$(comm -13 <(echo "$before") <(prefix_files))
   [ -z "$left" ] || fail "the install left behind: $left"
-  echo "check-windows: installed silently, started, uninstalled silently: nothing left"
+  echo "check-windows: installed silently, started, uninstalled silently (waited for): nothing left"
   # A folder of the player's choice, remembered: the reinstall (which first runs the old
   # uninstaller) goes there, over its uninstaller.
   chosen="$prefix/drive_c/Games/Velmora"
   "$WINE_RUN" "$prefix" "$installer" /S '/D=C:\Games\Velmora'
   [ -f "$chosen/velmora.exe" ] || fail "nothing installed in the chosen folder"
   "$WINE_RUN" "$prefix" "$installer" /S
-  if [ ! -f "$chosen/velmora.exe" ] || [ ! -f "$chosen/Uninstall.exe" ]; then fail "the reinstall left the chosen folder"; fi
+  if [ ! -f "$chosen/velmora.exe" ] || [ ! -f "$chosen/Uninstall.exe" ] || [ ! -f "$chosen/Velmora uninstaller.exe" ]; then
+    fail "the reinstall left the chosen folder"
+  fi
   [ ! -e "$installed" ] || fail "the reinstall went to Program Files, not the folder chosen before"
   listed=$(inwine reg query "$uninstall" /v UninstallString) || true
-  grep -qF 'C:\Games\Velmora\Uninstall.exe' <<<"$listed" || fail "the reinstall's entry: $listed"
-  "$WINE_RUN" "$prefix" "$chosen/Uninstall.exe" /S
-  for _ in $(seq 120); do
-    [ -e "$chosen" ] || break
-    sleep 0.5
-  done
-  [ ! -e "$chosen" ] || fail "the uninstaller left the chosen folder"
+  grep -qF 'C:\Games\Velmora\Velmora uninstaller.exe' <<<"$listed" || fail "the reinstall's entry: $listed"
   echo "check-windows: a reinstall goes to the folder chosen before, its uninstaller replaced"
+  # Into another folder: the earlier install is removed first, its uninstaller and folder too.
+  other="$prefix/drive_c/Other/Velmora"
+  "$WINE_RUN" "$prefix" "$installer" /S '/D=C:\Other\Velmora'
+  [ -f "$other/velmora.exe" ] || fail "nothing installed in the other folder"
+  [ ! -e "$chosen" ] || fail "the install into another folder left $(cd "$chosen" && find . | sed -n 1,5p)"
+  listed=$(inwine reg query "$uninstall" /v UninstallString) || true
+  grep -qF 'C:\Other\Velmora\Velmora uninstaller.exe' <<<"$listed" || fail "the entry after an install into another folder: $listed"
+  echo "check-windows: an install into another folder leaves nothing in the one before"
+  # In place (_?=, as the installer runs it), NSIS's uninstaller has removed all but itself when
+  # Uninstall.exe returns.
+  in_cmd '"C:\Other\Velmora\Uninstall.exe" /S _?=C:\Other\Velmora' || fail "the uninstaller in place failed"
+  left=$(cd "$other" && find . -mindepth 1)
+  [ "$left" = "./Velmora uninstaller.exe" ] || fail "the uninstaller in place left: $left"
+  ! inwine reg query "$uninstall" >/dev/null || fail "the uninstaller in place left its registry key"
+  rm -r "$prefix/drive_c/Other"
+  echo "check-windows: the uninstaller in place, waited for: all but itself removed"
   took "installer"
 }
 

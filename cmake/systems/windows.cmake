@@ -43,12 +43,13 @@ set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEP
 # velmora_system_target(<target>): M_PI and the other constants of <cmath>; MinGW's own printf
 # family, which formats numbers as glibc does (the simulator's printout is the same on both
 # systems); <windows.h> without the min and max macros and the rarely used parts. And the code
-# page, in every program.
+# page, in every program but one with a manifest of its own (the property VELMORA_OWN_MANIFEST).
 function(velmora_system_target target)
   target_compile_definitions(${target} PRIVATE _USE_MATH_DEFINES __USE_MINGW_ANSI_STDIO=1 NOMINMAX
                              WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
   get_target_property(type ${target} TYPE)
-  if(type STREQUAL "EXECUTABLE")
+  get_target_property(own_manifest ${target} VELMORA_OWN_MANIFEST)
+  if(type STREQUAL "EXECUTABLE" AND NOT own_manifest)
     target_link_libraries(${target} PRIVATE ${VELMORA_CODEPAGE_OBJECT})
   endif()
 endfunction()
@@ -76,8 +77,12 @@ set(VELMORA_ASSETS_DEPEND windows_fonts)
 set(VELMORA_SYSTEM_TEST_PACKAGES "")
 
 # velmora_system_game(<target>): a program of the window subsystem (no console window of its
-# own), with the game's icon (the asset generator writes it) and its version as resources.
+# own), with the game's icon (the asset generator writes it) and its version as resources; and
+# beside it velmora.com (the target velmora_console), the console program a command prompt runs
+# for "velmora", which runs the game and waits for it (dist/windows/ConsoleCompanion.cpp).
 function(velmora_system_game target)
+  add_executable(velmora_console ${PROJECT_SOURCE_DIR}/dist/windows/ConsoleCompanion.cpp)
+  set_target_properties(velmora_console PROPERTIES OUTPUT_NAME ${target} SUFFIX .com)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   set(VELMORA_ICON_FILE ${VELMORA_WINDOWS_ICON})
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)

@@ -1,12 +1,26 @@
 # Package.cmake -- the Windows packages (scripts/windows.sh): an installer made with NSIS and a
 # portable zip, both velmora-<version>-windows-x86_64. Included by dist/CMakeLists.txt.
 #
-# Both hold one folder: velmora.exe with the game's data beside it (data, textures, objects,
-# sounds, its fonts and their configuration), a README.txt for the player, the licence, and the
-# licences of the libraries the program carries, each a .txt file. The installer puts it under Program Files for every user of
-# the machine, with a Start-menu entry and an uninstaller listed among the system's programs.
+# Both hold one folder: velmora.exe and velmora.com (which a command prompt runs for "velmora")
+# with the game's data beside them (data, textures, objects, sounds, its fonts and their
+# configuration), a README.txt for the player, the licence, and the licences of the libraries
+# the program carries, each a .txt file. The installer puts it under Program Files for every
+# user of the machine, with a Start-menu entry and an uninstaller listed among the system's
+# programs ("Velmora uninstaller.exe", NSIS's), and Uninstall.exe, which runs that one and
+# returns once the folder is gone.
 
-install(TARGETS velmora RUNTIME DESTINATION .)
+install(TARGETS velmora velmora_console RUNTIME DESTINATION .)
+# Uninstall.exe, which runs the installer's uninstaller and waits until the folder is gone
+# (WaitingUninstaller.cpp): the installer's alone (CPACK_NSIS_EXTRA_INSTALL_COMMANDS), not the
+# zip's.
+add_executable(velmora_uninstall ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.rc)
+set_target_properties(velmora_uninstall PROPERTIES OUTPUT_NAME Uninstall WIN32_EXECUTABLE ON VELMORA_OWN_MANIFEST ON
+                      RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/dist)
+target_link_options(velmora_uninstall PRIVATE -municode)
+target_link_libraries(velmora_uninstall PRIVATE shell32)
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.rc APPEND PROPERTY OBJECT_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/WaitingUninstaller.manifest)
 # The asset folder as the game reads it, without the build's hidden stamp files and the icon
 # theme's folder (a Linux desktop's: the window takes its icon from velmora.exe's resource).
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/ DESTINATION . REGEX "/[.][^/]*$" EXCLUDE
@@ -62,7 +76,6 @@ set(CPACK_PACKAGE_EXECUTABLES velmora Velmora)
 set(CPACK_NSIS_INSTALLED_ICON_NAME velmora.exe)
 set(CPACK_NSIS_MUI_ICON ${VELMORA_WINDOWS_ICON})
 set(CPACK_NSIS_MUI_UNIICON ${VELMORA_WINDOWS_ICON})
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 # No "Run Velmora" on the finish page: the installer runs with administrator rights, and so
 # would the game it started.
 # The addresses the packager gave (none by default: the entries are left out).
@@ -73,11 +86,21 @@ set(CPACK_NSIS_HELP_LINK ${VELMORA_BUGTRACKER})
 # uninstall entry's size and folder, and the uninstaller's check that the game is closed.
 set(installer_nsh ${CMAKE_CURRENT_LIST_DIR}/Installer.nsh)
 string(JOIN "\n" CPACK_NSIS_DEFINES "Target amd64-unicode" "!include \\\"${installer_nsh}\\\"")
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro VelmoraWriteUninstallEntry")
+# An earlier install is removed by Installer.nsh (wherever it is, before the files are
+# written), not by the template's .onInit, which runs before the folder is chosen.
+set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "!insertmacro VelmoraRemoveEarlierInstall")
+# NSIS's uninstaller is "Velmora uninstaller.exe" (the programs' list and the Start menu run it);
+# Uninstall.exe beside it waits for it.
+set(CPACK_NSIS_UNINSTALL_NAME "Velmora uninstaller")
+string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+  "SetOutPath \\\"$INSTDIR\\\""
+  "File \\\"${PROJECT_BINARY_DIR}/dist/Uninstall.exe\\\""
+  "!insertmacro VelmoraWriteUninstallEntry")
 # The template's uninstaller deletes its own key under the vendor's (after these commands) and
 # leaves the vendor's key, empty: both go here, the vendor's only when nothing else is in it.
 set(vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
 string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
   "!insertmacro VelmoraUninstallWhenClosed"
+  "Delete \\\"$INSTDIR\\\\Uninstall.exe\\\""
   "DeleteRegKey SHCTX \\\"${vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\\\""
   "DeleteRegKey /ifempty SHCTX \\\"${vendor_key}\\\"")

@@ -550,8 +550,13 @@ TQXGL::TScaledFont TQXGL::FontAtScale(int32_t index, float scale) {
     for (const auto& f : ScaledFonts)
         if (f->SystemFontName == face && f->PointSize == points && f->TextureSize == size)
             return f->TextureIndex >= 0 ? TScaledFont{f.get(), magnify} : TScaledFont{base, scale};
-    auto font = std::make_unique<TGLFont>(
-        face, points, size, "*F " + face + " " + std::to_string(points) + "pt/" + std::to_string(size));
+    // A size that cannot be built leaves the text as the font itself, magnified: no error.
+    std::unique_ptr<TGLFont> font;
+    {
+        const TErrorHold quiet;
+        font = std::make_unique<TGLFont>(
+            face, points, size, "*F " + face + " " + std::to_string(points) + "pt/" + std::to_string(size));
+    }
     font->Name = base->Name + " " + std::to_string(points) + "pt";
     font->PointSize = points; // the builder's record, also when it failed
     font->SystemFontName = face;

@@ -163,8 +163,9 @@ class TQXGL : public TQXCustomEngine {
     // size it holds, the font of that size magnified by what is left. Each size is built once, on
     // its first use (it needs the GL context), into a texture slot of its own ("*F " + face +
     // " " + points + "pt/" + texture size), and kept until ClearFonts. A scale that rounds to
-    // the font's own point size gives font index at Magnify 1; a scale of 1 or less, or a font
-    // that cannot grow, font index at Magnify scale. Font index must exist.
+    // the font's own point size gives font index at Magnify 1; a scale of 1 or less, a font
+    // that cannot grow, or a size whose font could not be built (no error is recorded for it,
+    // and it is not tried again), font index at Magnify scale. Font index must exist.
     struct TScaledFont {
         TQXFont* Font;
         float Magnify;

@@ -13,11 +13,12 @@ std::string& ErrorTextStorage() {
     static std::string text;
     return text;
 }
+int ErrorHolds = 0; // the TErrorHold objects alive
 } // namespace
 
 void SetError(const std::string& msg) {
     std::string& text = ErrorTextStorage();
-    if (text.empty()) text = msg;
+    if (text.empty() && ErrorHolds == 0) text = msg;
 }
 
 const std::string& LastErrorText() {
@@ -26,6 +27,14 @@ const std::string& LastErrorText() {
 
 void ResetErrorForTesting() {
     ErrorTextStorage().clear();
+}
+
+TErrorHold::TErrorHold() {
+    ++ErrorHolds;
+}
+
+TErrorHold::~TErrorHold() {
+    --ErrorHolds;
 }
 
 namespace {

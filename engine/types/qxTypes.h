@@ -34,6 +34,16 @@ void SetError(const std::string& msg);
 const std::string& LastErrorText();
 // Only for tests and tools that run several independent scenarios in one process.
 void ResetErrorForTesting();
+// While one lives, SetError records nothing: it surrounds an attempt whose failure the caller
+// answers itself (with a fallback), so that the failure does not become the error that stops
+// the program. An error recorded before it stays. Holds nest.
+class TErrorHold {
+  public:
+    TErrorHold();
+    ~TErrorHold();
+    TErrorHold(const TErrorHold&) = delete;
+    TErrorHold& operator=(const TErrorHold&) = delete;
+};
 
 // How much of a file's bytes an error text quotes: a token (a number, an index, a corner) and a
 // file name (which may come from inside a model file), in characters.

@@ -1,5 +1,6 @@
 // System.h -- the process's services that differ between systems: numbers read the same in
-// every locale, the heap's settings for the frames, the standard streams of a window program.
+// every locale, the heap's settings for the frames, the standard streams of a window program
+// and the consoles they reach.
 // One implementation per system (linux/System.cpp, windows/System.cpp).
 #pragma once
 
@@ -31,3 +32,17 @@ void KeepLineEndsAsWritten();
 // --help, --version and the error lines reach whoever started it. Elsewhere the streams are
 // always there and nothing is done. Call first in main.
 void AttachToParentConsole();
+
+// A console shows the bytes it is given in its own code page (437 for many players), which
+// turns the UTF-8 of a name such as "Zoë" into other characters. After this call each standard
+// stream (output, error) that leads to a console writes there as the console's own characters
+// (WriteConsoleW), each write as it is made; a stream to a file or a pipe keeps the bytes as
+// written. What is written before the program exits reaches the console (not what is written
+// just before the process is terminated). Elsewhere nothing is done. Call after
+// AttachToParentConsole.
+void WriteConsolesInTheirCharacters();
+
+// False when what the program writes to standard output reaches nobody: a Windows window
+// program started from the desktop or a shortcut, with no console to attach to and no stream
+// given. Elsewhere true. Call after AttachToParentConsole.
+bool StandardOutputReachesSomeone();

@@ -1,6 +1,8 @@
 // GLFontTest.cpp -- glyph quads, advances, maxWidth cuts, list clipping and wrapping.
 #include "tests/support/GLTestSupport.h"
 
+#include "engine/graph/qxGraph.h"
+
 #include <cmath>
 #include <functional>
 
@@ -107,6 +109,29 @@ TEST_F(GLFont, LargerSizesAreBuiltOnceEachIntoASlotOfTheirOwn) {
     EXPECT_EQ(slot.Width, 256u);
     Engine->ClearFonts();
     EXPECT_EQ(Engine->FontCount, 0);
+}
+
+// A larger size that cannot be built (here the builder has no texture set to put it in) is
+// the font itself magnified, without the error that would stop the frames.
+TEST_F(GLFont, ALargerSizeThatFailsFallsBackQuietly) {
+    ResetGLModuleForTesting();
+    Engine->CreateFont("Arial", 9, 256);
+    TQXFont* base = Engine->Fonts[0].get();
+    ASSERT_EQ(LastErrorText(), "");
+    GraphTextures = nullptr;
+    const TQXGL::TScaledFont failed = Engine->FontAtScale(0, 2);
+    GraphTextures = Textures;
+    EXPECT_EQ(failed.Font, base);
+    EXPECT_FLOAT_EQ(failed.Magnify, 2.0f);
+    EXPECT_EQ(LastErrorText(), "");
+    // Not tried again, now that it could be built; another size still is.
+    Rec->Clear();
+    EXPECT_EQ(Engine->FontAtScale(0, 2).Font, base);
+    EXPECT_EQ(Rec->Count("glTexImage2D"), 0);
+    EXPECT_NE(Engine->FontAtScale(0, 3).Font, base);
+    // Once the attempt is over, errors are recorded again.
+    SetError("later");
+    EXPECT_EQ(LastErrorText(), "later");
 }
 
 TEST_F(GLFont, GlyphQuadSitsInItsCell) {

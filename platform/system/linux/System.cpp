@@ -24,3 +24,9 @@ void KeepHeapForFrames() {
 void KeepLineEndsAsWritten() {}
 
 void AttachToParentConsole() {}
+
+void WriteConsolesInTheirCharacters() {}
+
+bool StandardOutputReachesSomeone() {
+    return true;
+}
