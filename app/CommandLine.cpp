@@ -1,11 +1,13 @@
 // CommandLine.cpp -- --help, --version and the errors for anything else.
 #include "app/CommandLine.h"
 
+#include "engine/gl/Renderer.h"
 #include "engine/types/Utf8Path.h"
 #include "platform/window/DriverHelp.h"
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 std::string VersionText() {
@@ -22,6 +24,10 @@ std::string UsageText(const std::vector<std::filesystem::path>& dataFolders) {
         "Options:\n"
         "  -h, --help      show this help and exit\n"
         "  -v, --version   show the version and exit\n"
+        "  --renderer=gl1  draw through the system's OpenGL 1.x driver\n"
+        "  --renderer=shaders\n"
+        "                  draw through shaders on OpenGL 3.3 core, else OpenGL ES 3.0;\n"
+        "                  with no --renderer: gl1 where the system offers it, else shaders\n"
         "\n"
         "Controls:\n"
         "  W thrust, S brake, A and D strafe, on the keys where W, A, S, D are on a US keyboard\n"
@@ -47,6 +53,7 @@ int HandleCommandLine(int argc, const char* const* argv,
                       const std::vector<std::filesystem::path>& dataFolders, std::ostream& out,
                       std::ostream& err) {
     bool help = false, version = false, endOfOptions = false;
+    TRenderer renderer = ChosenRenderer();
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         std::string problem;
@@ -56,7 +63,15 @@ int HandleCommandLine(int argc, const char* const* argv,
             help = true;
         else if (!endOfOptions && (arg == "-v" || arg == "--version"))
             version = true;
-        else if (!endOfOptions && (arg.starts_with("--help=") || arg.starts_with("--version=")))
+        else if (!endOfOptions && (arg == "--renderer" || arg == "--renderer="))
+            problem = "option '--renderer' needs a value: gl1 or shaders";
+        else if (!endOfOptions && arg.starts_with("--renderer=")) {
+            const std::string_view name = arg.substr(std::string_view("--renderer=").size());
+            if (const std::optional<TRenderer> named = RendererNamed(name))
+                renderer = *named;
+            else
+                problem = "unknown renderer '" + std::string(name) + "' (gl1 or shaders)";
+        } else if (!endOfOptions && (arg.starts_with("--help=") || arg.starts_with("--version=")))
             problem = "option '" + std::string(arg.substr(0, arg.find('='))) + "' takes no value";
         else if (!endOfOptions && arg.size() > 1 && arg[0] == '-')
             problem = "unknown option '" + std::string(arg) + "'";
@@ -67,7 +82,10 @@ int HandleCommandLine(int argc, const char* const* argv,
             return 2;
         }
     }
-    if (!help && !version) return -1;
+    if (!help && !version) {
+        SetRenderer(renderer);
+        return -1;
+    }
     // A full disk or a closed pipe shows only when the text is flushed: say so, as the GNU
     // tools do, rather than end in success having printed nothing.
     errno = 0;

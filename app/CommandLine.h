@@ -1,5 +1,5 @@
 // CommandLine.h -- the game's few options: --help and --version, answered before any window
-// opens. With no arguments the game starts.
+// opens, and --renderer, which chooses how the window draws. With no arguments the game starts.
 #pragma once
 
 #include <filesystem>
@@ -15,8 +15,9 @@ std::string VersionText();
 // data) and the environment variables that matter.
 std::string UsageText(const std::vector<std::filesystem::path>& dataFolders);
 
-// Answers the command line. Returns -1 when the game should start (no arguments, or only
-// "--"); otherwise prints to out (--help, --version: exit status 0) or a one-line error and
+// Answers the command line. Returns -1 when the game should start (no arguments, only "--", or
+// --renderer=gl1 or --renderer=shaders, the last one given then set with SetRenderer);
+// otherwise prints to out (--help, --version: exit status 0) or a one-line error and
 // the usage to err (exit status 2) and returns that status. --help wins over --version. When
 // out cannot take the text (checked after a flush), err gets "velmora: write error" with the
 // system's reason (": " and errno's text, when the stream left one), and the status is 1.

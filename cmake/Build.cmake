@@ -40,16 +40,20 @@ function(velmora_add_subfolders)
   endforeach()
 endfunction()
 
-# velmora_test(<target> [HEADLESS] [PICTURES] SOURCES <files>... LIBS <targets>... [ENV <NAME=value>])
+# velmora_test(<target> [HEADLESS] [PICTURES] [SHADERS <group> | ONLY_WITH_SHADERS <group>]
+#              SOURCES <files>... LIBS <targets>... [ENV <NAME=value>])
 # A GoogleTest executable registered with CTest, one CTest entry per test case. Test folders list
 # their sources (no globbing); a .cpp file that no target lists fails the configuration
 # (velmora_check_tree).
 # ENV takes one NAME=value for the test's environment. HEADLESS: the program links nothing of
 # the platform layer (tests of the simulation, which must run without a window). PICTURES: the
 # program writes pictures for docs/dev into VELMORA_TEST_PICTURES; its tests carry the label
-# "pictures", which scripts/update-doc-pictures.sh runs.
+# "pictures", which scripts/update-doc-pictures.sh runs. SHADERS: the program draws on a real GL
+# context, and its tests run on the shader path too when VELMORA_SHADER_TESTS switches <group> on
+# (velmora_shader_run). ONLY_WITH_SHADERS: the program draws on both paths itself; it is built
+# always, its tests registered only when VELMORA_SHADER_TESTS switches <group> on.
 function(velmora_test name)
-  cmake_parse_arguments(ARG "HEADLESS;PICTURES" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS;PICTURES" "SHADERS;ONLY_WITH_SHADERS" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   velmora_test_main(${name} ${ARG_HEADLESS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
@@ -69,9 +73,46 @@ function(velmora_test name)
   if(properties)
     list(PREPEND properties PROPERTIES)
   endif()
+  if(ARG_ONLY_WITH_SHADERS)
+    velmora_shader_tests_on(${ARG_ONLY_WITH_SHADERS} wanted)
+    if(NOT wanted)
+      return()
+    endif()
+  endif()
   # Listing a program's tests may wait for an emulator to start (Wine, in the Windows build).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} ${properties})
+  velmora_shader_run(${name} "${ARG_SHADERS}" "${ARG_ENV}")
+endfunction()
+
+# velmora_shader_tests_on(<group> <variable>)
+# Sets <variable> true when VELMORA_SHADER_TESTS switches the drawing test group <group> on: ON
+# (every group), or a list that names it; false for an empty group.
+function(velmora_shader_tests_on group variable)
+  set(switched FALSE)
+  if(group AND VELMORA_SHADER_TESTS AND (VELMORA_SHADER_TESTS STREQUAL "ON" OR group IN_LIST VELMORA_SHADER_TESTS))
+    set(switched TRUE)
+  endif()
+  set(${variable} ${switched} PARENT_SCOPE)
+endfunction()
+
+# velmora_shader_run(<target> <group> <env>)
+# A program of drawing tests in group <group> (SHADERS of velmora_test) runs its tests once more
+# on the shader path when VELMORA_SHADER_TESTS is ON or lists the group: each as "<test>.shaders",
+# with the program's ENV <env> and VELMORA_RENDERER=shaders (which the test fixtures read,
+# tests/support/GLTestSupport.h), labelled shaders alone: their pictures go to a folder of their
+# own (PathPictureFolder), never into docs/dev. Nothing for an empty group.
+function(velmora_shader_run name group env)
+  velmora_shader_tests_on("${group}" wanted)
+  if(NOT wanted)
+    return()
+  endif()
+  set(properties ENVIRONMENT_MODIFICATION VELMORA_RENDERER=set:shaders LABELS shaders)
+  if(env)
+    list(APPEND properties ENVIRONMENT "${env}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_SUFFIX .shaders
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES ${properties})
 endfunction()
 
 # velmora_not_built_test(<name> <folder> <why>)

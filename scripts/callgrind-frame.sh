@@ -6,7 +6,8 @@
 #   scripts/callgrind-frame.sh [BUILD_DIR] [SCENE] [FRAMES] [--small]   (BUILD_DIR: default build/)
 # SCENE: one of the scenes `frame_dump --help` lists and describes (default crowd1000); --small:
 # the 64 x 48 window. Set KEEP=FILE to keep
-# callgrind's profile of the last measured frame for callgrind_annotate.
+# callgrind's profile of the last measured frame for callgrind_annotate, RENDERER=gl1 or
+# RENDERER=shaders to draw on that path (frame_dump --renderer; unset: the game's own choice).
 #
 # The count does not depend on the GL driver's shader cache: the driver compiles a program the
 # first time a frame draws with its state, and the scene's setup draws its frames on until they
@@ -34,7 +35,7 @@ trap 'rm -f "$out" "$out".* "$out"-* "$log"' EXIT
 # fill on the main thread as well.
 valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes \
   --callgrind-out-file="$out" --log-file="$log" \
-  "$dump" --frames="$frames" --scene="$scene" ${size:+"$size"} >&2
+  "$dump" ${RENDERER:+"--renderer=$RENDERER"} --frames="$frames" --scene="$scene" ${size:+"$size"} >&2
 total=0
 each=
 for ((i = 1; i <= frames; i++)); do
@@ -43,4 +44,4 @@ for ((i = 1; i <= frames; i++)); do
   each="$each $n"
 done
 if [ -n "${KEEP:-}" ]; then cp "$out.$frames-01" "$KEEP"; fi
-echo "$scene ${size:---full} $frames frames: $total instructions, $((total / frames)) per frame (each:$each)"
+echo "$scene ${size:---full}${RENDERER:+ $RENDERER} $frames frames: $total instructions, $((total / frames)) per frame (each:$each)"

@@ -249,16 +249,16 @@ check_rules() {
   rule seed "game scene engine platform" "*.cpp *.h" 'RandSeed *\(' engine/types/qxRandom.cpp engine/types/qxTypes.h
   # Every GL and GLU call goes through the table GL; nothing links libGL or libGLU.
   rule gl-calls "$code" "*.cpp *.h" '(^|[^A-Za-z0-9_.>])(gl|glu)[A-Z][A-Za-z0-9]* *\(' \
-    engine/gl/GLTable.cpp engine/gl/GLTable.h engine/gl/recorder/
+    engine/gl/GLTable.cpp engine/gl/GLTable.h engine/gl/recorder/ engine/gl/shaders/
   rule gl-links "$cmake_files" "CMakeLists.txt *.cmake" \
     'OpenGL::|find_package *\( *OpenGL|-l(GL|GLU|opengl32|glu32)([^A-Za-z0-9_]|$)|link_libraries.*[^A-Za-z0-9_$](GL|GLU|opengl32|glu32)([^A-Za-z0-9_]|$)'
   # The six switches of TRenderSettings change only through it (and as the engine makes its
   # context); textures are bound only by the texture set.
   rule render-switches "$code" "*.cpp *.h" \
     'gl(Enable|Disable) *\( *GL_(BLEND|CULL_FACE|DEPTH_TEST|LIGHTING)([^A-Za-z0-9_]|$)|gl(BlendFunc|CullFace) *\(' \
-    engine/gl/RenderSettings.cpp engine/gl/qxGL.cpp
+    engine/gl/RenderSettings.cpp engine/gl/qxGL.cpp engine/gl/shaders/
   rule binds "$code" "*.cpp *.h" 'glBindTexture *\(' engine/gl/GLTextureSet.cpp engine/gl/GLTable.cpp engine/gl/GLTable.h \
-    engine/gl/recorder/
+    engine/gl/recorder/ engine/gl/shaders/
   # The recording GL is linked by tests and benchmarks only.
   rule recorder "CMakeLists.txt cmake app scene game engine platform tools dist" "CMakeLists.txt *.cmake" \
     'qx_gl_recorder' engine/gl/recorder/

@@ -1,22 +1,32 @@
 // Frame time of the real main form on the software renderer (SDL offscreen, Mesa): one tick
-// plus one drawn frame of a scene of the scene table (tests/support/Scenes.h): home, galaxy-map,
-// crowd500 and crowd1000 (a sector crowded with ships whose engine trails are in view), each
-// crowded one against the floor of what it draws; the start-up time to the first frame. The
-// window is the one of a 1024-pixel-high screen (1092 x 819), or a 64 x 48 one where almost
-// nothing is filled, so that the CPU side of a frame shows. Runs from the build's asset folder.
-// The same frames' pictures, call logs and instruction counts come from frame_dump.
+// plus one drawn frame of every scene of the scene table (tests/support/Scenes.h), the crowded
+// ones (a sector crowded with ships whose engine trails are in view) each against the floor of
+// what it draws; the start-up time to the first frame. The window is the one of a
+// 1024-pixel-high screen (1092 x 819), or for home, galaxy-map and crowd1000 also a 64 x 48 one
+// where almost nothing is filled, so that the CPU side of a frame shows. Every frame benchmark
+// runs on both paths side by side, its name ending in /gl1 or /shaders; the shader ones only
+// where the shader path starts (else one line on standard error says why). Runs from the
+// build's asset folder. The same frames' pictures, call logs and instruction counts come from
+// frame_dump.
 #include "app/MainForm.h"
 #include "bench/app/Floor.h"
 #include "bench/app/PageFaults.h"
 #include "engine/gl/qxGL.h"
+#include "engine/gl/shaders/ShaderGL.h"
 #include "game/GameUnit.h"
+#include "platform/window/GLControl.h"
 #include "tests/support/CountingNew.h"
 #include "tests/support/Scenes.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Every operator new of the main thread is counted (tests/support/CountingNew), so a benchmark
 // can report the allocations of its frames (the audio thread's, which mixes the music
@@ -46,8 +56,18 @@ class TFrameCounters {
 
 // A scene of the table (tests/support/Scenes.h), one benchmark iteration a frame from its first
 // frame on.
-void FrameScene(benchmark::State& state, const char* name, TWindowSize size) {
+// Sets the path up for a benchmark's runs: false (the benchmark skipped with the error text)
+// when its form did not start.
+bool Started(benchmark::State& state, const TSceneRun& run) {
+    if (run.Started()) return true;
+    state.SkipWithError(LastErrorText().c_str());
+    return false;
+}
+
+void FrameScene(benchmark::State& state, const char* name, TWindowSize size, TRenderer renderer) {
+    SetRenderer(renderer);
     TSceneRun run(*FindScene(name), size);
+    if (!Started(state, run)) return;
     TFrameCounters counters;
     int frames = 0;
     for ([[maybe_unused]] auto _ : state) {
@@ -56,26 +76,18 @@ void FrameScene(benchmark::State& state, const char* name, TWindowSize size) {
     }
     counters.Report(state, frames);
 }
-BENCHMARK_CAPTURE(FrameScene, home, "home", TWindowSize::Full)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(FrameScene, home_64x48, "home", TWindowSize::Small)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(FrameScene, galaxy_map, "galaxy-map", TWindowSize::Full)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(FrameScene, galaxy_map_64x48, "galaxy-map", TWindowSize::Small)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 // The crowded scene, frames 200-259 (one benchmark iteration each), each timed frame followed by
 // an untimed replay of the floor captured from frame 189: frame_ms, floor_ms and frame/floor
 // are means over the 60 frames, measured side by side so the machine's load weighs on both.
-void FrameCrowd(benchmark::State& state, const char* name, TWindowSize size) {
+void FrameCrowd(benchmark::State& state, const char* name, TWindowSize size, TRenderer renderer) {
     // The floor from frame 189, the last of the scene's recorded settling frames; its first
     // replay (the GL compiles what it uses) before the timed frames.
+    SetRenderer(renderer);
     TFloor floor;
     TSceneRun run(*FindScene(name), size,
                   [&](TForm1& f, TRecordedFrames& frame) { floor.Capture(f, frame); });
+    if (!Started(state, run)) return;
     TForm1& form = run.Form();
     floor.Draw(form);
     const int first = run.FrameCount();
@@ -105,19 +117,6 @@ void FrameCrowd(benchmark::State& state, const char* name, TWindowSize size) {
     state.counters["floor_quads"] = static_cast<double>(floor.Quads);
     state.SetLabel("frames " + std::to_string(first) + "-" + std::to_string(first + frames - 1));
 }
-BENCHMARK_CAPTURE(FrameCrowd, 500, "crowd500", TWindowSize::Full)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(CrowdTimedFrames);
-BENCHMARK_CAPTURE(FrameCrowd, 1000, "crowd1000", TWindowSize::Full)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(CrowdTimedFrames);
-BENCHMARK_CAPTURE(FrameCrowd, 1000_64x48, "crowd1000", TWindowSize::Small)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(CrowdTimedFrames);
-
 // The tick alone in the crowded scene, to tell the game's share of a frame from the drawing's.
 void TickCrowd(benchmark::State& state) {
     TSceneRun run(*FindScene("crowd" + std::to_string(state.range(0))), TWindowSize::Small);
@@ -128,15 +127,84 @@ void TickCrowd(benchmark::State& state) {
 }
 BENCHMARK(TickCrowd)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void StartupToFirstFrame(benchmark::State& state) {
+void StartupToFirstFrame(benchmark::State& state, TRenderer renderer) {
+    SetRenderer(renderer);
     for ([[maybe_unused]] auto _ : state) {
         ResetForRun();
         auto form = MakeForm();
+        if (!Game) {
+            state.SkipWithError(LastErrorText().c_str());
+            form->Close();
+            break;
+        }
         Frame(*form);
         form->Close();
     }
 }
-BENCHMARK(StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Whether the shader path starts here: a context for it on a hidden window of its own and the
+// layer installed into a table of its own, then removed. Why not, when not, in why.
+bool ShaderPathStarts(std::string& why) {
+    try {
+        THostWindow window("shader path", 64, 48);
+        std::unique_ptr<TGLControl> control;
+        try {
+            control = std::make_unique<TGLControl>(window, TGLContextKind::Core33);
+        } catch (const std::runtime_error&) {
+            control = std::make_unique<TGLControl>(window, TGLContextKind::ES30);
+        }
+        if (!control->MakeCurrent()) throw std::runtime_error(TGLControl::LastError());
+        TGLTable table;
+        if (!InstallShaderGL(table, &why)) return false;
+        RemoveShaderGL();
+        return true;
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+}
+
+// One benchmark of one path, its body a function of the state.
+class TPathBenchmark : public benchmark::internal::Benchmark {
+  public:
+    TPathBenchmark(const std::string& name, std::function<void(benchmark::State&)> body)
+        : Benchmark(name.c_str()), Body(std::move(body)) {}
+    void Run(benchmark::State& state) override { Body(state); }
+
+  private:
+    std::function<void(benchmark::State&)> Body;
+};
+
+// Every frame benchmark on the renderer, its name ending in /renderer.
+void RegisterFrames(TRenderer renderer) {
+    const std::string suffix = std::string("/") + RendererName(renderer);
+    auto add = [&](const std::string& name, std::function<void(benchmark::State&)> body) {
+        // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks): the library owns what it registers
+        benchmark::internal::Benchmark* b = benchmark::internal::RegisterBenchmarkInternal(
+            new TPathBenchmark(name + suffix, std::move(body)));
+        return b->Unit(benchmark::kMillisecond)->UseRealTime();
+    };
+    for (const TScene& scene : Scenes()) {
+        const std::string name = scene.Name;
+        std::vector<TWindowSize> sizes = {TWindowSize::Full};
+        if (name == "home" || name == "galaxy-map" || name == "crowd1000")
+            sizes.push_back(TWindowSize::Small);
+        for (TWindowSize size : sizes) {
+            const std::string shown = name + (size == TWindowSize::Small ? "_64x48" : "");
+            const char* sceneName = scene.Name;
+            if (scene.DumpAfter > 0)
+                add("FrameCrowd/" + shown, [=](benchmark::State& state) {
+                    FrameCrowd(state, sceneName, size, renderer);
+                })->Iterations(CrowdTimedFrames);
+            else
+                add("FrameScene/" + shown,
+                    [=](benchmark::State& state) { FrameScene(state, sceneName, size, renderer); });
+        }
+    }
+    add("StartupToFirstFrame", [=](benchmark::State& state) {
+        StartupToFirstFrame(state, renderer);
+    })->Iterations(3);
+}
 
 } // namespace
 
@@ -144,6 +212,12 @@ int main(int argc, char** argv) {
     CountNew(true);
     StartFrameProgram(VELMORA_BUILD_DIR "/assets");
     benchmark::Initialize(&argc, argv);
+    RegisterFrames(TRenderer::GL1);
+    std::string why;
+    if (ShaderPathStarts(why))
+        RegisterFrames(TRenderer::Shaders);
+    else
+        std::fprintf(stderr, "bench_frame: no /shaders benchmarks: %s\n", why.c_str());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

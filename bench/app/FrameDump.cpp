@@ -11,6 +11,9 @@
 //                            are measured (scripts/callgrind-frame.sh)
 //   frame_dump --trace-crowd=N   particles and ships in view at each of N crowded frames
 //   frame_dump --help        the usage and the scenes
+// --renderer=gl1 or --renderer=shaders before or after any of them draws on that path (without
+// it, the game's own choice); a scene that cannot start on it is named on standard error and
+// the status is 1.
 #include "app/MainForm.h"
 #include "bench/app/PageFaults.h"
 #include "engine/gl/qxGL.h"
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -42,10 +46,12 @@ namespace {
 // The clock of every dumped frame.
 constexpr uint32_t FixedClock = 123456;
 
-// The back buffer's client area as a PNG file.
-bool WriteShot(const fs::path& file, int w, int h) {
-    GL.glReadBuffer(GL_BACK);
-    return WritePNG(file.string(), w, h, ReadScreen(w, h));
+// Says that the scene could not be kept, with the engine's error text when there is one; 1.
+int NoteFailure(const std::string& scene) {
+    const std::string& error = LastErrorText();
+    std::fprintf(stderr, "frame_dump: %s not written%s%s\n", scene.c_str(), error.empty() ? "" : ": ",
+                 error.c_str());
+    return 1;
 }
 
 // Every call on a line with its numbers at full precision; the vertices glDrawArrays took
@@ -84,21 +90,25 @@ int WriteScenes(const fs::path& dir, bool calls) {
         if (calls && crowded) continue;
         for (TWindowSize size : {TWindowSize::Full, TWindowSize::Small}) {
             if (size == TWindowSize::Small && !crowded) break;
-            TSceneRun run(scene, size);
-            TForm1& form = run.Form();
-            run.Draw(scene.DumpAfter);
             const std::string name = std::string(scene.Name) + (size == TWindowSize::Small ? "-64x48" : "");
-            run.Hold();
-            if (calls) {
-                TRecordedFrames recorded(form);
-                recorded.Frame(form);
-                if (!WriteCalls(dir / (name + ".gl.txt"), recorded.Rec())) ++failures;
+            if (!calls) {
+                const TShot shot = SceneShot(scene, size);
+                if (shot.Rgb.empty() ||
+                    !WritePNG((dir / (name + ".png")).string(), shot.Width, shot.Height, shot.Rgb))
+                    failures += NoteFailure(name);
                 continue;
             }
-            form.RenderFrame();
-            GL.glFinish();
-            if (!WriteShot(dir / (name + ".png"), form.ClientWidth(), form.ClientHeight())) ++failures;
-            Engine->Flip();
+            TSceneRun run(scene, size);
+            if (!run.Started()) {
+                failures += NoteFailure(name);
+                continue;
+            }
+            TForm1& form = run.Form();
+            run.Draw(scene.DumpAfter);
+            run.Hold();
+            TRecordedFrames recorded(form);
+            recorded.Frame(form);
+            if (!WriteCalls(dir / (name + ".gl.txt"), recorded.Rec())) failures += NoteFailure(name);
         }
     }
     return failures;
@@ -110,6 +120,7 @@ int WriteScenes(const fs::path& dir, bool calls) {
 // the driver compiles nothing in the measured ones.
 int RunFrames(int n, const TScene& scene, TWindowSize size) {
     TSceneRun run(scene, size);
+    if (!run.Started()) return NoteFailure(scene.Name);
     TForm1& form = run.Form();
     const int first = run.FrameCount();
     const long news = NewCount().Calls, faults = MinorFaults();
@@ -132,6 +143,7 @@ int RunFrames(int n, const TScene& scene, TWindowSize size) {
 // where it settles.
 int TraceCrowd(int frames) {
     auto form = MakeFixedForm(TWindowSize::Small);
+    if (!Game) return NoteFailure("the crowd");
     const TCrowd crowd(1000);
     TRecordedFrames recorded(*form);
     for (int i = 0; i < frames; ++i) {
@@ -151,8 +163,8 @@ int NumberAfter(const std::string& a, size_t from) {
 }
 
 void Usage(FILE* out) {
-    std::fprintf(out, "usage: frame_dump --shots=DIR | --calls=DIR | --frames=N [--scene=S] [--small] | "
-                      "--trace-crowd=N\nscenes (tests/support/Scenes.cpp):\n");
+    std::fprintf(out, "usage: frame_dump [--renderer=gl1|shaders] --shots=DIR | --calls=DIR | --frames=N "
+                      "[--scene=S] [--small] | --trace-crowd=N\nscenes (tests/support/Scenes.cpp):\n");
     for (const TScene& s : Scenes())
         std::fprintf(out, "  %-12s %s\n", s.Name, s.About);
 }
@@ -164,6 +176,17 @@ int main(int argc, char** argv) {
     int frames = 0;
     std::string scene = "crowd1000";
     TWindowSize size = TWindowSize::Full;
+    // The renderer first, wherever it stands: the other options act at once.
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--renderer=", 0) != 0) continue;
+        const std::optional<TRenderer> renderer = RendererNamed(a.substr(11));
+        if (!renderer) {
+            std::fprintf(stderr, "frame_dump: no renderer %s (gl1 or shaders)\n", a.substr(11).c_str());
+            return 2;
+        }
+        SetRenderer(*renderer);
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {

@@ -2,6 +2,7 @@
 // from program start to end.
 #include "engine/gl/qxGL.h"
 
+#include "engine/gl/shaders/ShaderGL.h"
 #include "engine/graph/qxGraph.h"
 #include "engine/math/qxMatrix.h"
 #include "platform/window/GLControl.h"
@@ -9,11 +10,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 
 float FieldOfView = 45.0f;
 float AspectRatio = 1.33f;
@@ -39,10 +44,133 @@ TQXGL::TQXGL() : RenderSettings(std::make_unique<TRenderSettings>()) {
 TQXGL::~TQXGL() {
     ClearFonts();
     RenderSettings.reset();
+    EndShaderPath();
+}
+
+void TQXGL::EndShaderPath() {
+    if (FPath != TRenderer::Shaders) return;
+    FPath = TRenderer::Automatic;
+    if (!Control) return;
+    Control->OnContextEnd = nullptr;
+    // The layer frees its GL objects in the context that made them.
+    if (Control->MakeCurrent() && ShaderGLInstalled()) RemoveShaderGL();
 }
 
 THostWindow* TQXGL::Host() const {
     return static_cast<THostWindow*>(Window);
+}
+
+namespace {
+
+// "major.minor" at the start of a GL_VERSION string as a number major * 100 + minor; 0 when
+// there is none.
+int VersionNumber(const GLubyte* text) {
+    if (!text) return 0;
+    const std::string_view v = reinterpret_cast<const char*>(text);
+    int major = 0, minor = 0;
+    const auto [dot, majorError] = std::from_chars(v.data(), v.data() + v.size(), major);
+    if (majorError != std::errc() || dot == v.data() + v.size() || *dot != '.') return 0;
+    if (std::from_chars(dot + 1, v.data() + v.size(), minor).ec != std::errc()) return 0;
+    return major * 100 + minor;
+}
+
+std::string Capitalised(std::string text) {
+    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+// The names GL lacks, and then why its libraries did not open.
+std::string MissingEntries(const std::vector<std::string>& missing) {
+    std::string names;
+    for (const std::string& n : missing)
+        names += (names.empty() ? "" : ", ") + n;
+    for (TGLLibrary library : {TGLLibrary::OpenGL, TGLLibrary::GLU})
+        if (const std::string problem = GLLibraryProblem(library); !problem.empty())
+            names += " (" + problem + ")";
+    return names;
+}
+
+} // namespace
+
+void TQXGL::AdoptControl(THostWindow& window) {
+    if (window.IsForm()) {
+        Control->Cursor = window.Cursor;
+        if (window.OnMouseMove) Control->OnMouseMove = window.OnMouseMove;
+        if (window.OnMouseDown) Control->OnMouseDown = window.OnMouseDown;
+        if (window.OnMouseUp) Control->OnMouseUp = window.OnMouseUp;
+        if (window.OnMouseWheel) Control->OnMouseWheel = window.OnMouseWheel;
+        if (window.OnDblClick) Control->OnDblClick = window.OnDblClick;
+    }
+    // Aligning the control to the client area sizes it and fires its resize event once: the
+    // view and the projection follow its width and height (the GL table is loaded by now).
+    Control->OnResize = [this] { OnControlResize(); };
+    Control->SetAlignClient(true);
+}
+
+void TQXGL::DropControl(THostWindow& window) {
+    if (Control) window.FreeControl(Control);
+    Control = nullptr;
+}
+
+bool TQXGL::OpenGL1(THostWindow& window, bool checkVersion, std::string& why, std::string& errorText) {
+    std::vector<std::string> missing;
+    try {
+        Control = window.InsertControl(std::make_unique<TGLControl>(window));
+        if (!Control->MakeCurrent()) throw std::runtime_error("make current: " + TGLControl::LastError());
+        // Entries installed by hand (a test's recording GL) stay.
+        if (!GLTableInstalled() && !LoadGLTable(&missing))
+            throw std::runtime_error("GL entry points missing: " + MissingEntries(missing));
+        if (checkVersion && !GLTableInstalled()) {
+            const GLubyte* version = GL.glGetString(GL_VERSION);
+            if (VersionNumber(version) < 102)
+                throw std::runtime_error(std::string("GL version ") +
+                                         (version ? reinterpret_cast<const char*>(version) : "unknown") +
+                                         " is older than 1.2");
+        }
+    } catch (const std::exception& e) {
+        DropControl(window);
+        why = e.what();
+        // Without its entry points the engine could not draw at all: say which are missing.
+        if (!missing.empty())
+            errorText = "[CreateGLWindow] GL entry points missing: " + MissingEntries(missing);
+        return false;
+    }
+    FPath = TRenderer::GL1;
+    return true;
+}
+
+bool TQXGL::OpenShaders(THostWindow& window, std::string& why) {
+    std::string reasons;
+    for (TGLContextKind kind : {TGLContextKind::Core33, TGLContextKind::ES30}) {
+        try {
+            Control = window.InsertControl(std::make_unique<TGLControl>(window, kind));
+            if (!Control->MakeCurrent())
+                throw std::runtime_error(std::string("SDL could not make current ") +
+                                         GLContextKindName(kind) + ": " + TGLControl::LastError());
+        } catch (const std::exception& e) {
+            DropControl(window);
+            reasons += (reasons.empty() ? "" : "; ") + std::string(e.what());
+            continue;
+        }
+        std::string problem;
+        if (!InstallShaderGL(GL, &problem)) {
+            DropControl(window);
+            why =
+                std::string("the shader path could not start on ") + GLContextKindName(kind) + ": " + problem;
+            return false;
+        }
+        FPath = TRenderer::Shaders;
+        // A window that goes before the engine forgets it takes the layer's objects with it.
+        Control->OnContextEnd = [this] {
+            FPath = TRenderer::Automatic;
+            if (ShaderGLInstalled()) RemoveShaderGL();
+            Window = nullptr;
+            Control = nullptr;
+        };
+        return true;
+    }
+    why = "no GL context for the shader path: " + reasons;
+    return false;
 }
 
 bool TQXGL::CreateGLWindow(THostWindow* window) {
@@ -51,42 +179,37 @@ bool TQXGL::CreateGLWindow(THostWindow* window) {
         return false;
     }
     Window = window;
-    std::vector<std::string> missing;
-    try {
-        Control = window->InsertControl(std::make_unique<TGLControl>(*window));
-        if (!Control->MakeCurrent()) throw std::runtime_error("make current: " + TGLControl::LastError());
-        // Entries installed by hand (a test's recording GL) stay.
-        if (!GLTableInstalled() && !LoadGLTable(&missing))
-            throw std::runtime_error("GL entry points missing");
-        if (window->IsForm()) {
-            Control->Cursor = window->Cursor;
-            if (window->OnMouseMove) Control->OnMouseMove = window->OnMouseMove;
-            if (window->OnMouseDown) Control->OnMouseDown = window->OnMouseDown;
-            if (window->OnMouseUp) Control->OnMouseUp = window->OnMouseUp;
-            if (window->OnMouseWheel) Control->OnMouseWheel = window->OnMouseWheel;
-            if (window->OnDblClick) Control->OnDblClick = window->OnDblClick;
+    FPath = TRenderer::Automatic;
+    const TRenderer chosen = ChosenRenderer();
+    bool made = false;
+    std::string why, errorText;
+    // A test's recording GL stands for either path: it goes on a compatibility context, as ever.
+    if (chosen == TRenderer::GL1 || GLTableInstalled()) {
+        made = OpenGL1(*window, false, why, errorText);
+        if (!errorText.empty()) SetError(errorText);
+    } else if (chosen == TRenderer::Shaders) {
+        std::string shaderWhy;
+        made = OpenShaders(*window, shaderWhy);
+        if (!made) SetError("[CreateGLWindow] " + Capitalised(shaderWhy));
+    } else {
+        made = OpenGL1(*window, true, why, errorText);
+        if (!made) {
+            std::fprintf(stderr, "No GL 1.2 compatibility context (%s): drawing through shaders.\n",
+                         why.c_str());
+            std::string shaderWhy;
+            made = OpenShaders(*window, shaderWhy);
+            // Neither path: the GL 1.x path's failure first, as the GL 1.x path alone would say it.
+            if (!made)
+                SetError((errorText.empty() ? "[CreateGLWindow] No GL 1.2 compatibility context: " + why
+                                            : errorText) +
+                         "; " + shaderWhy);
         }
-        // Aligning the control to the client area sizes it and fires its resize event once: the
-        // view and the projection follow its width and height (the GL table is loaded by now).
-        Control->OnResize = [this] { OnControlResize(); };
-        Control->SetAlignClient(true);
-    } catch (...) {
+    }
+    if (!made) {
         Window = nullptr;
-        if (Control) window->FreeControl(Control);
-        Control = nullptr;
-        // Without its entry points the engine could not draw at all: say which are missing.
-        if (!missing.empty()) {
-            std::string names;
-            for (const std::string& n : missing)
-                names += (names.empty() ? "" : ", ") + n;
-            // The libraries that did not open say why, after the list.
-            for (TGLLibrary library : {TGLLibrary::OpenGL, TGLLibrary::GLU})
-                if (const std::string problem = GLLibraryProblem(library); !problem.empty())
-                    names += " (" + problem + ")";
-            SetError("[CreateGLWindow] GL entry points missing: " + names);
-        }
         return false;
     }
+    AdoptControl(*window);
     SetDefaultState();
     GLenum code = GL.glGetError();
     if (code != GL_NO_ERROR) SetError("CreateGLWindow.Error code: " + std::to_string(code));
@@ -98,6 +221,7 @@ bool TQXGL::CanRender() const {
 }
 
 void TQXGL::DetachWindow() {
+    EndShaderPath();
     Window = nullptr;
     // The window frees the control when it goes; nothing may reach it through us after that.
     Control = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/gl/GroupLists.h"
 #include "engine/gl/LayerCache.h"
 #include "engine/gl/RenderSettings.h"
+#include "engine/gl/Renderer.h"
 #include "engine/graph/QXCustomEngine.h"
 #include "engine/math/Frustum.h"
 #include "engine/types/qxTypes.h"
@@ -52,18 +53,34 @@ class TQXGL : public TQXCustomEngine {
     TGLControl* Control = nullptr; // owned by the host window; null until CreateGLWindow
     std::unique_ptr<TRenderSettings> RenderSettings;
 
-    // Creates the GL control filling window's client area, makes its context current, loads
-    // the GL table, aligns the control to the client area (its one resize event sets the view
-    // and the projection from its width and height) and sets the default state. Null window: records "Error!
-    // hWindow is null" and returns false. A control that cannot be made: returns false with no error text,
-    // Window and Control cleared. A GL error left after the default state: recorded as
-    // "CreateGLWindow.Error code: %d", still true. When window is a form (IsForm) its cursor
-    // and mouse handlers are copied onto the control, so the game keeps its mouse input.
+    // Creates the GL control filling window's client area on the path ChosenRenderer names,
+    // makes its context current, fills the GL table, aligns the control to the client area (its
+    // one resize event sets the view and the projection from its width and height) and sets the
+    // default state. GL1: a compatibility context and LoadGLTable. Shaders: a GL 3.3 core
+    // context, else a GL ES 3.0 one, and InstallShaderGL. Automatic: GL1 when that gives a
+    // context of version 1.2 or later with every entry point, else (saying so in one line on
+    // standard error, with the reason) Shaders. A table already installed (a test's recording
+    // GL) stays, on a compatibility context, whatever the choice. Null window: records "Error!
+    // hWindow is null" and returns false. A compatibility control that cannot be made on the
+    // GL1 path: returns false with no error text; entry points missing there: records
+    // "[CreateGLWindow] GL entry points missing: " and their names. The shader path records
+    // "[CreateGLWindow] No GL context for the shader path: " and why each context failed, or
+    // "[CreateGLWindow] The shader path could not start on " the context and the layer's
+    // reason; Automatic, when neither path starts, the GL 1.x path's text (or "[CreateGLWindow]
+    // No GL 1.2 compatibility context: " and why), "; " and the shader path's in small letters.
+    // Every failure returns false with Window and Control cleared. A GL error left
+    // after the default state: recorded as "CreateGLWindow.Error code: %d", still true. When
+    // window is a form (IsForm) its cursor and mouse handlers are copied onto the control, so
+    // the game keeps its mouse input.
     bool CreateGLWindow(THostWindow* window);
     bool Initialized() const { return Control != nullptr; }
+    // The path the window draws on (GL1 or Shaders); Automatic while there is none.
+    TRenderer Path() const { return FPath; }
     // Initialized and no error text recorded.
     bool CanRender() const;
-    // Forgets the window and its control (the window frees the control when it goes).
+    // Forgets the window and its control (the window frees the control when it goes); on the
+    // shader path, first frees the layer's GL objects (RemoveShaderGL) in the control's context.
+    // On the shader path a window that goes first does the same (the control's OnContextEnd).
     void DetachWindow();
 
     // The context's starting state: projection from the settings, identity model-view, black
@@ -162,6 +179,17 @@ class TQXGL : public TQXCustomEngine {
 
   private:
     THostWindow* Host() const;
+    // The steps of CreateGLWindow. OpenGL1 and OpenShaders leave Control set and the table
+    // filled, or return false with no control and why. OpenGL1 also gives the error text its
+    // failure records when it is the only path tried (empty: none).
+    bool OpenGL1(THostWindow& window, bool checkVersion, std::string& why, std::string& errorText);
+    bool OpenShaders(THostWindow& window, std::string& why);
+    void AdoptControl(THostWindow& window);
+    void DropControl(THostWindow& window);
+    // RemoveShaderGL when the window drew on the shader path.
+    void EndShaderPath();
+
+    TRenderer FPath = TRenderer::Automatic;
 
     std::vector<std::unique_ptr<TGLFont>> ScaledFonts; // owned; made by FontAtScale
 };

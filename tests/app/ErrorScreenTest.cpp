@@ -3,6 +3,7 @@
 #include "tests/support/AppTestSupport.h"
 
 #include "app/ErrorScreen.h"
+#include "engine/gl/qxGL.h"
 #include "platform/window/WindowMessage.h"
 
 #include <filesystem>
@@ -42,6 +43,7 @@ class ErrorScreen : public AppTest {
         ::testing::internal::CaptureStderr();
         CreateForm();
         Err = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(Engine->Control) << "no GL window: " << LastErrorText();
         ASSERT_EQ(box.Texts.size(), 1u);
         EXPECT_NE(box.Texts[0].find("textures/star.png"), std::string::npos) << box.Texts[0];
         EXPECT_NE(Err.find(box.Texts[0] + "\n"), std::string::npos) << Err;

@@ -37,7 +37,7 @@ std::vector<float> TickedState(const TGame& g) {
 } // namespace
 
 TEST_F(AppTest, StartsWithTheWindowSizeButtonsAndTimer) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     EXPECT_TRUE(Messages.empty()) << Messages.front();
     EXPECT_TRUE(Form->Timer1.Enabled());
     const int h = (ScreenHeight() * 4) / 5;
@@ -58,7 +58,7 @@ TEST_F(AppTest, StartUpSetsViewAndProjectionFromTheWindowShape) {
     SetScreenSizeForTesting(1920, 1080); // a window of 1152 x 864: 4:3 exactly
     {
         TGLRecorder rec;
-        CreateForm();
+        ASSERT_NO_FATAL_FAILURE(StartGame());
         ASSERT_TRUE(Form->Timer1.Enabled()) << Messages.front();
         const int w = Form->ClientWidth(), h = Form->ClientHeight();
         const std::vector<TGLCall> views = rec.Only("glViewport");
@@ -79,7 +79,7 @@ TEST_F(AppTest, StartUpSetsViewAndProjectionFromTheWindowShape) {
 
 TEST_F(AppTest, EveryGLNameGoesWhileTheContextLives) {
     TGLRecorder rec;
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(Form->Timer1.Enabled()) << Messages.front();
     SkipIntro();
     Frames(2);
@@ -97,7 +97,7 @@ TEST_F(AppTest, EveryGLNameGoesWhileTheContextLives) {
 }
 
 TEST_F(AppTest, LogoThenHomeSystemWithOverlay) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(Game);
     const std::vector<float> atStart = TickedState(*Game);
     Frames(60);
@@ -129,7 +129,7 @@ TEST_F(AppTest, LogoThenHomeSystemWithOverlay) {
 }
 
 TEST_F(AppTest, MapOverviewHoverSystemViewAndFleetOrder) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     SkipIntro();
     KeyDown(KeyM);
     KeyUp(KeyM);
@@ -200,7 +200,7 @@ TEST_F(AppTest, MapOverviewHoverSystemViewAndFleetOrder) {
 }
 
 TEST_F(AppTest, FightShowsBeamsExplosionsAndTargetLock) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     SkipIntro();
     ASSERT_TRUE(PlayerShip);
     // Two enemy escorts right in front of the flagship.

@@ -19,7 +19,7 @@ TEST_F(AppTest, WindowIsFourThirdsOfEightyPercentOfTheScreen) {
 }
 
 TEST_F(AppTest, ButtonLayoutFor1024x768) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     Form->SetClientSize(1024, 768);
     Form->SetupButtons();
     EXPECT_EQ(Form->ButtonSize, 76);
@@ -31,7 +31,7 @@ TEST_F(AppTest, ButtonLayoutFor1024x768) {
 }
 
 TEST_F(AppTest, WheelDragAndKeys) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     bool handled = false;
     for (int i = 0; i < 50; ++i)
         Form->FormMouseWheel(0, 120, 0, 0, handled);
@@ -74,7 +74,7 @@ TEST_F(AppTest, WheelDragAndKeys) {
 }
 
 TEST_F(AppTest, HoverHighlightsAndFades) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     MoveMouse(ButtonCentreX(MapButton), ButtonCentreY(MapButton));
     EXPECT_EQ(Form->HoverButton, MapButton);
     EXPECT_EQ(Form->HoverKind, HoverOnButton);
@@ -87,7 +87,7 @@ TEST_F(AppTest, HoverHighlightsAndFades) {
 }
 
 TEST_F(AppTest, FleetOrders) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     TPlayer& human = Game->Players[0];
     // No destination: nothing happens, nothing is logged.
     Form->HoverKind = HoverOnButton;
@@ -146,7 +146,7 @@ void SendKey(TForm1& form, uint32_t type, SDL_Scancode place, SDL_Keycode key, u
 } // namespace
 
 TEST_F(AppTest, AHeldKeyActsOnceAndStaysDown) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     // M held: the first down opens the map, SDL's repeats leave it open, the next press closes it.
     SendKey(*Form, SDL_KEYDOWN, SDL_SCANCODE_M, SDLK_m);
     for (int i = 0; i < 31; ++i) // an even number of downs in all
@@ -166,7 +166,7 @@ TEST_F(AppTest, AHeldKeyActsOnceAndStaysDown) {
 
 TEST_F(AppTest, F11AndAltEnterSwitchFullscreenWithButtonsAndViewForTheScreen) {
     TGLRecorder rec;
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     Form->Show(); // SDL makes only a shown window fullscreen
     SDL_Rect screen;
     ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0) << SDL_GetError();

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
 #include "app/WindowIcon.h"
+#include "engine/gl/Renderer.h"
 #include "engine/types/Utf8Path.h"
 #include "engine/types/qxTypes.h"
 #include "tests/support/TestSystem.h"
@@ -75,15 +76,57 @@ INSTANTIATE_TEST_SUITE_P(
         TCommandCase{"value_given", {"--version=2"}, 2, "", "velmora: option '--version' takes no value\n"},
         TCommandCase{"operand", {"galaxy.sav"}, 2, "", "velmora: unexpected argument 'galaxy.sav'\n"},
         TCommandCase{"operand_after_end", {"--", "--help"}, 2, "", "velmora: unexpected argument '--help'\n"},
-        TCommandCase{"error_after_help", {"--help", "-q"}, 2, "", "velmora: unknown option '-q'\n"}),
+        TCommandCase{"error_after_help", {"--help", "-q"}, 2, "", "velmora: unknown option '-q'\n"},
+        TCommandCase{"renderer", {"--renderer=shaders"}, -1, "", ""},
+        TCommandCase{"help_wins_over_renderer", {"--renderer=gl1", "--help"}, 0, "Usage: velmora", ""},
+        TCommandCase{"renderer_unknown",
+                     {"--renderer=vulkan"},
+                     2,
+                     "",
+                     "velmora: unknown renderer 'vulkan' (gl1 or shaders)\n"},
+        TCommandCase{"renderer_case", {"--renderer=GL1"}, 2, "", "velmora: unknown renderer 'GL1'"},
+        TCommandCase{"renderer_empty",
+                     {"--renderer="},
+                     2,
+                     "",
+                     "velmora: option '--renderer' needs a value: gl1 or shaders\n"},
+        TCommandCase{
+            "renderer_apart", {"--renderer", "gl1"}, 2, "", "velmora: option '--renderer' needs a value"},
+        TCommandCase{"renderer_after_end",
+                     {"--", "--renderer=gl1"},
+                     2,
+                     "",
+                     "velmora: unexpected argument '--renderer=gl1'\n"}),
     [](const ::testing::TestParamInfo<TCommandCase>& c) { return std::string(c.param.Name); });
 
 TEST(CommandLine, UsageNamesTheDataFoldersAndTheDriverVariables) {
     const std::string usage = UsageText(Folders);
-    for (const char* part :
-         {"/opt/game/assets\n", "/opt/share/velmora\n", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "--version",
-          "thrust", "the keys where W, A, S, D are on a US keyboard", "P or Pause", "F11"})
+    for (const char* part : {"/opt/game/assets\n", "/opt/share/velmora\n", "SDL_VIDEODRIVER",
+                             "SDL_AUDIODRIVER", "--version", "--renderer=gl1", "--renderer=shaders", "thrust",
+                             "the keys where W, A, S, D are on a US keyboard", "P or Pause", "F11"})
         EXPECT_NE(usage.find(part), std::string::npos) << part;
+}
+
+// The renderer is set only by a command line that starts the game, the last one given winning;
+// without the option the choice stays as it was.
+TEST(CommandLine, RendererOptionChoosesThePathOnlyWhenTheGameStarts) {
+    struct TCase {
+        std::vector<const char*> Args;
+        TRenderer Expected;
+    };
+    for (const TCase& c :
+         {TCase{{"--renderer=shaders"}, TRenderer::Shaders},
+          TCase{{"--renderer=shaders", "--renderer=gl1"}, TRenderer::GL1}, TCase{{}, TRenderer::Automatic},
+          TCase{{"--renderer=gl1", "--version"}, TRenderer::Automatic},
+          TCase{{"--renderer=gl1", "--bad"}, TRenderer::Automatic}}) {
+        SetRenderer(TRenderer::Automatic);
+        std::vector<const char*> argv = {"velmora"};
+        argv.insert(argv.end(), c.Args.begin(), c.Args.end());
+        std::ostringstream out, err;
+        HandleCommandLine(static_cast<int>(argv.size()), argv.data(), Folders, out, err);
+        EXPECT_EQ(ChosenRenderer(), c.Expected) << (c.Args.empty() ? "no arguments" : c.Args.back());
+    }
+    SetRenderer(TRenderer::Automatic);
 }
 
 namespace {

@@ -54,7 +54,7 @@ class PauseTest : public AppTest {
 } // namespace
 
 TEST_F(PauseTest, PauseFreezesGameAndPictureUntilResumed) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     SkipIntro();
     ASSERT_TRUE(PlayerShip);
     // The camera far back: the flagship small in the middle, the sky around it.
@@ -93,7 +93,7 @@ TEST_F(PauseTest, PauseFreezesGameAndPictureUntilResumed) {
 }
 
 TEST_F(PauseTest, PauseHoldsTheLogo) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     Frames(100);
     Press(KeyP);
     const float t = Form->IntroTime;
@@ -109,7 +109,7 @@ TEST_F(PauseTest, PauseHoldsTheLogo) {
 }
 
 TEST_F(PauseTest, AHeldKeyTogglesOnce) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     for (const uint16_t key : {KeyP, KeyPause}) {
         // The first down is a press; the key's repeats arrive as further downs.
         for (int i = 0; i < 10; ++i)
@@ -127,7 +127,7 @@ TEST_F(PauseTest, AHeldKeyTogglesOnce) {
 // While paused the map opens, a destination is chosen and the fleet sent; the ships warp once
 // the ticks resume.
 TEST_F(PauseTest, MapAndFleetOrdersWorkWhilePaused) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     SkipIntro();
     ASSERT_TRUE(PlayerShip);
     Press(KeyP);
@@ -169,7 +169,7 @@ TEST_F(PauseTest, MapAndFleetOrdersWorkWhilePaused) {
 // Minimised, a frame makes no GL call and swaps nothing, and the game goes on; restored, the
 // frames are drawn again. Paused and minimised, nothing moves.
 TEST_F(PauseTest, MinimisedFramesDrawNothingWhileTheGameGoesOn) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     SkipIntro();
     TRecordedFrames recorded(*Form);
     Minimise(true);
@@ -198,7 +198,7 @@ TEST_F(PauseTest, MinimisedFramesDrawNothingWhileTheGameGoesOn) {
 
 // The window's own events: minimised or hidden until restored, shown or exposed.
 TEST_F(PauseTest, WindowEventsSayWhetherTheWindowCanBeSeen) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     EXPECT_FALSE(Form->Minimised()) << "a window made hidden counts as seen";
     const struct {
         SDL_WindowEventID Event;

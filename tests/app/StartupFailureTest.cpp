@@ -49,6 +49,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"names", "data/StarNames.txt", "StarNames.txt"}),
     [](const ::testing::TestParamInfo<FailureCase>& c) { return std::string(c.param.name); });
 
+// The shader path is not built yet: asking for it ends in the box, with no GL window left
+// behind and the game never started.
+TEST_F(AppTest, ShaderPathThatCannotStartEndsInTheBox) {
+    SetRenderer(TRenderer::Shaders);
+    ::testing::internal::CaptureStderr();
+    CreateForm();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    SetRenderer(TRenderer::Automatic);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_TRUE(Messages[0].starts_with(
+        "[CreateGLWindow] The shader path could not start on a GL 3.3 core context: "))
+        << Messages[0];
+    EXPECT_TRUE(Messages[0].ends_with("the shader path is not built")) << Messages[0];
+    EXPECT_NE(err.find(Messages[0] + "\n"), std::string::npos) << err;
+    EXPECT_EQ(Engine->Control, nullptr);
+    EXPECT_EQ(Engine->Path(), TRenderer::Automatic);
+    EXPECT_FALSE(Form->Timer1.Enabled());
+    EXPECT_FALSE(Game);
+    Form->Close();
+}
+
 TEST_F(AppTest, BrokenPictureIsReportedByItsLoader) {
     {
         std::FILE* f = std::fopen("textures/pt3.jpg", "wb");

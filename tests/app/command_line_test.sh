@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built game answers its command line with no display and no window: --version and --help
 # exit 0 on standard output (1 with "velmora: write error: ..." when it cannot be written), a
-# bad option exits 2 with one line of error and the usage.
+# bad option (or renderer) exits 2 with one line of error and the usage.
 # --help names the one data folder the game would use: the build's asset folder for the built
 # program, the installed data folder for a copy in Debian's games layout (on Windows: a copy
 # with its data beside it), the working folder when it holds a game file.
@@ -38,6 +38,12 @@ tr -d '\r' <err.raw >err.txt
 [ ! -s out.txt ] || { echo "a bad option wrote to standard output"; exit 1; }
 head -n 1 err.txt | grep -qx "velmora: unknown option '--no-such-option'" || { echo "no one-line error"; exit 1; }
 sed -n 2p err.txt | grep -q '^Usage: velmora' || { echo "no usage after the error"; exit 1; }
+status=0
+velmora "$exe" --renderer=vulkan >out.txt 2>err.raw || status=$?
+[ "$status" -eq 2 ] || { echo "a bad renderer exited $status"; exit 1; }
+head -n 1 err.raw | tr -d '\r' | grep -qx "velmora: unknown renderer 'vulkan' (gl1 or shaders)" ||
+  { echo "a bad renderer said: $(head -n 1 err.raw)"; exit 1; }
+grep -q -- '--renderer=shaders' help.txt || { echo "--help does not list --renderer"; exit 1; }
 # The data folders --help names: the lines after "Data:" up to the next blank line.
 data_lines() { velmora "$1" --help | tr -d '\r' | sed -n '/^Data:/,/^$/p' | sed -n 's/^    //p'; }
 [ "$(data_lines "$exe")" = "$(folder "$assets")" ] ||

@@ -72,7 +72,8 @@ echo "offscreen, failed start, SIGTERM: status $status after $elapsed ms"
 [ "$elapsed" -lt 10000 ] || fail "SIGTERM took $elapsed ms"
 
 # A GLU library that cannot be loaded (a broken install: the file found first is no library):
-# the missing entry points, then the loader's reason.
+# the game says it draws through shaders instead; when that path cannot start either, the error
+# names the missing entry points with the loader's reason, then the shader path's failure.
 mkdir -p "$work/glu"
 : >"$work/glu/libGLU.so.1"
 : >"$work/glu/libGLU.so"
@@ -81,7 +82,22 @@ pid=$!
 wait_for_error 'CreateGLWindow'
 kill -TERM "$pid" 2>/dev/null || true
 wait "$pid" || true
-echo "broken GLU: $(head -n 1 "$work/err")"
-head -n 1 "$work/err" | grep -q '^\[CreateGLWindow\] GL entry points missing: glu.* ('"$work"'/glu/libGLU.so.1: [^)]*)$' ||
+echo "broken GLU: $(grep -m 1 '^\[CreateGLWindow\]' "$work/err")"
+head -n 1 "$work/err" | grep -q '^No GL 1.2 compatibility context (GL entry points missing: glu.*): drawing through shaders\.$' ||
+  fail "no line on the fallback: $(cat "$work/err")"
+grep -m 1 '^\[CreateGLWindow\]' "$work/err" |
+  grep -q '^\[CreateGLWindow\] GL entry points missing: glu.* ('"$work"'/glu/libGLU.so.1: [^)]*); .*shader path' ||
   fail "no loader's reason: $(cat "$work/err")"
+
+# The shader path asked for, which cannot start: the error names it, and the failed start ends
+# with status 1.
+(cd "$assets" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec "$exe" --renderer=shaders 2>"$work/err") &
+pid=$!
+wait_for_error 'CreateGLWindow'
+kill -TERM "$pid" 2>/dev/null || true
+status=0
+wait "$pid" || status=$?
+echo "--renderer=shaders: status $status, $(head -n 1 "$work/err")"
+[ "$status" -eq 1 ] || fail "--renderer=shaders ended with status $status"
+head -n 1 "$work/err" | grep -q '^\[CreateGLWindow\] .*shader path' || fail "no shader path error: $(cat "$work/err")"
 echo "headless edges test passed"

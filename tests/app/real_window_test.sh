@@ -2,6 +2,7 @@
 # Runs the built game in a real X window under Xvfb: it must show frames, open the map on M,
 # take a click, and exit with status 0 within a few seconds of its window being closed.
 # Usage: real_window_test.sh <velmora executable> <asset folder> <velmora-xclose>
+# VELMORA_RENDERER, when set, is the game's --renderer (the test's run on the shader path).
 set -euo pipefail
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$(realpath "$0")")/../../scripts/lib/xvfb.sh"
@@ -12,7 +13,7 @@ source "$(dirname "$(realpath "$0")")/../support/scratch_folder.sh"
 # name.)
 # shellcheck disable=SC2317
 drive_game() {
-  velmora_start_game 20 "$assets" "$exe" || return 1
+  velmora_start_game 20 "$assets" "$exe" ${VELMORA_RENDERER:+"--renderer=$VELMORA_RENDERER"} || return 1
   # shoot NAME TEST: screenshots NAME until TEST NAME holds, for up to 20 s on a busy machine
   # (the last shot stays for the checks outside).
   shoot() {
@@ -28,6 +29,14 @@ drive_game() {
   view_switched() { changed_from map "$1" 0.005; }
   # Past the logo: the game view.
   sleep 6
+  # A failed start (its message box, a top-level window named Velmora with no class, over the
+  # idle window) ends the test here.
+  if [ -n "$(velmora_top_windows '"Velmora": ()')" ]; then
+    echo "the game showed a message box instead of its frames"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 1
+  fi
   shoot game drawn
   xdotool mousemove --window "$wid" 100 100
   xdotool key --window "$wid" m

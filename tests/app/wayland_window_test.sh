@@ -10,6 +10,8 @@
 # (no panel, a plain background) shows the window in its place instead, for fullscreen; the keys
 # and the click that focuses the window come from xdotool through Weston's X11 window.
 # Usage: wayland_window_test.sh <velmora executable> <asset folder> <work folder>
+# VELMORA_RENDERER, when set, is the game's --renderer (the test's run on the shader path, on an
+# ES context there).
 # Exit 77 (skipped) only when Weston is not installed, and never in CI (scripts/deps.sh
 # installs it there).
 set -euo pipefail
@@ -67,7 +69,7 @@ under_weston() {
       cd "$2"
       unset DISPLAY
       export WAYLAND_DISPLAY=$sock SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy PATH=${3:-$PATH}
-      exec "$exe" >"$work/$1.out" 2>&1
+      exec "$exe" ${VELMORA_RENDERER:+"--renderer=$VELMORA_RENDERER"} >"$work/$1.out" 2>&1
     ) &
     game_pid=$!
   }

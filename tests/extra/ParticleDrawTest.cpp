@@ -350,6 +350,7 @@ int32_t GlowTexture() {
 }
 
 TEST(ParticleRender, ExplosionOnAnOffscreenContext) {
+    ChooseRendererFromEnvironment();
     ResetErrorForTesting();
     ResetGLModuleForTesting();
     THostWindow window("particles", W, H);
@@ -393,7 +394,7 @@ TEST(ParticleRender, ExplosionOnAnOffscreenContext) {
     EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(rs.Level, 0);
 
-    const std::string dir = VELMORA_TEST_PICTURES;
+    const std::string dir = PathPictureFolder(VELMORA_TEST_PICTURES);
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(WritePNG(dir + "/explosion.png", W, H, rgb));
 

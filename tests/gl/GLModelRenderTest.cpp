@@ -63,8 +63,9 @@ TEST_F(GLModelPixels, TexturedModelDrawsFromItsDisplayList) {
     list->CallList();
     GL.glFinish();
     const auto rgb = ReadScreen(W, H);
-    const std::string out = std::string(VELMORA_TEST_PICTURES) + "/model-render.png";
-    std::filesystem::create_directories(VELMORA_TEST_PICTURES);
+    const std::string dir = PathPictureFolder(VELMORA_TEST_PICTURES);
+    const std::string out = dir + "/model-render.png";
+    std::filesystem::create_directories(dir);
     EXPECT_TRUE(WritePNG(out, W, H, rgb));
     EXPECT_EQ(GL.glGetError(), GLenum(GL_NO_ERROR));
     // Orange and blue texels on the sides, red on the top, black around.

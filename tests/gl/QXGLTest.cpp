@@ -49,6 +49,57 @@ TEST_F(Engine2D, NullWindowAndFailedContextBothReturnFalse) {
     EXPECT_EQ(LastErrorText(), "");
 }
 
+// A test's recording GL stands for either path: asked for the shader path, the engine keeps it.
+TEST_F(Engine2D, InstalledTableWinsOverTheChosenRenderer) {
+    SetRenderer(TRenderer::Shaders);
+    OpenWindow();
+    SetRenderer(TRenderer::Automatic);
+    EXPECT_TRUE(Engine->Initialized());
+    EXPECT_EQ(Engine->Path(), TRenderer::GL1);
+    EXPECT_TRUE(Rec->Has("glAlphaFunc", {GL_GREATER, 0.05f}));
+    EXPECT_EQ(LastErrorText(), "");
+}
+
+using EngineContext = GLModuleTest;
+
+// No compatibility context to be had (SDL asked for a GL 9): the GL 1.x path alone fails with
+// no text of its own, as ever; the automatic choice says so on stderr and goes on to the shader
+// path, which either draws or adds its own failure to the text.
+TEST_F(EngineContext, WithoutACompatibilityContextOnlyTheAutomaticChoiceFallsBack) {
+    for (TRenderer renderer : {TRenderer::GL1, TRenderer::Automatic}) {
+        SCOPED_TRACE(RendererName(renderer));
+        ResetErrorForTesting();
+        SetRenderer(renderer);
+        Window = std::make_unique<TTestForm>("no compatibility context", 64, 64);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 9);
+        ::testing::internal::CaptureStderr();
+        const bool made = Engine->CreateGLWindow(Window.get());
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        SDL_GL_ResetAttributes();
+        SetRenderer(TRenderer::Automatic);
+        if (renderer == TRenderer::GL1) {
+            EXPECT_FALSE(made);
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(LastErrorText(), "");
+            continue;
+        }
+        EXPECT_TRUE(err.starts_with("No GL 1.2 compatibility context (SDL GL context: ")) << err;
+        EXPECT_TRUE(err.ends_with("): drawing through shaders.\n")) << err;
+        if (made) {
+            EXPECT_EQ(Engine->Path(), TRenderer::Shaders);
+            Engine->DetachWindow();
+        } else {
+            EXPECT_TRUE(LastErrorText().starts_with(
+                "[CreateGLWindow] No GL 1.2 compatibility context: SDL GL context: "))
+                << LastErrorText();
+            EXPECT_NE(LastErrorText().find("; the shader path could not start on "), std::string::npos)
+                << LastErrorText();
+            EXPECT_EQ(Engine->Window, nullptr);
+            EXPECT_TRUE(Window->Controls().empty());
+        }
+    }
+}
+
 TEST_F(Engine2D, PendingGLErrorIsRecordedButCreationSucceeds) {
     Rec->NextError = GL_INVALID_ENUM;
     OpenWindow();

@@ -13,6 +13,7 @@ TEST_F(SceneTest, SteadyCrowdedFramesDoNotAllocate) {
     // frame's work without its fill): from the scene's first frame on, every frame emits, draws
     // and retires the same trails.
     TSceneRun run(*FindScene("crowd1000"), TWindowSize::Small);
+    ASSERT_TRUE(run.Started()) << LastErrorText();
     ASSERT_EQ(run.Crowd().Size(), 1000u);
     const int particles = Game->ParticleEngine->ParticleCount;
     const long before = NewCount().Calls;

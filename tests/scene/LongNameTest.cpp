@@ -19,7 +19,7 @@ TEST_F(SceneTest, HugeStarNameIsKeptAndDrawnToTheWindowEdge) {
             names << "Star " << i << "\n";
         names << huge << "\n";
     }
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     ASSERT_TRUE(Messages.empty()) << Messages.front();
     ASSERT_TRUE(PlayerShip);
     TSector* longNamed = nullptr;

@@ -13,6 +13,7 @@
 TEST_F(SceneTest, RecordedCrowdedFrameDrawsTheShipsInView) {
     // A thousand ships in a block around the flagship, many of them outside the view.
     TSceneRun run(*FindScene("crowd1000"));
+    ASSERT_TRUE(run.Started()) << LastErrorText();
     ASSERT_EQ(run.Crowd().Size(), 1000u);
     TForm1& form = run.Form();
     run.Hold();

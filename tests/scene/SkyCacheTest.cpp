@@ -24,7 +24,7 @@ int Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, in
 } // namespace
 
 TEST_F(SceneTest, CachedSkyFollowsTheCameraAndMatchesTheDrawnSky) {
-    CreateForm();
+    ASSERT_NO_FATAL_FAILURE(StartGame());
     if (!TLayerCache::Available()) GTEST_SKIP() << "no framebuffer objects on this GL";
     // The game stands still (no tick before the logo has gone), so frames repeat once the
     // trail particles have reached their steady state.

@@ -150,7 +150,7 @@ TEST_F(TextScaleTest, HudAt2304x1728) {
     ASSERT_TRUE(enemy);
     PlayerShip->Target = enemy;
     Frames(1);
-    const std::string dir = VELMORA_TEST_PICTURES;
+    const std::string dir = PathPictureFolder(VELMORA_TEST_PICTURES);
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(WritePNG(dir + "/hud-4k.png", Form->ClientWidth(), Form->ClientHeight(), Screen()));
     // The galaxy map's names, for a look (build/screenshots).

@@ -2,6 +2,7 @@
 #include "tests/support/AppTestSupport.h"
 
 #include "engine/gl/qxGL.h"
+#include "game/GameUnit.h"
 #include "tests/support/GLTestSupport.h"
 #include "tests/support/Scenes.h"
 
@@ -9,6 +10,7 @@ namespace fs = std::filesystem;
 
 void AppTest::SetUp() {
     Clock.emplace(5000);
+    ChooseRendererFromEnvironment();
     ResetForRun();
     Messages.clear();
     SetMessageBoxHandler([this](const std::string& text) { Messages.push_back(text); });
@@ -32,6 +34,11 @@ void AppTest::TearDown() {
 void AppTest::CreateForm() {
     Form = std::make_unique<TForm1>();
     Form->Create();
+}
+
+void AppTest::StartGame() {
+    CreateForm();
+    ASSERT_TRUE(Game && Form->Timer1.Enabled()) << (Messages.empty() ? LastErrorText() : Messages.front());
 }
 
 void AppTest::Frames(int n) {
@@ -66,7 +73,7 @@ double AppTest::Brightness(const std::vector<uint8_t>& rgb, int x0, int y0, int 
 }
 
 std::string AppTest::SaveShot(const std::string& name) {
-    fs::path dir = fs::path(VELMORA_BUILD_DIR) / "screenshots";
+    const fs::path dir = PathPictureFolder((fs::path(VELMORA_BUILD_DIR) / "screenshots").string());
     fs::create_directories(dir);
     std::string file = (dir / (name + ".png")).string();
     WritePNG(file, Form->ClientWidth(), Form->ClientHeight(), Screen());

@@ -24,6 +24,9 @@ class AppTest : public ::testing::Test {
     // still from SetUp to TearDown: the galaxy, seeded from the clock, is the same in every run,
     // and so is anything drawn from the clock.
     void CreateForm();
+    // CreateForm for a test of the running game: a fatal failure, with the first message shown,
+    // unless the game started (call it in ASSERT_NO_FATAL_FAILURE).
+    void StartGame();
     // Runs n frames; the last one is left unswapped for Screen. SkipIntro ends the logo.
     void Frames(int n);
     void SkipIntro();
@@ -31,7 +34,8 @@ class AppTest : public ::testing::Test {
     std::vector<uint8_t> Screen();
     // Mean brightness (0..255) of a client rectangle of the last frame.
     double Brightness(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1) const;
-    // Writes the last frame to build/screenshots/<name>.png and returns the path.
+    // Writes the last frame to build/screenshots/<name>.png (on the shader path, below its
+    // shaders/ folder: PathPictureFolder) and returns the path.
     std::string SaveShot(const std::string& name);
     void KeyDown(uint16_t key);
     void KeyUp(uint16_t key);

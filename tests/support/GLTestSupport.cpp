@@ -1,7 +1,26 @@
 // GLTestSupport.cpp -- fixtures of the rendering engine tests.
 #include "tests/support/GLTestSupport.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+void ChooseRendererFromEnvironment() {
+    const char* name = std::getenv(RendererVariable);
+    if (!name || !*name) return;
+    if (const std::optional<TRenderer> renderer = RendererNamed(name))
+        SetRenderer(*renderer);
+    else
+        ADD_FAILURE() << RendererVariable << " names no renderer: " << name;
+}
+
+std::string PathPictureFolder(const std::string& pictures) {
+    const char* name = std::getenv(RendererVariable);
+    return name && RendererNamed(name) == TRenderer::Shaders ? pictures + "/shaders" : pictures;
+}
+
 void GLModuleTest::SetUp() {
+    ChooseRendererFromEnvironment();
     ResetErrorForTesting();
     ResetGLModuleForTesting();
 }

@@ -20,7 +20,20 @@ class TTestForm : public THostWindow {
     bool IsForm() const override { return true; }
 };
 
-// Fresh error text, engine and texture set; optionally the recording GL.
+// The environment variable that names the path a test program's windows draw on ("gl1",
+// "shaders"): CTest sets it for the runs of a drawing test on the shader path.
+constexpr const char* RendererVariable = "VELMORA_RENDERER";
+// Sets the renderer (SetRenderer) that RendererVariable names; leaves the choice as it is when
+// the variable is unset or empty, and fails the running test when it names no renderer.
+void ChooseRendererFromEnvironment();
+
+// Where a test keeps the pictures it writes for a person to look at: pictures (the program's
+// VELMORA_TEST_PICTURES), or its subfolder shaders/ when RendererVariable names the shader path,
+// so that the runs on the two paths keep their pictures apart.
+std::string PathPictureFolder(const std::string& pictures);
+
+// Fresh error text, engine and texture set, the renderer the environment names; optionally the
+// recording GL.
 class GLModuleTest : public ::testing::Test {
   protected:
     void SetUp() override;

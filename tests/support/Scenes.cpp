@@ -6,6 +6,7 @@
 #include "engine/gl/qxGL.h"
 #include "game/GameUnit.h"
 #include "scene/AssetFiles.h"
+#include "tests/support/GLTestSupport.h"
 #include "tests/support/RecordedFrames.h"
 #include "tests/support/SharedGlobals.h"
 #include "tests/support/TestSystem.h"
@@ -47,6 +48,7 @@ std::unique_ptr<TForm1> MakeForm(TWindowSize size) {
 std::unique_ptr<TForm1> MakeFixedForm(TWindowSize size) {
     ResetForRun();
     auto form = MakeForm(size);
+    if (!Game) return form;
     TParticleEngine* particles = Game->ParticleEngine;
     Game->ParticleEngine = nullptr;
     RandSeed(FixedGalaxySeed);
@@ -89,11 +91,30 @@ int ParticleCount() {
 TSceneRun::TSceneRun(const TScene& scene, TWindowSize size,
                      std::function<void(TForm1&, TRecordedFrames&)> lastRecorded)
     : Form_(MakeFixedForm(size)), LastRecorded(std::move(lastRecorded)) {
-    scene.SetUp(*this);
+    if (Started()) scene.SetUp(*this);
+}
+
+bool TSceneRun::Started() const {
+    return Game != nullptr && Form_->Timer1.Enabled();
 }
 
 TSceneRun::~TSceneRun() {
     Form_->Close();
+}
+
+TShot SceneShot(const TScene& scene, TWindowSize size) {
+    TSceneRun run(scene, size);
+    if (!run.Started()) return {};
+    TForm1& form = run.Form();
+    run.Draw(scene.DumpAfter);
+    run.Hold();
+    form.RenderFrame();
+    GL.glFinish();
+    GL.glReadBuffer(GL_BACK);
+    TShot shot{form.ClientWidth(), form.ClientHeight(), {}};
+    shot.Rgb = ReadScreen(shot.Width, shot.Height);
+    Engine->Flip();
+    return shot;
 }
 
 void TSceneRun::Draw(int n) {

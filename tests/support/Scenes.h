@@ -38,7 +38,8 @@ void ResetForRun();
 // boxes go to standard error.
 std::unique_ptr<TForm1> MakeForm(TWindowSize size = TWindowSize::Full);
 // The same after ResetForRun, with its galaxy made again from FixedGalaxySeed: the same galaxy
-// whatever the clock, with the particle engine and planet textures of the form.
+// whatever the clock, with the particle engine and planet textures of the form. A form whose
+// start stopped at an error (no game) is returned as it is.
 std::unique_ptr<TForm1> MakeFixedForm(TWindowSize size = TWindowSize::Full);
 
 // One drawn frame and its buffer swap, finished.
@@ -87,12 +88,23 @@ const TScene* FindScene(std::string_view name);
 // The scenes' names joined by sep.
 std::string SceneNames(const char* sep = ", ");
 
+// The picture of a scene's kept frame, as frame_dump writes it: a fresh run of the scene, the
+// frames its DumpAfter names, then one more drawn and read from the back buffer (RGB rows of the
+// client area, top row first) before its swap. Empty (0 x 0) when the form did not start.
+struct TShot {
+    int Width = 0, Height = 0;
+    std::vector<uint8_t> Rgb;
+};
+TShot SceneShot(const TScene& scene, TWindowSize size = TWindowSize::Full);
+
 // Frames of a crowded scene before it is steady: the last ten drawn (the GL compiles the programs
 // of the scene's states in the first frames that use them, and the first fills the sky cache),
 // the others through the recording GL.
 constexpr int SettleFrames = 200;
 
 // A scene of the table set up on a fresh main form of the fixed galaxy; the form closes with it.
+// A form whose start stopped at an error (the error text says which) is not set up: Started()
+// is false and nothing but the form itself may be used.
 class TSceneRun {
   public:
     // lastRecorded, if given, sees the last frame that the setup runs through the recording GL
@@ -103,6 +115,8 @@ class TSceneRun {
     TSceneRun(const TSceneRun&) = delete;
     TSceneRun& operator=(const TSceneRun&) = delete;
 
+    // The form started the game: its frames run.
+    bool Started() const;
     TForm1& Form() { return *Form_; }
     const TCrowd& Crowd() const { return Crowd_; }
     // Frames run since the form was made: the number of the next frame, counted from 0.

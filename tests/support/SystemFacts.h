@@ -12,3 +12,7 @@ extern const char* const DeviceFile;
 // The GL driver the tests run on gives a window exactly the depth bits it asks for (a driver
 // may give more).
 extern const bool GLGivesDepthAsked;
+
+// The GL driver the tests run on makes a GL 3.3 core and a GL ES 3.0 context besides the
+// compatibility one (Mesa does, under SDL's offscreen driver).
+extern const bool GLOffersCoreAndES;

@@ -4,15 +4,42 @@
 
 #include "engine/gl/GLTable.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // With a 3.3 core or ES 3.0 context current, fills every entry of table (GL, GLU and the
 // optional ones the layer serves) with the layer's own. Returns false, with the reason in
 // *problem, when the context lacks a version or entry point the layer needs or one of its
-// programs fails to build; table is then left as it was.
+// programs fails to build; table is then left as it was. The layer keeps no pointer to table.
+// A layer installed before is replaced without a GL call (RemoveShaderGL frees its objects
+// while its context is current).
+// A call the layer does not serve records GL_INVALID_OPERATION (and, in builds without NDEBUG,
+// names itself once on standard error).
 bool InstallShaderGL(TGLTable& table, std::string* problem);
 
-// Frees the layer's GL objects (its context must still be current) and forgets its state.
+// Frees the layer's GL objects (its context must still be current) and forgets its state. The
+// entries it filled then do nothing and return zero.
 void RemoveShaderGL();
 
 bool ShaderGLInstalled();
+
+// What the layer has asked of its driver since it was installed: for tests and benchmarks.
+struct TShaderGLCounts {
+    uint64_t Draws = 0;           // glDrawArrays calls
+    uint64_t ProgramSwitches = 0; // glUseProgram calls
+    uint64_t MatrixUploads = 0;   // programs given new matrices
+};
+TShaderGLCounts ShaderGLCounts();
+
+// The keys of the programs the layer has built so far (each a combination of the features a
+// draw had on). Handed back to WarmShaderPrograms at loading, on a later run or after a
+// scene has been drawn once, they make every program before the first frame needs it.
+std::vector<uint64_t> ShaderProgramKeys();
+// The keys of the feature combinations the engine's own state switches make (texture none,
+// 2D or 3D of RGB or RGBA, alpha test off or GL_GREATER, lighting off or with lights 0 and 1,
+// colour material and GL_NORMALIZE in single or separate specular colour; and the pixel
+// rectangle of the error screen), for building them all while loading.
+std::vector<uint64_t> EngineShaderKeys();
+// Builds the programs of keys now; false (with the reason) when one fails or no layer is in.
+bool WarmShaderPrograms(const std::vector<uint64_t>& keys, std::string* problem = nullptr);

@@ -5,3 +5,5 @@
 const bool PlainUserMakesSymlinks = false;
 const char* const DeviceFile = "";
 const bool GLGivesDepthAsked = false;
+// What Wine offers beyond its compatibility context depends on its build and the host's GL.
+const bool GLOffersCoreAndES = false;
