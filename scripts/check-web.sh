@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # check-web.sh -- the web build as CI checks it, after ./test.sh has made the Linux build in
 # build/ (its velmora-sim and its asset folder are used here):
-#   1. scripts/web.sh: the tools, the libraries and the web build (for now the headless
-#      simulator for Node.js); clang-tidy over the files of the web/ folders;
+#   1. scripts/web.sh: the tools, the libraries and the web build (the simulator for Node.js,
+#      the game's page and its zip); clang-tidy over the files of the web/ folders;
 #   2. the same galaxy: velmora-sim's printout for four seeds at 200,000 ticks, Linux's and the
 #      web build's under Node.js, the same bytes, each run in the Linux build's asset folder;
 #      and a folder without the data: the web simulator names it and ends with status 1.
@@ -31,10 +31,14 @@ web_sim() { node --no-experimental-fetch "$web_sim_js" "$@"; }
 
 # --- 1. The web build --------------------------------------------------------------------------
 build_web() {
-  web_sim_js=$(bash scripts/web.sh "$@")
+  local made
+  mapfile -t made < <(bash scripts/web.sh "$@")
+  web_sim_js=${made[0]:-}
+  web_zip=${made[1]:-}
   [ -f "$web_sim_js" ] || fail "scripts/web.sh made no velmora-sim.js"
+  [ -f "$web_zip" ] || fail "scripts/web.sh made no page package"
   build=$(realpath "$WEB_BUILD_DIR")
-  took "built $(basename "$web_sim_js")"
+  took "built $(basename "$web_sim_js") and $(basename "$web_zip")"
   # clang-tidy over the files only the web build compiles (the Linux pass checks the rest).
   bash scripts/tidy.sh "$build"
   took "clang-tidy of the web files"
