@@ -1,6 +1,7 @@
 // check-page.mjs -- the game's page in Debian's headless chromium (scripts/check-web.sh serves
 // it): it loads with no console error, starts on a click, draws the logo and then the home
-// system (a picture that is not black), and M opens the map (a different picture).
+// system (a picture that is not black), and M opens the map (a different picture); a start
+// with a picture missing from the data shows the loader's text in the page.
 // Screenshots go to the folder given.
 //   node check-page.mjs URL SHOT_FOLDER
 import { chromium } from 'playwright-core';
@@ -72,6 +73,20 @@ try {
   if (!(await page.locator('#error').isHidden())) problems.push(`the page shows an error: ${error}`);
   console.log(`check-page: logo ${(100 * logo.lit).toFixed(1)} % lit, home ${(100 * home.lit).toFixed(1)} % lit, ` +
               `map differs from home by ${(100 * differ(home, map)).toFixed(0)} %`);
+  // The same page with one picture gone from its data before the start.
+  const broken = await browser.newPage({ viewport: { width: 1024, height: 800 } });
+  await broken.goto(url);
+  await broken.getByText('Click or press a key to start').waitFor({ timeout: 120000 });
+  await broken.evaluate(() => Module.FS.unlink('/textures/star.png'));
+  await broken.click('#cover');
+  const shown = broken.locator('#error');
+  await shown.waitFor({ state: 'visible', timeout: 60000 }).catch(() => {});
+  const text = (await shown.textContent()) || '';
+  if (!text.includes('[AddTexture2] File "textures/star.png" not found.'))
+    fail(`a missing picture: the page shows "${text}"`);
+  await frames(broken, 10);
+  await look(broken, 'missing-picture');
+  console.log(`check-page: a missing picture shows "${text}"`);
 } finally {
   await browser.close();
 }
