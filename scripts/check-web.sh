@@ -8,7 +8,8 @@
 #      and a folder without the data: the web simulator names it and ends with status 1.
 #   3. the page: the zip unpacked and served on 127.0.0.1, opened in Debian's headless chromium
 #      (playwright-core, pinned in scripts/web-check/package.json and its lock file, installed
-#      with npm ci): no console error, the logo, then the home system drawn, M opens the map.
+#      with npm ci): no console error, the logo, then the home system drawn, M opens the map;
+#      a start with a picture taken out of the page's data shows the loader's text in the page.
 # WEB_BUILD_DIR (default build-web), BUILD_DIR (the Linux build, default build) and JOBS as in
 # scripts/lib/build.sh; arguments go to scripts/web.sh. The printouts are left in
 # build-web/check/sim/, the page's screenshots in build-web/check/page/.
