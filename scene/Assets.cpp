@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 
 namespace {
@@ -20,10 +21,8 @@ namespace {
 constexpr int ShipModelOf(TModelRole role) {
     return role == TModelRole::Flagship ? FlagshipModel : role == TModelRole::Escort ? EscortModel : -1;
 }
-static_assert(std::ranges::all_of(SceneModels,
-                                  [](const TModelFile& m) {
-                                      return m.Skinned == (ShipModelOf(m.Role) >= 0);
-                                  }),
+static_assert(std::all_of(std::begin(SceneModels), std::end(SceneModels),
+                          [](const TModelFile& m) { return m.Skinned == (ShipModelOf(m.Role) >= 0); }),
               "exactly the ship models are skinned");
 
 // The list a model of the given role compiles into.

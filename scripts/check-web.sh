@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # check-web.sh -- the web build as CI checks it, after ./test.sh has made the Linux build in
 # build/ (its velmora-sim and its asset folder are used here):
-#   1. scripts/web.sh: the tools, the libraries and the web build (for now the headless
-#      simulator for Node.js); clang-tidy over the files of the web/ folders;
+#   1. scripts/web.sh: the tools, the libraries and the web build (the simulator for Node.js,
+#      the game's page and its zip); clang-tidy over the files of the web/ folders;
 #   2. the same galaxy: velmora-sim's printout for four seeds at 200,000 ticks, Linux's and the
 #      web build's under Node.js, the same bytes, each run in the Linux build's asset folder;
 #      and a folder without the data: the web simulator names it and ends with status 1.
-# The game's page and its checks in a headless browser come with the game's web build.
+#   3. the page: the zip unpacked and served on 127.0.0.1, opened in Debian's headless chromium
+#      (playwright-core, pinned in scripts/web-check/package.json and its lock file, installed
+#      with npm ci): no console error, the logo, then the home system drawn, M opens the map;
+#      a start with a picture taken out of the page's data shows the loader's text in the page.
 # WEB_BUILD_DIR (default build-web), BUILD_DIR (the Linux build, default build) and JOBS as in
 # scripts/lib/build.sh; arguments go to scripts/web.sh. The printouts are left in
-# build-web/check/sim/.
+# build-web/check/sim/, the page's screenshots in build-web/check/page/.
 set -euo pipefail
 # shellcheck source=scripts/lib/build.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/build.sh"
@@ -31,10 +34,14 @@ web_sim() { node --no-experimental-fetch "$web_sim_js" "$@"; }
 
 # --- 1. The web build --------------------------------------------------------------------------
 build_web() {
-  web_sim_js=$(bash scripts/web.sh "$@")
+  local made
+  mapfile -t made < <(bash scripts/web.sh "$@")
+  web_sim_js=${made[0]:-}
+  web_zip=${made[1]:-}
   [ -f "$web_sim_js" ] || fail "scripts/web.sh made no velmora-sim.js"
+  [ -f "$web_zip" ] || fail "scripts/web.sh made no page package"
   build=$(realpath "$WEB_BUILD_DIR")
-  took "built $(basename "$web_sim_js")"
+  took "built $(basename "$web_sim_js") and $(basename "$web_zip")"
   # clang-tidy over the files only the web build compiles (the Linux pass checks the rest).
   bash scripts/tidy.sh "$build"
   took "clang-tidy of the web files"
@@ -65,6 +72,31 @@ compare_systems() {
   took "simulations"
 }
 
+# --- 3. The page in a headless browser ----------------------------------------------------------
+check_page() {
+  local check=$build/check npm=$build/check/npm served=$build/check/served port="" server i
+  rm -rf "$served" "$check/page"
+  mkdir -p "$npm" "$served" "$check/page"
+  cp scripts/web-check/package.json scripts/web-check/package-lock.json scripts/web-check/check-page.mjs "$npm/"
+  (cd "$npm" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null) || fail "npm ci of the browser check failed"
+  unzip -q "$web_zip" -d "$served"
+  # A free port of the system's choosing, read from the server's first line.
+  (cd "$served"/velmora-*-web && exec python3 -u -m http.server 0 --bind 127.0.0.1) >"$check/server.log" 2>&1 &
+  server=$!
+  for i in $(seq 100); do
+    port=$(sed -n 's/^Serving HTTP on [0-9.]* port \([0-9]*\).*/\1/p' "$check/server.log")
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  [ -n "$port" ] || { kill "$server"; fail "the page's server did not start: $(cat "$check/server.log")"; }
+  local status=0
+  node "$npm/check-page.mjs" "http://127.0.0.1:$port/index.html" "$check/page" || status=$?
+  kill "$server"
+  wait "$server" 2>/dev/null || true
+  [ "$status" = 0 ] || fail "the page failed in the browser (screenshots in $check/page)"
+  took "the page in headless chromium"
+}
+
 cd "$VELMORA_ROOT"
 WEB_BUILD_DIR=${WEB_BUILD_DIR:-build-web}
 export WEB_BUILD_DIR
@@ -74,4 +106,5 @@ linux_sim=$LINUX_BUILD/tools/sim/velmora-sim
 
 build_web "$@"
 compare_systems
+check_page
 echo "check-web: passed"

@@ -24,7 +24,12 @@ DEPS=$(realpath "$WEB_BUILD_DIR")/deps
 PREFIX=$DEPS/prefix
 SOURCES_TOOL=web-deps SOURCES_DIR=$DEPS SOURCES_SCRIPT=${BASH_SOURCE[0]}
 
-velmora_install_packages emscripten nodejs dpkg-dev cmake make pkg-config xz-utils autotools-dev gperf
+# chromium and npm for the page's check in a headless browser (scripts/check-web.sh), and
+# fonts-liberation for the page's font. Debian's npm is a package of its own; a Node.js that
+# carries its npm (NodeSource's) conflicts with it.
+velmora_install_packages emscripten nodejs dpkg-dev cmake make pkg-config xz-utils autotools-dev gperf \
+  fonts-liberation chromium
+command -v npm >/dev/null || velmora_install_packages npm
 [ "${1:-}" = --packages ] && exit 0
 
 # emcc's optimising link runs its JavaScript passes with Node.js and needs Debian's acorn module.

@@ -5,6 +5,7 @@
 
 #include "platform/StderrCatch.h"
 #include "platform/audio/AudioSources.h"
+#include "platform/audio/OutputKeeper.h"
 
 #include <SDL.h>
 
@@ -258,6 +259,7 @@ void KeepOutput(SDL_AudioDeviceID device, uint32_t rate) {
 
 // False, with the system's reason, when the thread cannot start (memory or threads short).
 bool StartKeeper(SDL_AudioDeviceID device, uint32_t rate, std::string& reason) {
+    if (!OutputKeeperRuns()) return true;
     TKeeper& keeper = Keeper();
     keeper.Stop = false;
     try {

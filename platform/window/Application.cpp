@@ -1,6 +1,7 @@
 // Application.cpp -- the message loop: timer ticks, the quit request and the main form's events.
 #include "platform/window/Application.h"
 
+#include "platform/window/MessageLoop.h"
 #include "platform/window/QuitSignals.h"
 #include "platform/window/Timer.h"
 
@@ -35,17 +36,24 @@ void TApplication::ProcessMessages() {
         Dispatch(e);
 }
 
+bool TApplication::Running() {
+    if (FTerminated || !FMainForm || FMainForm->Closed()) return false;
+    if (QuitRequested()) {
+        FMainForm->Close();
+        return false;
+    }
+    return true;
+}
+
+void TApplication::WaitAndDispatch(int ms) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms)) Dispatch(e);
+}
+
 void TApplication::Run() {
     // A signal is looked at within one wait (or after the handler that is running).
     TQuitDeferral deferral(true);
-    while (!FTerminated && FMainForm && !FMainForm->Closed()) {
-        if (QuitRequested()) {
-            FMainForm->Close();
-            return;
-        }
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) Dispatch(e);
-    }
+    RunMessageLoop(*this);
 }
 
 TApplication& Application() {

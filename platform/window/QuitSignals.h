@@ -7,8 +7,9 @@
 #include <csignal>
 
 // The status the program ends with: main returns it, and a signal that ends the program at
-// once uses it too.
-extern volatile std::sig_atomic_t ExitCode;
+// once uses it too. (Its definition is constant-initialized; the web build's programs, of one
+// thread, have clang-tidy take every such declaration for a dynamic one.)
+extern volatile std::sig_atomic_t ExitCode; // NOLINT(bugprone-dynamic-static-initializers)
 
 // Installs the handlers of SIGINT and SIGTERM (one inherited as ignored stays ignored; on
 // Windows the console's control handler) and keeps SDL from installing its own. From then on:

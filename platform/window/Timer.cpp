@@ -1,6 +1,8 @@
 // Timer.cpp -- the timer: SDL's timer thread posts a tick, the message loop fires it.
 #include "platform/window/Timer.h"
 
+#include "platform/window/MessageLoop.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -40,10 +42,16 @@ void TTimer::SetEnabled(bool enabled) {
         TimerEventType();
         FPending = false;
         if (!IsLive(this)) LiveTimers().push_back(this);
-        FTimerId = SDL_AddTimer(Interval > 0 ? Interval : 1, &TTimer::Callback, this);
+        if (TimersPostTicks()) {
+            FTimerId = SDL_AddTimer(Interval > 0 ? Interval : 1, &TTimer::Callback, this);
+        } else {
+            FLoopDriven = true;
+            FDue = SDL_GetTicks64() + (Interval > 0 ? Interval : 1);
+        }
     } else {
-        SDL_RemoveTimer(FTimerId);
+        if (FTimerId != 0) SDL_RemoveTimer(FTimerId);
         FTimerId = 0;
+        FLoopDriven = false;
         // A tick already posted is dropped by Fire (the timer is off), so nothing runs late.
     }
 }
@@ -63,4 +71,19 @@ uint32_t TTimer::Callback(uint32_t interval, void* param) {
 void TTimer::Fire() {
     FPending = false;
     if (Enabled() && OnTimer) OnTimer();
+}
+
+void FireDueTimers(uint64_t now, int most) {
+    // A copy: a tick may enable, disable or destroy timers.
+    const std::vector<TTimer*> timers = LiveTimers();
+    for (TTimer* t : timers) {
+        int fired = 0;
+        while (IsLive(t) && t->FLoopDriven && now >= t->FDue && fired < most) {
+            t->FDue += t->Interval > 0 ? t->Interval : 1;
+            ++fired;
+            t->Fire();
+        }
+        if (IsLive(t) && t->FLoopDriven && now >= t->FDue)
+            t->FDue = now + (t->Interval > 0 ? t->Interval : 1);
+    }
 }

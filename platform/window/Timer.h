@@ -23,15 +23,21 @@ class TTimer {
     TNotifyEvent OnTimer;
 
     void SetEnabled(bool enabled);
-    bool Enabled() const { return FTimerId != 0; }
+    bool Enabled() const { return FTimerId != 0 || FLoopDriven; }
 
     // Called by the message loop for the timer's user event.
     void Fire();
 
   private:
+    friend void FireDueTimers(uint64_t now, int most);
+
     static uint32_t Callback(uint32_t interval, void* param);
     SDL_TimerID FTimerId = 0;
     std::atomic<bool> FPending{false};
+    // Where the message loop fires the ticks itself (TimersPostTicks false): on, and when the
+    // next tick falls due on SDL_GetTicks64's clock.
+    bool FLoopDriven = false;
+    uint64_t FDue = 0;
 };
 
 // The SDL user event type that carries timer ticks (data1 = the TTimer).
@@ -40,3 +46,8 @@ uint32_t TimerEventType();
 // Fires the timer a tick event names (data1), unless that timer was destroyed after posting it:
 // such a tick is dropped.
 void FireTimerTick(const SDL_Event& e);
+
+// Where the message loop fires the ticks itself: every enabled timer's ticks that have fallen
+// due by now (milliseconds, SDL_GetTicks64), at most most of them each; a timer further behind
+// drops the rest and counts its interval again from now.
+void FireDueTimers(uint64_t now, int most);

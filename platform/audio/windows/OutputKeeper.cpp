@@ -1,0 +1,6 @@
+// OutputKeeper.cpp (Windows) -- sound servers and devices come and go: the keeper watches.
+#include "platform/audio/OutputKeeper.h"
+
+bool OutputKeeperRuns() {
+    return true;
+}

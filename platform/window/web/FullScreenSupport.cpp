@@ -1,0 +1,6 @@
+// FullScreenSupport.cpp (web) -- the browser's fullscreen takes effect as asked.
+#include "platform/window/FullScreenSupport.h"
+
+bool DesktopFullScreenWorks(SDL_Window*) {
+    return true;
+}

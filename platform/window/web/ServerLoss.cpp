@@ -1,0 +1,4 @@
+// ServerLoss.cpp (web) -- no display server to lose: nothing to do.
+#include "platform/window/ServerLoss.h"
+
+void SayWhenTheDisplayGoes() {}
