@@ -617,8 +617,15 @@ uint64_t TShaderLayer::CurrentKey() const {
     k.Flat = S.ShadeModel == GL_FLAT;
     if (S.Enabled[CapLighting]) {
         k.Lighting = true;
-        for (int i = 0; i < 8; ++i)
-            if (S.Enabled[size_t(CapLight0) + size_t(i)]) k.Lights |= uint8_t(1 << i);
+        for (size_t i = 0; i < 8; ++i) {
+            if (!S.Enabled[size_t(CapLight0) + i]) continue;
+            const auto bit = uint8_t(1 << i);
+            const TShaderLight& l = S.Lights[i];
+            k.Lights |= bit;
+            if (l.Position[3] != 0) k.Positional |= bit;
+            if (l.SpotCutoff < 180) k.Spot |= bit;
+            if (l.Attenuation != std::array<float, 3>{1, 0, 0}) k.Attenuated |= bit;
+        }
         k.TwoSide = S.TwoSide;
         k.LocalViewer = S.LocalViewer;
         k.SeparateSpecular = S.ColorControl == GL_SEPARATE_SPECULAR_COLOR;
