@@ -33,6 +33,17 @@ float Component(const void* base, GLenum type, size_t i) {
     }
 }
 
+// Reads count components of array element p into out; float arrays, the usual kind, are copied
+// as they are.
+void Components(const void* p, GLenum type, size_t count, float* out) {
+    if (type == GL_FLOAT) {
+        std::memcpy(out, p, count * sizeof(float));
+        return;
+    }
+    for (size_t k = 0; k < count; ++k)
+        out[k] = Component(p, type, k);
+}
+
 size_t TypeSize(GLenum type) {
     switch (type) {
     case GL_DOUBLE:
@@ -266,27 +277,19 @@ void TShaderLayer::glColorPointer(GLint size, GLenum type, GLsizei stride, const
 
 TShaderVertex TShaderLayer::FetchVertex(GLint i) const {
     TShaderVertex v = CurrentVertex();
-    if (C.Vertex.Enabled) {
-        const void* p = Element(C.Vertex, i);
-        for (size_t k = 0; k < size_t(C.Vertex.Size) && k < 4; ++k)
-            v.Position[k] = Component(p, C.Vertex.Type, k);
-    }
+    if (C.Vertex.Enabled)
+        Components(Element(C.Vertex, i), C.Vertex.Type, std::min<size_t>(size_t(C.Vertex.Size), 4),
+                   v.Position.data());
     if (C.Color.Enabled) {
-        const void* p = Element(C.Color, i);
-        for (size_t k = 0; k < size_t(C.Color.Size) && k < 4; ++k)
-            v.Color[k] = Component(p, C.Color.Type, k);
+        Components(Element(C.Color, i), C.Color.Type, std::min<size_t>(size_t(C.Color.Size), 4),
+                   v.Color.data());
         if (C.Color.Size == 3) v.Color[3] = 1;
     }
-    if (C.Normal.Enabled) {
-        const void* p = Element(C.Normal, i);
-        for (size_t k = 0; k < 3; ++k)
-            v.Normal[k] = Component(p, C.Normal.Type, k);
-    }
+    if (C.Normal.Enabled) Components(Element(C.Normal, i), C.Normal.Type, 3, v.Normal.data());
     if (C.TexCoord.Enabled) {
-        const void* p = Element(C.TexCoord, i);
         v.TexCoord = {0, 0, 0, 1};
-        for (size_t k = 0; k < size_t(C.TexCoord.Size) && k < 4; ++k)
-            v.TexCoord[k] = Component(p, C.TexCoord.Type, k);
+        Components(Element(C.TexCoord, i), C.TexCoord.Type, std::min<size_t>(size_t(C.TexCoord.Size), 4),
+                   v.TexCoord.data());
     }
     return v;
 }
