@@ -37,8 +37,20 @@ float Component(const void* base, GLenum type, size_t i) {
 // as they are.
 void Components(const void* p, GLenum type, size_t count, float* out) {
     if (type == GL_FLOAT) {
-        std::memcpy(out, p, count * sizeof(float));
-        return;
+        // A copy of a fixed size is inlined, a call to memcpy costs more than the copy.
+        switch (count) {
+        case 2:
+            std::memcpy(out, p, 2 * sizeof(float));
+            return;
+        case 3:
+            std::memcpy(out, p, 3 * sizeof(float));
+            return;
+        case 4:
+            std::memcpy(out, p, 4 * sizeof(float));
+            return;
+        default:
+            break;
+        }
     }
     for (size_t k = 0; k < count; ++k)
         out[k] = Component(p, type, k);
