@@ -813,6 +813,49 @@ TEST(ShaderGL, OnlyAFeatureChangeSwitchesThePrograms) {
     EXPECT_EQ(now.MatrixUploads, start.MatrixUploads + 11); // the textured program's first draw
 }
 
+// A light's kind (placed or directional, spotlight, attenuated) is part of the program: a draw
+// after a change of kind alone takes the program of the new kind, and a change that keeps the
+// kind (a placed light moved) switches nothing.
+TEST(ShaderGL, ALightsKindSwitchesTheProgramAndItsPlaceDoesNot) {
+    TContext c(TProfile::Core);
+    ASSERT_TRUE(c.Ready()) << c.Problem;
+    const TGLTable& g = c.Table;
+    auto quad = [&g] {
+        g.glBegin(GL_QUADS);
+        g.glNormal3f(0, 0, 1);
+        g.glVertex2f(-0.5F, -0.5F);
+        g.glVertex2f(0.5F, -0.5F);
+        g.glVertex2f(0.5F, 0.5F);
+        g.glVertex2f(-0.5F, 0.5F);
+        g.glEnd();
+    };
+    g.glEnable(GL_LIGHTING);
+    g.glEnable(GL_LIGHT0);
+    quad();
+    struct TStep {
+        const char* What;
+        GLenum Name;
+        std::array<float, 4> Value;
+        uint64_t Switches;
+    };
+    const TStep steps[] = {
+        {"placed", GL_POSITION, {0, 0, 2, 1}, 1},
+        {"moved", GL_POSITION, {1, 0, 2, 1}, 0},
+        {"spotlight", GL_SPOT_CUTOFF, {30}, 1},
+        {"spot narrowed", GL_SPOT_CUTOFF, {20}, 0},
+        {"attenuated", GL_LINEAR_ATTENUATION, {0.5F}, 1},
+        {"attenuated more", GL_LINEAR_ATTENUATION, {0.7F}, 0},
+        {"directional again", GL_POSITION, {0, 0, 1, 0}, 1},
+    };
+    for (const TStep& s : steps) {
+        const uint64_t before = ShaderGLCounts().ProgramSwitches;
+        g.glLightfv(GL_LIGHT0, s.Name, s.Value.data());
+        quad();
+        EXPECT_EQ(ShaderGLCounts().ProgramSwitches - before, s.Switches) << s.What;
+    }
+    EXPECT_EQ(g.glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST(ShaderGL, EveryEngineProgramBuilds) {
     for (TProfile p : {TProfile::Core, TProfile::ES}) {
         TContext c(p);

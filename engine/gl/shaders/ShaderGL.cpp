@@ -78,6 +78,7 @@ std::vector<uint64_t> EngineShaderKeys() {
                 if (lighting > 0) {
                     k.Lighting = true;
                     k.Lights = 3;
+                    k.Positional = 1;
                     k.ColorMaterial = TShaderKey::CMAmbientDiffuse;
                     k.Normalize = true;
                     k.SeparateSpecular = lighting == 2;

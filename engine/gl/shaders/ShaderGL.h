@@ -37,7 +37,8 @@ TShaderGLCounts ShaderGLCounts();
 // scene has been drawn once, they make every program before the first frame needs it.
 std::vector<uint64_t> ShaderProgramKeys();
 // The keys of the feature combinations the engine's own state switches make (texture none,
-// 2D or 3D of RGB or RGBA, alpha test off or GL_GREATER, lighting off or with lights 0 and 1,
+// 2D or 3D of RGB or RGBA, alpha test off or GL_GREATER, lighting off or with lights 0 (placed)
+// and 1 (directional),
 // colour material and GL_NORMALIZE in single or separate specular colour; and the pixel
 // rectangle of the error screen), for building them all while loading.
 std::vector<uint64_t> EngineShaderKeys();

@@ -33,6 +33,29 @@ float Component(const void* base, GLenum type, size_t i) {
     }
 }
 
+// Reads count components of array element p into out; float arrays, the usual kind, are copied
+// as they are.
+void Components(const void* p, GLenum type, size_t count, float* out) {
+    if (type == GL_FLOAT) {
+        // A copy of a fixed size is inlined, a call to memcpy costs more than the copy.
+        switch (count) {
+        case 2:
+            std::memcpy(out, p, 2 * sizeof(float));
+            return;
+        case 3:
+            std::memcpy(out, p, 3 * sizeof(float));
+            return;
+        case 4:
+            std::memcpy(out, p, 4 * sizeof(float));
+            return;
+        default:
+            break;
+        }
+    }
+    for (size_t k = 0; k < count; ++k)
+        out[k] = Component(p, type, k);
+}
+
 size_t TypeSize(GLenum type) {
     switch (type) {
     case GL_DOUBLE:
@@ -266,27 +289,19 @@ void TShaderLayer::glColorPointer(GLint size, GLenum type, GLsizei stride, const
 
 TShaderVertex TShaderLayer::FetchVertex(GLint i) const {
     TShaderVertex v = CurrentVertex();
-    if (C.Vertex.Enabled) {
-        const void* p = Element(C.Vertex, i);
-        for (size_t k = 0; k < size_t(C.Vertex.Size) && k < 4; ++k)
-            v.Position[k] = Component(p, C.Vertex.Type, k);
-    }
+    if (C.Vertex.Enabled)
+        Components(Element(C.Vertex, i), C.Vertex.Type, std::min<size_t>(size_t(C.Vertex.Size), 4),
+                   v.Position.data());
     if (C.Color.Enabled) {
-        const void* p = Element(C.Color, i);
-        for (size_t k = 0; k < size_t(C.Color.Size) && k < 4; ++k)
-            v.Color[k] = Component(p, C.Color.Type, k);
+        Components(Element(C.Color, i), C.Color.Type, std::min<size_t>(size_t(C.Color.Size), 4),
+                   v.Color.data());
         if (C.Color.Size == 3) v.Color[3] = 1;
     }
-    if (C.Normal.Enabled) {
-        const void* p = Element(C.Normal, i);
-        for (size_t k = 0; k < 3; ++k)
-            v.Normal[k] = Component(p, C.Normal.Type, k);
-    }
+    if (C.Normal.Enabled) Components(Element(C.Normal, i), C.Normal.Type, 3, v.Normal.data());
     if (C.TexCoord.Enabled) {
-        const void* p = Element(C.TexCoord, i);
         v.TexCoord = {0, 0, 0, 1};
-        for (size_t k = 0; k < size_t(C.TexCoord.Size) && k < 4; ++k)
-            v.TexCoord[k] = Component(p, C.TexCoord.Type, k);
+        Components(Element(C.TexCoord, i), C.TexCoord.Type, std::min<size_t>(size_t(C.TexCoord.Size), 4),
+                   v.TexCoord.data());
     }
     return v;
 }
@@ -617,8 +632,15 @@ uint64_t TShaderLayer::CurrentKey() const {
     k.Flat = S.ShadeModel == GL_FLAT;
     if (S.Enabled[CapLighting]) {
         k.Lighting = true;
-        for (int i = 0; i < 8; ++i)
-            if (S.Enabled[size_t(CapLight0) + size_t(i)]) k.Lights |= uint8_t(1 << i);
+        for (size_t i = 0; i < 8; ++i) {
+            if (!S.Enabled[size_t(CapLight0) + i]) continue;
+            const auto bit = uint8_t(1 << i);
+            const TShaderLight& l = S.Lights[i];
+            k.Lights |= bit;
+            if (l.Position[3] != 0) k.Positional |= bit;
+            if (l.SpotCutoff < 180) k.Spot |= bit;
+            if (l.Attenuation != std::array<float, 3>{1, 0, 0}) k.Attenuated |= bit;
+        }
         k.TwoSide = S.TwoSide;
         k.LocalViewer = S.LocalViewer;
         k.SeparateSpecular = S.ColorControl == GL_SEPARATE_SPECULAR_COLOR;

@@ -361,6 +361,7 @@ void TShaderLayer::ApplyLight(GLenum light, GLenum pname, const GLfloat* v) {
         break;
     case GL_POSITION:
         l.Position = mv.Apply({v[0], v[1], v[2], v[3]});
+        KeyDirty = true;
         break;
     case GL_SPOT_DIRECTION: {
         const std::array<float, 4> d = mv.Apply({v[0], v[1], v[2], 0});
@@ -372,15 +373,19 @@ void TShaderLayer::ApplyLight(GLenum light, GLenum pname, const GLfloat* v) {
         break;
     case GL_SPOT_CUTOFF:
         l.SpotCutoff = v[0];
+        KeyDirty = true;
         break;
     case GL_CONSTANT_ATTENUATION:
         l.Attenuation[0] = v[0];
+        KeyDirty = true;
         break;
     case GL_LINEAR_ATTENUATION:
         l.Attenuation[1] = v[0];
+        KeyDirty = true;
         break;
     case GL_QUADRATIC_ATTENUATION:
         l.Attenuation[2] = v[0];
+        KeyDirty = true;
         break;
     default:
         return Error(GL_INVALID_ENUM);

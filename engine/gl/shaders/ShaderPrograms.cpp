@@ -61,20 +61,25 @@ uniform vec4 uMaterialSpecular[2];
 uniform vec4 uMaterialEmission[2];
 uniform float uMaterialShininess[2];
 
-void AddLight(int i, vec3 p, vec3 n, int face, vec4 amb, vec4 dif, vec4 spe, inout vec3 col, inout vec3 spec) {
+// positional, spot, attenuated: constants in each call, so that a light's code keeps only what
+// its kind needs.
+void AddLight(int i, bool positional, bool spot, bool attenuated, vec3 p, vec3 n, int face, vec4 amb, vec4 dif,
+              vec4 spe, inout vec3 col, inout vec3 spec) {
     vec4 lp = uLightPosition[i];
     vec3 vp;
     float att = 1.0;
-    if (lp.w != 0.0) {
+    if (positional) {
         vec3 d = lp.xyz / lp.w - p;
         float dist = length(d);
         vp = d / dist;
-        vec3 k = uLightAttenuation[i];
-        att = 1.0 / (k.x + k.y * dist + k.z * dist * dist);
+        if (attenuated) {
+            vec3 k = uLightAttenuation[i];
+            att = 1.0 / (k.x + k.y * dist + k.z * dist * dist);
+        }
     } else {
         vp = normalize(lp.xyz);
     }
-    if (uLightSpot[i].w > -1.5) {
+    if (spot) {
         float sd = dot(-vp, uLightSpot[i].xyz);
         float e = uLightSpotExponent[i];
         att *= sd >= uLightSpot[i].w ? (e == 0.0 ? 1.0 : pow(max(sd, 0.0), e)) : 0.0;
@@ -298,11 +303,16 @@ std::string ColorMaterialLines(const TShaderKey& k) {
     return s + "\n";
 }
 
+const char* Flag(uint8_t bits, int i) {
+    return (bits & (1 << i)) != 0 ? ", true" : ", false";
+}
+
 std::string LightCalls(const TShaderKey& k) {
     std::string s = "#define LIGHT_CALLS";
     for (int i = 0; i < 8; ++i)
         if (k.Lights & (1 << i))
-            s += " AddLight(" + std::to_string(i) + ", p, n, face, amb, dif, spe, col, spec);";
+            s += " AddLight(" + std::to_string(i) + Flag(k.Positional, i) + Flag(k.Spot, i) +
+                 Flag(k.Attenuated, i) + ", p, n, face, amb, dif, spe, col, spec);";
     return s + "\n";
 }
 
@@ -318,7 +328,10 @@ std::string Log(const TShaderDriver& d, GLuint object, bool program) {
 } // namespace
 
 uint64_t TShaderKey::Pack() const {
-    uint64_t v = Texture;
+    uint64_t v = Attenuated;
+    v = v << 8 | Spot;
+    v = v << 8 | Positional;
+    v = v << 2 | Texture;
     v = v << 3 | Env;
     v = v << 2 | Base;
     v = v << 3 | AlphaFunc;
@@ -358,6 +371,9 @@ TShaderKey TShaderKey::Unpack(uint64_t v) {
     k.Base = take(2);
     k.Env = take(3);
     k.Texture = take(2);
+    k.Positional = take(8);
+    k.Spot = take(8);
+    k.Attenuated = take(8);
     return k;
 }
 

@@ -27,6 +27,12 @@ struct TShaderKey {
     uint8_t Fog = NoFog;
     bool Lighting = false;
     uint8_t Lights = 0; // bit i: GL_LIGHTi on
+    // Bit i, for a light that is on: it has a position (w not 0), it is a spotlight (cutoff
+    // below 180), its attenuation is not the constant 1. Each bit off drops that work from the
+    // light's code, with the same arithmetic on what remains.
+    uint8_t Positional = 0;
+    uint8_t Spot = 0;
+    uint8_t Attenuated = 0;
     bool TwoSide = false;
     bool LocalViewer = false;
     bool SeparateSpecular = false;
