@@ -147,3 +147,24 @@ function(velmora_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE VELMORA_BUILD_DIR="${PROJECT_BINARY_DIR}")
 endfunction()
+
+# velmora_game_fonts(<target> <fonts.conf> <build name>): the target that puts the game's own
+# fonts into the fonts folder of its data, for a system whose fontconfig knows no fonts of the
+# machine's: Liberation Sans, which "Arial" is on Linux, from the build machine's
+# fonts-liberation, and <fonts.conf>, the configuration that makes it "Arial" there.
+function(velmora_game_fonts target conf build)
+  find_file(VELMORA_LIBERATION_SANS LiberationSans-Regular.ttf
+            PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  if(NOT VELMORA_LIBERATION_SANS)
+    message(FATAL_ERROR "${build} ships Liberation Sans: install fonts-liberation")
+  endif()
+  set(fonts ${PROJECT_BINARY_DIR}/assets/fonts)
+  add_custom_command(
+    OUTPUT ${fonts}/fonts.conf ${fonts}/LiberationSans-Regular.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}
+    COMMAND ${CMAKE_COMMAND} -E copy ${conf} ${VELMORA_LIBERATION_SANS} ${fonts}
+    DEPENDS ${conf} ${VELMORA_LIBERATION_SANS}
+    COMMENT "Copying the game's fonts into ${fonts}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${fonts}/fonts.conf ${fonts}/LiberationSans-Regular.ttf)
+endfunction()

@@ -44,25 +44,9 @@ set(VELMORA_ASSETS_DEPEND native_assetgen web_fonts)
 set(VELMORA_BUILD_FONTS_CONF "")
 set(VELMORA_SYSTEM_TEST_PACKAGES "")
 
-# The game's fonts in the fonts folder of its data: Liberation Sans, which "Arial" is on Linux,
-# from the build machine's fonts-liberation, and the configuration that makes it "Arial" in the
-# page (dist/web/fonts.conf).
-find_file(VELMORA_LIBERATION_SANS LiberationSans-Regular.ttf
-          PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT VELMORA_LIBERATION_SANS)
-  message(FATAL_ERROR "The web build ships Liberation Sans: install fonts-liberation")
-endif()
-set(VELMORA_FONTS_DIR ${PROJECT_BINARY_DIR}/assets/fonts)
-add_custom_command(
-  OUTPUT ${VELMORA_FONTS_DIR}/fonts.conf ${VELMORA_FONTS_DIR}/LiberationSans-Regular.ttf
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_FONTS_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/dist/web/fonts.conf ${VELMORA_LIBERATION_SANS}
-          ${VELMORA_FONTS_DIR}
-  DEPENDS ${PROJECT_SOURCE_DIR}/dist/web/fonts.conf ${VELMORA_LIBERATION_SANS}
-  COMMENT "Copying the game's fonts into ${VELMORA_FONTS_DIR}"
-  VERBATIM)
-add_custom_target(web_fonts ALL DEPENDS ${VELMORA_FONTS_DIR}/fonts.conf
-                                        ${VELMORA_FONTS_DIR}/LiberationSans-Regular.ttf)
+# The game's fonts in the fonts folder of its data, with the configuration that makes Liberation
+# Sans "Arial" in the page.
+velmora_game_fonts(web_fonts ${PROJECT_SOURCE_DIR}/dist/web/fonts.conf "The web build")
 
 # The headless check reads the programs' links, which the tests do (none here yet): a web
 # program links its libraries statically and opens none at run time.

@@ -107,21 +107,5 @@ set(VELMORA_TRACE_LOADED env WINEDEBUG=+loaddll ${CMAKE_CROSSCOMPILING_EMULATOR}
 set(VELMORA_LOADED_LINE "Loaded")
 
 # The game's fonts on Windows, in the fonts folder of its data (the package takes the asset
-# folder as it is): Liberation Sans, which "Arial" is on Linux, from the build machine's
-# fonts-liberation, and the configuration that makes it "Arial" there too (dist/windows/fonts.conf).
-find_file(VELMORA_LIBERATION_SANS LiberationSans-Regular.ttf
-          PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT VELMORA_LIBERATION_SANS)
-  message(FATAL_ERROR "The Windows build ships Liberation Sans: install fonts-liberation")
-endif()
-set(VELMORA_FONTS_DIR ${PROJECT_BINARY_DIR}/assets/fonts)
-add_custom_command(
-  OUTPUT ${VELMORA_FONTS_DIR}/fonts.conf ${VELMORA_FONTS_DIR}/LiberationSans-Regular.ttf
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_FONTS_DIR}
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/dist/windows/fonts.conf ${VELMORA_LIBERATION_SANS}
-          ${VELMORA_FONTS_DIR}
-  DEPENDS ${PROJECT_SOURCE_DIR}/dist/windows/fonts.conf ${VELMORA_LIBERATION_SANS}
-  COMMENT "Copying the game's fonts into ${VELMORA_FONTS_DIR}"
-  VERBATIM)
-add_custom_target(windows_fonts ALL DEPENDS ${VELMORA_FONTS_DIR}/fonts.conf
-                                            ${VELMORA_FONTS_DIR}/LiberationSans-Regular.ttf)
+# folder as it is), with the configuration that makes Liberation Sans "Arial" there too.
+velmora_game_fonts(windows_fonts ${PROJECT_SOURCE_DIR}/dist/windows/fonts.conf "The Windows build")
