@@ -66,6 +66,7 @@ void TForm::SetFullScreen(bool on) {
         // SDL puts the window back by itself where a window manager helps; not everywhere.
         SDL_SetWindowSize(window, FWindowedWidth, FWindowedHeight);
         SDL_SetWindowPosition(window, FWindowedX, FWindowedY);
+        FPlacing = true;
     }
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
@@ -93,6 +94,11 @@ bool TForm::HandleEvent(const SDL_Event& e) {
         if (e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_CLOSE) {
             Close();
             return true;
+        }
+        if (e.window.windowID == id && e.window.event == SDL_WINDOWEVENT_MOVED && FPlacing) {
+            FPlacing = false;
+            if (e.window.data1 != FWindowedX || e.window.data2 != FWindowedY)
+                SDL_SetWindowPosition(Handle(), FWindowedX, FWindowedY);
         }
         break;
     default:

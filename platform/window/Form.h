@@ -65,4 +65,8 @@ class TForm : public THostWindow {
     bool FCovering = false;
     // The window's place and client size before it went fullscreen.
     int FWindowedX = 0, FWindowedY = 0, FWindowedWidth = 0, FWindowedHeight = 0;
+    // Back from fullscreen, until the window's first move: a window manager that places the
+    // window before it has given the size of its frame again puts the frame, not the client
+    // area, at the old place, and the first move says so; the place is asked for once more.
+    bool FPlacing = false;
 };

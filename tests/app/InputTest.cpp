@@ -210,3 +210,41 @@ TEST_F(AppTest, F11AndAltEnterSwitchFullscreenWithButtonsAndViewForTheScreen) {
     Form->Close();
     Form.reset();
 }
+
+// Back from fullscreen, a window manager that had not yet given its frame's size again puts the
+// frame at the old place and moves the client area by the frame: the first move after the switch
+// puts the window back where it was, once; a later move (the player's) stays.
+TEST_F(AppTest, BackFromFullscreenAWindowPlacedByItsFrameIsPlacedAgainOnce) {
+    TGLRecorder rec;
+    ASSERT_NO_FATAL_FAILURE(StartGame());
+    Form->Show();
+    SDL_Window* window = Form->Handle();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    for (int i = 0; i < 2; ++i) {
+        SendKey(*Form, SDL_KEYDOWN, SDL_SCANCODE_F11, SDLK_F11);
+        SendKey(*Form, SDL_KEYUP, SDL_SCANCODE_F11, SDLK_F11);
+    }
+    ASSERT_FALSE(Form->FullScreen());
+    auto moved = [&](int toX, int toY) {
+        SDL_SetWindowPosition(window, toX, toY);
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(window);
+        e.window.event = SDL_WINDOWEVENT_MOVED;
+        e.window.data1 = toX;
+        e.window.data2 = toY;
+        Form->HandleEvent(e);
+    };
+    int nowX = 0, nowY = 0;
+    moved(x + 1, y + 20);
+    SDL_GetWindowPosition(window, &nowX, &nowY);
+    EXPECT_EQ(nowX, x);
+    EXPECT_EQ(nowY, y);
+    moved(x + 50, y + 40);
+    SDL_GetWindowPosition(window, &nowX, &nowY);
+    EXPECT_EQ(nowX, x + 50);
+    EXPECT_EQ(nowY, y + 40);
+    Form->Close();
+    Form.reset();
+}
