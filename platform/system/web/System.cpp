@@ -14,3 +14,10 @@ void KeepHeapForFrames() {}
 void KeepLineEndsAsWritten() {}
 
 void AttachToParentConsole() {}
+
+// The page's console shows what is written as it is.
+void WriteConsolesInTheirCharacters() {}
+
+bool StandardOutputReachesSomeone() {
+    return true;
+}
