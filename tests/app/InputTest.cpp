@@ -1,5 +1,6 @@
 // The main form's input handlers: camera, wheel, keys, buttons and fleet orders.
 #include "tests/support/AppTestSupport.h"
+#include "tests/support/SystemFacts.h"
 
 #include "tests/support/GLTestSupport.h"
 #include "game/GameUnit.h"
@@ -215,6 +216,7 @@ TEST_F(AppTest, F11AndAltEnterSwitchFullscreenWithButtonsAndViewForTheScreen) {
 // frame at the old place and moves the client area by the frame: the first move after the switch
 // puts the window back where it was, once; a later move (the player's) stays.
 TEST_F(AppTest, BackFromFullscreenAWindowPlacedByItsFrameIsPlacedAgainOnce) {
+    if (!WindowPlaceIsTheLastAsked) GTEST_SKIP() << "the system reports a window's place a move later";
     TGLRecorder rec;
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Form->Show();

@@ -16,3 +16,7 @@ extern const bool GLGivesDepthAsked;
 // The GL driver the tests run on makes a GL 3.3 core and a GL ES 3.0 context besides the
 // compatibility one (Mesa does, under SDL's offscreen driver).
 extern const bool GLOffersCoreAndES;
+
+// A window's place as SDL reports it is the place last asked for at once (SDL's offscreen and X11
+// windows); Windows reports the place the system has given the window, a move later.
+extern const bool WindowPlaceIsTheLastAsked;

@@ -5,3 +5,4 @@ const bool PlainUserMakesSymlinks = true;
 const char* const DeviceFile = "/dev/null";
 const bool GLGivesDepthAsked = true;
 const bool GLOffersCoreAndES = true;
+const bool WindowPlaceIsTheLastAsked = true;

@@ -7,3 +7,4 @@ const char* const DeviceFile = "";
 const bool GLGivesDepthAsked = false;
 // What Wine offers beyond its compatibility context depends on its build and the host's GL.
 const bool GLOffersCoreAndES = false;
+const bool WindowPlaceIsTheLastAsked = false;
