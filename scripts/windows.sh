@@ -13,9 +13,10 @@ cd "$VELMORA_ROOT"
 WINDOWS_BUILD_DIR=${WINDOWS_BUILD_DIR:-build-windows}
 export WINDOWS_BUILD_DIR
 bash scripts/windows-deps.sh >&2
-# The drawing tests run on the GL 1.x path alone here: their shader-path runs are the Linux build's.
+# The drawing tests run on both paths here too: Wine gives a 3.3 core context over Mesa (no GL ES
+# context: those runs skip).
 velmora_configure "$WINDOWS_BUILD_DIR" -DCMAKE_TOOLCHAIN_FILE="$VELMORA_ROOT/cmake/mingw-w64-x86_64.cmake" \
-  -DVELMORA_WINDOWS_DEPS="$WINDOWS_BUILD_DIR/deps/prefix" -DVELMORA_BENCH=OFF -DVELMORA_SHADER_TESTS=OFF "$@" >&2
+  -DVELMORA_WINDOWS_DEPS="$WINDOWS_BUILD_DIR/deps/prefix" -DVELMORA_BENCH=OFF "$@" >&2
 velmora_build "$WINDOWS_BUILD_DIR" >&2
 rm -f "$WINDOWS_BUILD_DIR"/package/velmora-*-windows-x86_64.*
 (cd "$WINDOWS_BUILD_DIR" && cpack -B package) >&2
