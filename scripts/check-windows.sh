@@ -11,7 +11,7 @@
 #      with CRLF line ends, the program named "Velmora" in its version resource, velmora.com
 #      beside velmora.exe); the game from the unpacked zip, in a folder whose name is not ASCII,
 #      under Wine on Xvfb: the logo, then the home system (frames that are not black), status 0
-#      once its window is closed; a start-up error (a missing texture): its text in a box and on
+#      once its window is closed, on the game's own choice of drawing path and on the shaders; a start-up error (a missing texture): its text in a box and on
 #      stderr, status 1; velmora.exe copied alone: each folder named once, no build tree, the
 #      advice; at a command prompt of code page 437, --help naming a folder "Spiele für Zoë" in
 #      those characters (velmora.exe, and velmora.com, which cmd runs for "velmora", with the
@@ -47,8 +47,9 @@ took() {
 }
 
 # --- Inside the X server: the game under Wine --------------------------------------------------
-# (Called by name, in the X server, with the settings prefix, exe, shots and xclose: the Wine
-# prefix, the game's velmora.exe, the folder for its pictures, stderr and status, the closer.)
+# (Called by name, in the X server, with the settings prefix, exe, shots, xclose and renderer:
+# the Wine prefix, the game's velmora.exe, the folder for its pictures, stderr and status, the
+# closer, and the drawing path to ask for, or none.)
 # shellcheck disable=SC2317,SC2154
 # wine_game PLAY: starts the game from another folder than its own (it finds its data beside
 # velmora.exe), its sound through whatever SDL's Windows drivers find (Wine's), or silence, as a
@@ -56,7 +57,7 @@ took() {
 wine_game() {
   local no_dummy=()
   [ -n "${SDL_AUDIODRIVER:-}" ] || no_dummy=(env -u SDL_AUDIODRIVER)
-  velmora_spawn / "${no_dummy[@]}" "$WINE_RUN" "$prefix" "$exe" 2>"$shots/stderr.txt"
+  velmora_spawn / "${no_dummy[@]}" "$WINE_RUN" "$prefix" "$exe" ${renderer:+"--renderer=$renderer"} 2>"$shots/stderr.txt"
   velmora_wait_window 90 || return 1
   "$1"
   local w status=0
@@ -152,11 +153,11 @@ wine_box_in_own_folder() {
   wait "$pid" || status=$?
   echo "$status" >"$shots/status"
 }
-# play_from EXE SHOTS [PLAY]: the game's logo and home system (or PLAY), from EXE in the
-# players' prefix; status 0.
+# play_from EXE SHOTS [PLAY [RENDERER]]: the game's logo and home system (or PLAY), from EXE in
+# the players' prefix, on the drawing path RENDERER (default: the game's choice); status 0.
 play_from() {
   mkdir -p "$2"
-  velmora_in_xvfb prefix="$prefix" exe="$1" shots="$2" xclose="$xclose" WINE_RUN="$WINE_RUN" \
+  velmora_in_xvfb prefix="$prefix" exe="$1" shots="$2" xclose="$xclose" WINE_RUN="$WINE_RUN" renderer="${4:-}" \
     wine_game "${3:-logo_then_home}" || fail "the game ($1) did not run"
   [ "$(cat "$2/status")" = 0 ] || fail "the game ($1) ended with status $(cat "$2/status")"
 }
@@ -255,6 +256,13 @@ check_zip_game() {
   grep -q 'no sound device; playing without sound' "$check/game/stderr.txt" && sound="no sound device: silence"
   echo "check-windows: the zip's game: logo (brightness $(velmora_mean "$check/game/logo.png")), home system" \
     "(brightness $(velmora_mean "$check/game/home.png"), difference $change), $sound, status 0 on close"
+  # The same on the shader path (a 3.3 core context through Wine's WGL).
+  play_from "$game/velmora.exe" "$check/game-shaders" logo_then_home shaders
+  velmora_drawn "$check/game-shaders/home.png" || fail "--renderer=shaders: no home system drawn"
+  change=$(velmora_difference "$check/game-shaders/logo.png" "$check/game-shaders/home.png")
+  velmora_above "$change" 0.05 || fail "--renderer=shaders: the view never changed from the logo (difference $change)"
+  echo "check-windows: the zip's game with --renderer=shaders: logo, home system (brightness" \
+    "$(velmora_mean "$check/game-shaders/home.png"), difference $change), status 0 on close"
   # A start-up error: the texture the scene loads first is missing.
   broken=$check/unpacked/broken
   cp -r "$game" "$broken"
