@@ -11,9 +11,10 @@
 #include <string>
 
 namespace {
+// A line nobody reads (a closed output) is let go: the game goes on.
 void PrintMessage(const std::string& line) {
     std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+    (void)std::fflush(stdout);
 }
 } // namespace
 

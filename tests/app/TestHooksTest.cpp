@@ -35,9 +35,9 @@ TEST_F(TestHooksTest, SeedIsTheNumberGivenElseTheClock) {
     const struct {
         const char* value;
         uint32_t seed;
-    } cases[] = {{"20240611", 20240611},  {"0", 0},         {"4294967295", 4294967295u},
-                 {"4294967296", clock},   {"12x", clock},    {"", clock},
-                 {"-1", clock},           {" 5", clock},     {"+5", clock}};
+    } cases[] = {{"20240611", 20240611}, {"0", 0},       {"4294967295", 4294967295u},
+                 {"4294967296", clock},  {"12x", clock}, {"", clock},
+                 {"-1", clock},          {" 5", clock},  {"+5", clock}};
     for (const auto& c : cases) {
         SetEnv(GalaxySeedVariable, c.value);
         EXPECT_EQ(StartSeed(), c.seed) << '"' << c.value << '"';
