@@ -2,6 +2,7 @@
 #include "app/MainForm.h"
 
 #include "app/ErrorScreen.h"
+#include "app/TestHooks.h"
 
 #include "engine/audio/qxBass.h"
 #include "engine/extra/ParticleEngine.h"
@@ -54,8 +55,10 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    // The engine's millisecond clock, which tests and tools may fix to make a galaxy again.
-    RandSeed(SystemTick());
+    // The engine's millisecond clock, which tests and tools may fix to make a galaxy again, or
+    // the seed a check names (app/TestHooks.h).
+    RandSeed(StartSeed());
+    EchoMessagesIfAsked();
     SetClientSize(DesignWidth(), DesignHeight());
     CenterOnScreen();
     FarPlane = 50000.0f;

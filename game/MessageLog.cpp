@@ -5,11 +5,13 @@
 #include "game/Game.h"
 
 TStringList MessageLog;
+TMessageEcho MessageEcho = nullptr;
 
 void TGame::AddMessage(const std::string& text) {
     while (MessageLog.size() < 5)
         MessageLog.emplace_back();
     MessageLog.push_back(text);
+    if (MessageEcho) MessageEcho(text);
     while (MessageLog.size() > 5)
         MessageLog.erase(MessageLog.begin());
 }

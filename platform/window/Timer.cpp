@@ -73,9 +73,10 @@ void TTimer::Fire() {
     if (Enabled() && OnTimer) OnTimer();
 }
 
-void FireDueTimers(uint64_t now, int most) {
+int FireDueTimers(uint64_t now, int most) {
     // A copy: a tick may enable, disable or destroy timers.
     const std::vector<TTimer*> timers = LiveTimers();
+    int all = 0;
     for (TTimer* t : timers) {
         int fired = 0;
         while (IsLive(t) && t->FLoopDriven && now >= t->FDue && fired < most) {
@@ -83,7 +84,9 @@ void FireDueTimers(uint64_t now, int most) {
             ++fired;
             t->Fire();
         }
+        all += fired;
         if (IsLive(t) && t->FLoopDriven && now >= t->FDue)
             t->FDue = now + (t->Interval > 0 ? t->Interval : 1);
     }
+    return all;
 }

@@ -29,7 +29,7 @@ class TTimer {
     void Fire();
 
   private:
-    friend void FireDueTimers(uint64_t now, int most);
+    friend int FireDueTimers(uint64_t now, int most);
 
     static uint32_t Callback(uint32_t interval, void* param);
     SDL_TimerID FTimerId = 0;
@@ -49,5 +49,5 @@ void FireTimerTick(const SDL_Event& e);
 
 // Where the message loop fires the ticks itself: every enabled timer's ticks that have fallen
 // due by now (milliseconds, SDL_GetTicks64), at most most of them each; a timer further behind
-// drops the rest and counts its interval again from now.
-void FireDueTimers(uint64_t now, int most);
+// drops the rest and counts its interval again from now. Returns the number of ticks fired.
+int FireDueTimers(uint64_t now, int most);

@@ -1,49 +1,77 @@
 // check-page.mjs -- the game's page in Debian's headless chromium (scripts/check-web.sh serves
-// it): it loads with no console error, starts on a click, draws the logo and then the home
-// system (a picture that is not black), and M opens the map (a different picture); a start
-// with a picture missing from the data shows the loader's text in the page.
-// Screenshots go to the folder given.
-//   node check-page.mjs URL SHOT_FOLDER
+// it), in the galaxy of one seed (?seed=, the native game's VELMORA_GALAXY_SEED) with its
+// message log on the console (?echo): it loads with no console error, starts on a click, draws
+// the logo and then the home system, which looks like the native build's home frame of that
+// seed; W held flies the flagship; M opens the map, where a click on a system and one in it
+// choose a destination and the send-fleet button logs "Sending fleet to "; the music reaches
+// the page's sound output; a start with a picture missing from the data shows the loader's
+// text in the page. Screenshots go to the folder given.
+//   node check-page.mjs URL SHOT_FOLDER NATIVE_HOME_PNG SEED
 import { chromium } from 'playwright-core';
-import { writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 
-const [url, shots] = process.argv.slice(2);
+const [url, shots, nativeHome, seed] = process.argv.slice(2);
 const problems = [];
 const fail = (text) => { console.error(`check-page: ${text}`); process.exitCode = 1; };
 
-// The share of the canvas's pixels brighter than black, and a coarse digest of its picture,
-// from a screenshot decoded in the page.
+// The share of a picture's pixels brighter than black, a coarse digest of it (the mean
+// brightness of 8 x 8 cells, and of 32 x 24 finer ones) and the point of its brightest pixel
+// inside the galaxy overview's grid (shares of the width and height: the grid is 0.75 of the
+// height wide, centred, from 0.05 to 0.8 of the height; the heads-up text is outside it), from
+// a PNG decoded in the page.
+const measure = (page, png) => page.evaluate(async (data) => {
+  const img = new Image();
+  img.src = 'data:image/png;base64,' + data;
+  await img.decode();
+  const c = document.createElement('canvas');
+  c.width = img.width; c.height = img.height;
+  const g = c.getContext('2d');
+  g.drawImage(img, 0, 0);
+  const px = g.getImageData(0, 0, c.width, c.height).data;
+  let lit = 0, best = -1, bright = [0, 0];
+  const cells = new Array(64).fill(0), fine = new Array(32 * 24).fill(0);
+  for (let i = 0; i < px.length; i += 4) {
+    const v = px[i] + px[i + 1] + px[i + 2];
+    if (v > 30) lit++;
+    const p = i / 4, x = p % c.width, y = Math.floor(p / c.width);
+    cells[Math.floor(y * 8 / c.height) * 8 + Math.floor(x * 8 / c.width)] += v;
+    fine[Math.floor(y * 24 / c.height) * 32 + Math.floor(x * 32 / c.width)] += v;
+    const fx = x / c.width, fy = y / c.height;
+    if (v > best && Math.abs(fx - 0.5) < 0.28 && fy > 0.05 && fy < 0.8) { best = v; bright = [fx, fy]; }
+  }
+  const area = px.length / 4;
+  return { lit: lit / area, cells: cells.map((v) => v * 64 / area), fine: fine.map((v) => v * 768 / area), bright };
+}, png.toString('base64'));
 async function look(page, name) {
   const png = await page.locator('#canvas').screenshot();
   writeFileSync(`${shots}/${name}.png`, png);
-  return page.evaluate(async (data) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + data;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const px = g.getImageData(0, 0, c.width, c.height).data;
-    let lit = 0;
-    const cells = new Array(64).fill(0);
-    for (let i = 0; i < px.length; i += 4) {
-      const v = px[i] + px[i + 1] + px[i + 2];
-      if (v > 30) lit++;
-      const p = i / 4, x = p % c.width, y = Math.floor(p / c.width);
-      cells[Math.floor(y * 8 / c.height) * 8 + Math.floor(x * 8 / c.width)] += v;
-    }
-    return { lit: lit / (px.length / 4), cells };
-  }, png.toString('base64'));
+  return measure(page, png);
 }
-const differ = (a, b) => a.cells.reduce((s, v, i) => s + Math.abs(v - b.cells[i]), 0) /
-                         Math.max(1, a.cells.reduce((s, v) => s + v, 0));
+// How far two pictures are apart: the cells' summed differences over the first's brightness.
+const apart = (a, b) => a.reduce((s, v, i) => s + Math.abs(v - b[i]), 0) / Math.max(1, a.reduce((s, v) => s + v, 0));
+const differ = (a, b) => apart(a.cells, b.cells);
+const percent = (x) => `${(100 * x).toFixed(1)} %`;
 // Waits for the game's own frames: the page's requestAnimationFrame callbacks.
 const frames = (page, n) => page.evaluate((n) => new Promise((done) => {
   let left = n;
   const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
   requestAnimationFrame(step);
 }), n);
+
+// The canvas point (shares of its width and height) under the mouse, in page pixels.
+async function moveTo(page, fx, fy) {
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.move(box.x + fx * box.width, box.y + fy * box.height);
+}
+// A click where the mouse is, a few frames after it came there (the map picks what is under the
+// mouse as it draws).
+async function clickAt(page, fx, fy, button = 'left') {
+  await moveTo(page, fx, fy);
+  await frames(page, 3);
+  await page.mouse.down({ button });
+  await page.mouse.up({ button });
+  await frames(page, 3);
+}
 
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -52,27 +80,91 @@ const browser = await chromium.launch({
 });
 try {
   const page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
-  page.on('console', (m) => { if (m.type() === 'error') problems.push(`console: ${m.text()}`); });
+  const logged = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+    else logged.push(m.text());
+  });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-  await page.goto(url);
+  await page.goto(`${url}?seed=${seed}&echo`);
   if ((await page.title()) !== 'Velmora') fail(`the title is "${await page.title()}"`);
   await page.getByText('Click or press a key to start').waitFor({ timeout: 120000 });
   await page.click('#cover');
   await frames(page, 20);
   const logo = await look(page, 'logo');
   if (logo.lit < 0.001) fail('no logo: the canvas is black');
-  // The logo fades within a few seconds of frames; then the home system.
+
+  // The sound: an analyser on SDL's output node, read over a few frames of the music.
+  const sound = await page.evaluate(async () => {
+    const sdl = Module.SDL2;
+    if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode) return { state: 'no SDL output' };
+    const analyser = sdl.audioContext.createAnalyser();
+    analyser.fftSize = 2048;
+    sdl.audio.scriptProcessorNode.connect(analyser);
+    const wave = new Float32Array(analyser.fftSize);
+    let loudest = 0;
+    for (let k = 0; k < 60; ++k) {
+      await new Promise((done) => requestAnimationFrame(done));
+      analyser.getFloatTimeDomainData(wave);
+      loudest = Math.max(loudest, Math.sqrt(wave.reduce((s, v) => s + v * v, 0) / wave.length));
+    }
+    return { state: sdl.audioContext.state, rate: sdl.audioContext.sampleRate, loudest };
+  });
+  if (sound.state !== 'running') fail(`the sound's AudioContext is ${sound.state}`);
+  else if (!(sound.loudest > 0.001)) fail(`the music does not reach the output (RMS ${sound.loudest})`);
+
+  // The logo fades within a few seconds of frames; then the home system, as the native build
+  // draws it for the same seed.
   await frames(page, 600);
   const home = await look(page, 'home');
-  if (home.lit < 0.01) fail(`the home system is black (${(100 * home.lit).toFixed(2)} % lit)`);
+  if (home.lit < 0.01) fail(`the home system is black (${percent(home.lit)} lit)`);
+  // The 32 x 24 cells' brightness within 15 %: the same galaxy drawn on SwiftShader through the
+  // shader path and on Mesa, a few hundred ticks apart (the escorts, the twinkle and the warp
+  // glow move), comes within about 5 %; the home system of another seed is 70 % away (its
+  // planet, nebula and stars elsewhere).
+  const native = await measure(page, readFileSync(nativeHome));
+  const fromNative = apart(native.fine, home.fine);
+  if (fromNative > 0.15) fail(`the home system is ${percent(fromNative)} away from the native build's`);
+
+  // At rest the picture stays nearly as it is; W held flies the flagship on (the star field
+  // and the sector stream past, the flagship stays before the camera).
+  await frames(page, 60);
+  const rest = await look(page, 'rest');
+  await page.keyboard.down('w');
+  await frames(page, 120);
+  const flight = await look(page, 'flight');
+  await page.keyboard.up('w');
+  const still = differ(home, rest), flown = differ(rest, flight);
+  if (!(flown > 0.15 && flown > 3 * still))
+    fail(`W did not fly the flagship: the picture changed by ${percent(flown)} (at rest ${percent(still)})`);
+
+  // M: the map, zoomed into the home system; a right click shows the galaxy.
   await page.keyboard.press('m');
   await frames(page, 30);
   const map = await look(page, 'map');
-  if (differ(home, map) < 0.2) fail('M did not open the map: the picture stayed as it was');
+  if (differ(flight, map) < 0.2) fail('M did not open the map: the picture stayed as it was');
+  await clickAt(page, 0.02, 0.97, 'right');
+  await moveTo(page, 0.02, 0.97);
+  await frames(page, 120); // the ring that shows the camera's sector shrinks away
+  const galaxy = await look(page, 'galaxy');
+  // The brightest pixel is a star's core: a system, which a click zooms into; a click in it
+  // chooses the destination, and the send-fleet button (the middle one) sends the fleet.
+  await clickAt(page, galaxy.bright[0], galaxy.bright[1]);
+  await clickAt(page, 1 / 3, 1 / 3);
+  await frames(page, 60);
+  await look(page, 'destination');
+  const before = logged.length;
+  await clickAt(page, 0.5 - 1 / 200 / (4 / 3), 0.9);
+  const sent = logged.slice(before).find((line) => line.startsWith('Sending fleet to '));
+  if (!sent) fail(`the send-fleet button logged no "Sending fleet to": ${JSON.stringify(logged.slice(-5))}`);
+  await frames(page, 30);
+  await look(page, 'sent');
+
   const error = await page.locator('#error').textContent();
   if (!(await page.locator('#error').isHidden())) problems.push(`the page shows an error: ${error}`);
-  console.log(`check-page: logo ${(100 * logo.lit).toFixed(1)} % lit, home ${(100 * home.lit).toFixed(1)} % lit, ` +
-              `map differs from home by ${(100 * differ(home, map)).toFixed(0)} %`);
+  console.log(`check-page: logo ${percent(logo.lit)} lit; music RMS ${sound.loudest.toFixed(3)} at ${sound.rate} Hz; ` +
+              `home ${percent(home.lit)} lit, ${percent(fromNative)} from the native frame; ` +
+              `W moved it ${percent(flown)} (at rest ${percent(still)}); map ${percent(differ(flight, map))}; ${sent}`);
   // The same page with one picture gone from its data before the start.
   const broken = await browser.newPage({ viewport: { width: 1024, height: 800 } });
   await broken.goto(url);

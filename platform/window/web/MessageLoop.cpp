@@ -20,6 +20,14 @@ EM_JS(void, TellPageTheGameEnded, (), {
     if (Module.onGameEnd) Module.onGameEnd();
 });
 
+// The loop's counts so far, for whoever measures the page (scripts/bench-web.sh): the browser's
+// frames the loop has run (Module.loopFrames) and the timers' ticks it fired in them
+// (Module.loopTicks; the game's frame timer is the only timer, one game tick each).
+EM_JS(void, PublishLoopCounts, (double frames, double ticks), {
+    Module.loopFrames = frames;
+    Module.loopTicks = ticks;
+});
+
 void Frame(void* arg) {
     auto& app = *static_cast<TApplication*>(arg);
     if (!app.Running()) {
@@ -28,7 +36,9 @@ void Frame(void* arg) {
         return;
     }
     app.ProcessMessages();
-    FireDueTimers(SDL_GetTicks64(), kMostTicksPerFrame);
+    static double frames = 0, ticks = 0;
+    ticks += FireDueTimers(SDL_GetTicks64(), kMostTicksPerFrame);
+    PublishLoopCounts(++frames, ticks);
 }
 } // namespace
 
