@@ -15,7 +15,10 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -362,30 +365,35 @@ void Lit3D(const TGLTable& g, const TSceneObjects& o, const TBall& ball) {
     g.glDisable(GL_DEPTH_TEST);
 }
 
-// Every texture environment mode on an RGB and an RGBA texture, in a row of small quads.
-void EnvModes(const TGLTable& g, const TSceneObjects& o) {
+// Every texture environment mode on each of textures, in a row of small quads from (4, y).
+void EnvRow(const TGLTable& g, std::initializer_list<GLuint> textures, int y) {
     const float envColor[] = {0.2F, 0.9F, 0.3F, 1};
     g.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
     g.glEnable(GL_TEXTURE_2D);
     g.glColor4f(0.8F, 0.5F, 0.9F, 0.7F);
     int x = 4;
-    for (const GLuint texture : {o.Textures[0], o.Textures[1]})
+    for (const GLuint texture : textures)
         for (const GLint mode : {GL_MODULATE, GL_REPLACE, GL_DECAL, GL_BLEND, GL_ADD}) {
             g.glBindTexture(GL_TEXTURE_2D, texture);
             g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
             g.glBegin(GL_QUADS);
             g.glTexCoord2f(0, 0);
-            g.glVertex2i(x, 100);
+            g.glVertex2i(x, y);
             g.glTexCoord2f(1, 0);
-            g.glVertex2i(x + 14, 100);
+            g.glVertex2i(x + 14, y);
             g.glTexCoord2f(1, 1);
-            g.glVertex2i(x + 14, 114);
+            g.glVertex2i(x + 14, y + 14);
             g.glTexCoord2f(0, 1);
-            g.glVertex2i(x, 114);
+            g.glVertex2i(x, y + 14);
             g.glEnd();
             x += 16;
         }
     g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+// The texture environment modes on an RGB and an RGBA texture, a copied texture and a patch.
+void EnvModes(const TGLTable& g, const TSceneObjects& o) {
+    EnvRow(g, {o.Textures[0], o.Textures[1]}, 100);
     // a corner of the 3D picture copied into a texture, and part of a texture replaced
     g.glBindTexture(GL_TEXTURE_2D, o.Textures[2 + 1]);
     g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -564,6 +572,86 @@ TEST_P(ShaderGLPictures, SceneMatchesTheFixedPipeline) {
     EXPECT_LE(share, 0.005) << "largest difference " << largest;
     // Nothing is left black or blank: the drawing has many colours on both paths.
     EXPECT_GT(Differing(layer, std::vector<uint8_t>(layer.size(), 0), 40, &largest), 0.3);
+}
+
+// Textures of the legacy formats a core context keeps in fewer channels (luminance, luminance
+// and alpha, alpha, intensity) and an RGB one given RGBA bytes, a row of every texture
+// environment mode each, blended over the background so that their alpha shows.
+std::vector<uint8_t> DrawLegacyFormats(TProfile profile, std::string* problem, bool* unavailable) {
+    TContext c(profile);
+    *unavailable = c.Unavailable(profile);
+    if (!c.Ready()) {
+        *problem = c.Problem;
+        return {};
+    }
+    const TGLTable& g = c.Table;
+    struct TFormat {
+        GLint Internal;
+        GLenum Format;
+        std::vector<uint8_t> Texels; // 2 x 2
+    };
+    const TFormat formats[] = {
+        {1, GL_LUMINANCE, {40, 200, 120, 250}},
+        {2, GL_LUMINANCE_ALPHA, {40, 255, 200, 100, 120, 0, 250, 180}},
+        {GL_ALPHA, GL_ALPHA, {255, 100, 0, 180}},
+        {GL_INTENSITY, GL_LUMINANCE, {40, 200, 120, 250}},
+        {3, GL_RGBA, {230, 40, 80, 0, 20, 200, 90, 100, 70, 60, 220, 255, 250, 250, 30, 10}},
+    };
+    std::array<GLuint, std::size(formats)> names{};
+    g.glGenTextures(GLsizei(names.size()), names.data());
+    g.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t i = 0; i < names.size(); ++i) {
+        g.glBindTexture(GL_TEXTURE_2D, names[i]);
+        g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g.glTexImage2D(GL_TEXTURE_2D, 0, formats[i].Internal, 2, 2, 0, formats[i].Format, GL_UNSIGNED_BYTE,
+                       formats[i].Texels.data());
+    }
+    g.glViewport(0, 0, W, H);
+    g.glClearColor(0.1F, 0.3F, 0.2F, 1);
+    g.glClear(GL_COLOR_BUFFER_BIT);
+    g.glMatrixMode(GL_PROJECTION);
+    g.glLoadIdentity();
+    g.gluOrtho2D(0, W, H, 0);
+    g.glMatrixMode(GL_MODELVIEW);
+    g.glLoadIdentity();
+    g.glEnable(GL_BLEND);
+    g.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (size_t i = 0; i < names.size(); ++i)
+        EnvRow(g, {names[i]}, 4 + int(i) * 16);
+    EXPECT_EQ(g.glGetError(), GLenum(GL_NO_ERROR)) << Name(profile);
+    std::vector<uint8_t> rgb = c.Read();
+    WritePNG(std::string(VELMORA_TEST_PICTURES) + "/shader-layer-formats-" + Name(profile) + ".png", W, H,
+             rgb);
+    return rgb;
+}
+
+// Each format under each mode as the fixed pipeline reads it, texel for texel.
+TEST_P(ShaderGLPictures, LegacyTextureFormatsMatchTheFixedPipeline) {
+    std::filesystem::create_directories(VELMORA_TEST_PICTURES);
+    std::string problem;
+    bool unavailable = false;
+    const std::vector<uint8_t> reference = DrawLegacyFormats(TProfile::Compatibility, &problem, &unavailable);
+    ASSERT_FALSE(reference.empty()) << problem;
+    const std::vector<uint8_t> layer = DrawLegacyFormats(GetParam(), &problem, &unavailable);
+    if (unavailable) GTEST_SKIP() << problem;
+    ASSERT_FALSE(layer.empty()) << problem;
+    // The first pixel off in each quad: its row is a format, its column a mode.
+    std::map<std::pair<size_t, size_t>, std::string> off;
+    for (size_t i = 0; i < layer.size(); i += 3) {
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k)
+            d = std::max(d, std::abs(int(layer[i + k]) - int(reference[i + k])));
+        if (d <= 2) continue;
+        const size_t x = i / 3 % W, y = i / 3 / W;
+        off.emplace(std::pair((y - 4) / 16, (x - 4) / 16),
+                    std::to_string(int(layer[i])) + " " + std::to_string(int(layer[i + 1])) + " " +
+                        std::to_string(int(layer[i + 2])) + " for " + std::to_string(int(reference[i])) +
+                        " " + std::to_string(int(reference[i + 1])) + " " +
+                        std::to_string(int(reference[i + 2])));
+    }
+    for (const auto& [cell, what] : off)
+        ADD_FAILURE() << "format " << cell.first << ", mode " << cell.second << ": " << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ShaderGLPictures, ::testing::Values(TProfile::Core, TProfile::ES),

@@ -30,7 +30,8 @@ struct TShaderList {
 // What the layer knows of a texture name.
 struct TShaderTexture {
     GLenum Target = 0;
-    uint8_t Base = 1; // TShaderKey::TBase
+    uint8_t Base = 1;    // TShaderKey::TBase
+    uint8_t Swizzle = 0; // TShaderKey::TSwizzle, of its level 0
     bool HasImage = false;
     bool HasMipmaps = false;
     bool AutoMipmap = false;

@@ -618,6 +618,7 @@ uint64_t TShaderLayer::CurrentKey() const {
     if (const TShaderTexture* t = t3 ? t3 : t2) {
         k.Texture = t3 ? TShaderKey::Texture3D : TShaderKey::Texture2D;
         k.Base = t->Base;
+        k.Swizzle = t->Swizzle;
         k.Env = S.EnvMode == GL_REPLACE ? TShaderKey::Replace
                 : S.EnvMode == GL_DECAL ? TShaderKey::Decal
                 : S.EnvMode == GL_BLEND ? TShaderKey::Blend

@@ -255,20 +255,47 @@ const char* const Uniforms[] = {"uMVP",
 static_assert(std::size(Uniforms) == TShaderProgram::UniformCount);
 
 // The texture environment: what each mode does with the fragment colour c and the texel t,
-// for each kind of texture (its base).
+// for each kind of texture (its base). An intensity texture blends and adds its alpha as its
+// colour; decal is defined for RGB and RGBA textures only, and the GL 1.x drivers leave the
+// fragment as it is on the others.
 std::string EnvApply(const TShaderKey& k) {
     const bool alpha = k.Base == TShaderKey::BaseAlpha, rgba = k.Base == TShaderKey::BaseRGBA;
+    const bool intensity = k.Swizzle == TShaderKey::SwizzleIntensity;
+    const bool colour = !intensity && k.Swizzle != TShaderKey::SwizzleLuminance &&
+                        k.Swizzle != TShaderKey::SwizzleLuminanceAlpha;
     switch (k.Env) {
     case TShaderKey::Replace:
         return alpha ? "c.a = t.a;" : rgba ? "c = t;" : "c.rgb = t.rgb;";
     case TShaderKey::Decal:
-        return alpha ? "" : rgba ? "c.rgb = mix(c.rgb, t.rgb, t.a);" : "c.rgb = t.rgb;";
+        return alpha || !colour ? "" : rgba ? "c.rgb = mix(c.rgb, t.rgb, t.a);" : "c.rgb = t.rgb;";
     case TShaderKey::Blend:
-        return alpha ? "c.a *= t.a;" : "c.rgb = mix(c.rgb, uEnvColor.rgb, t.rgb); c.a *= t.a;";
+        return alpha       ? "c.a *= t.a;"
+               : intensity ? "c = mix(c, uEnvColor, t);"
+                           : "c.rgb = mix(c.rgb, uEnvColor.rgb, t.rgb); c.a *= t.a;";
     case TShaderKey::Add:
-        return alpha ? "c.a *= t.a;" : "c.rgb = min(c.rgb + t.rgb, vec3(1.0)); c.a *= t.a;";
+        return alpha       ? "c.a *= t.a;"
+               : intensity ? "c = min(c + t, vec4(1.0));"
+                           : "c.rgb = min(c.rgb + t.rgb, vec3(1.0)); c.a *= t.a;";
     default:
         return "c *= t;";
+    }
+}
+
+// The texel of the texture's legacy base format from the channels it is stored with.
+std::string Swizzled(const std::string& texel, uint8_t swizzle) {
+    switch (swizzle) {
+    case TShaderKey::SwizzleLuminance:
+        return "vec4(" + texel + ".rrr, 1.0)";
+    case TShaderKey::SwizzleLuminanceAlpha:
+        return texel + ".rrrg";
+    case TShaderKey::SwizzleAlpha:
+        return "vec4(1.0, 1.0, 1.0, " + texel + ".r)";
+    case TShaderKey::SwizzleIntensity:
+        return texel + ".rrrr";
+    case TShaderKey::SwizzleOpaque:
+        return "vec4(" + texel + ".rgb, 1.0)";
+    default:
+        return texel;
     }
 }
 
@@ -328,7 +355,8 @@ std::string Log(const TShaderDriver& d, GLuint object, bool program) {
 } // namespace
 
 uint64_t TShaderKey::Pack() const {
-    uint64_t v = Attenuated;
+    uint64_t v = Swizzle;
+    v = v << 8 | Attenuated;
     v = v << 8 | Spot;
     v = v << 8 | Positional;
     v = v << 2 | Texture;
@@ -374,6 +402,7 @@ TShaderKey TShaderKey::Unpack(uint64_t v) {
     k.Positional = take(8);
     k.Spot = take(8);
     k.Attenuated = take(8);
+    k.Swizzle = take(3);
     return k;
 }
 
@@ -389,9 +418,11 @@ std::string TShaderPrograms::Header(const TShaderKey& k) const {
     s += k.Flat ? "#define VARYING flat\n" : "#define VARYING\n";
     if (k.Texture != TShaderKey::NoTexture) {
         s += "#define TEXTURE\n";
-        s += k.Texture == TShaderKey::Texture3D
-                 ? "#define SAMPLER sampler3D\n#define TEXTURE_LOOKUP textureProj(uTexture, vTex)\n"
-                 : "#define SAMPLER sampler2D\n#define TEXTURE_LOOKUP textureProj(uTexture, vTex.xyw)\n";
+        const bool volume = k.Texture == TShaderKey::Texture3D;
+        s += volume ? "#define SAMPLER sampler3D\n" : "#define SAMPLER sampler2D\n";
+        s += "#define TEXTURE_LOOKUP " +
+             Swizzled(volume ? "textureProj(uTexture, vTex)" : "textureProj(uTexture, vTex.xyw)", k.Swizzle) +
+             "\n";
         s += "#define ENV_APPLY " + EnvApply(k) + "\n";
     }
     if (k.AlphaFunc != 7) s += std::string("#define ALPHA_TEST ") + AlphaTest(k.AlphaFunc) + "\n";

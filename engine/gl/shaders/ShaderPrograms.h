@@ -16,6 +16,17 @@ struct TShaderKey {
     enum TTexture : uint8_t { NoTexture, Texture2D, Texture3D };
     enum TEnv : uint8_t { Modulate, Replace, Decal, Blend, Add };
     enum TBase : uint8_t { BaseRGB, BaseRGBA, BaseAlpha }; // what the texture's channels hold
+    // How the channels a texture is stored with become the texel of its legacy base format
+    // (luminance, alpha... are kept in one or two channels): the fragment shader reorders them,
+    // as WebGL 2 has no texture swizzle. Opaque: RGB given RGBA bytes, its alpha read as one.
+    enum TSwizzle : uint8_t {
+        SwizzleNone,
+        SwizzleLuminance,
+        SwizzleLuminanceAlpha,
+        SwizzleAlpha,
+        SwizzleIntensity,
+        SwizzleOpaque
+    };
     enum TFog : uint8_t { NoFog, FogLinear, FogExp, FogExp2 };
     // The faces and material colours the vertex colour stands for, when colour material is on.
     enum TColorMaterial : uint8_t { CMOff, CMAmbient, CMDiffuse, CMSpecular, CMEmission, CMAmbientDiffuse };
@@ -23,6 +34,7 @@ struct TShaderKey {
     uint8_t Texture = NoTexture;
     uint8_t Env = Modulate;
     uint8_t Base = BaseRGBA;
+    uint8_t Swizzle = SwizzleNone;
     uint8_t AlphaFunc = 7; // the GL_NEVER..GL_ALWAYS index; 7 (GL_ALWAYS) is no test
     uint8_t Fog = NoFog;
     bool Lighting = false;
