@@ -5,6 +5,8 @@
 #include "engine/gl/shaders/ShaderGL.h"
 
 #include "engine/gl/recorder/GLRecorder.h"
+#include "engine/gl/shaders/ShaderPrograms.h"
+#include "engine/types/qxTypes.h"
 #include "tests/support/CountingNew.h"
 #include "tools/pngwriter/PNGWriter.h"
 
@@ -13,8 +15,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -806,15 +810,133 @@ TEST(ShaderGL, FillsEveryEntryAndReportsAnUnservedCall) {
     const std::string renderer = reinterpret_cast<const char*>(c.Table.glGetString(GL_RENDERER));
     EXPECT_NE(renderer.find("(Velmora shader path)"), std::string::npos) << renderer;
 
+    // Each unserved call is kept once, with the value that made it unserved; in a debug build
+    // it is named once on standard error too, and the first is the error text.
+    ResetErrorForTesting();
     testing::internal::CaptureStderr();
     c.Table.glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(c.Table.glGetError(), GLenum(GL_INVALID_OPERATION));
     EXPECT_EQ(c.Table.glGetError(), GLenum(GL_NO_ERROR));
-#ifndef NDEBUG
-    EXPECT_NE(said.find("glTexGeni"), std::string::npos) << said;
+    c.Table.glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    c.Table.glBindTexture(GL_TEXTURE_CUBE_MAP, 1);
+    EXPECT_EQ(c.Table.glGetError(), GLenum(GL_INVALID_OPERATION));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TakeUnservedShaderGLCalls(),
+              (std::vector<std::string>{"glBindTexture of this target (0x8513)", "glTexGeni"}));
+    EXPECT_TRUE(TakeUnservedShaderGLCalls().empty());
+#ifdef NDEBUG
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(LastErrorText(), "");
+#else
+    EXPECT_EQ(said, "ShaderGL: glTexGeni is not served by the shader path\n"
+                    "ShaderGL: glBindTexture of this target (0x8513) is not served by the shader path\n");
+    EXPECT_EQ(LastErrorText(), "[ShaderGL] glTexGeni is not served by the shader path");
 #endif
+    ResetErrorForTesting();
 }
+
+// A fault put into the sources of the programs the layer builds, on the real driver: a shader
+// that does not compile, or shaders that compile and do not link.
+struct TShaderFault {
+    const char* Name;
+    GLenum Stage;
+    bool Link;           // the shader loses its main (it compiles, the program does not link)
+    const char* Failure; // what the problem says of the failure, after the program's name
+};
+
+class ShaderGLFaults : public ::testing::TestWithParam<TShaderFault> {
+  protected:
+    // Breaks the sources of the programs of keys for which broken says so; Broken is the last.
+    void Break(std::function<bool(const TShaderKey&)> broken) {
+        SetShaderSourceHookForTesting([this, fault = GetParam(), broken = std::move(broken)](
+                                          uint64_t key, GLenum stage, std::string& source) {
+            if (stage != fault.Stage || !broken(TShaderKey::Unpack(key))) return;
+            Broken = key;
+            if (fault.Link)
+                source.replace(source.find("void main()"), 11, "void unused()");
+            else
+                source += "\nnot a line of GLSL\n";
+        });
+    }
+    void TearDown() override {
+        SetShaderSourceHookForTesting(nullptr);
+        ResetErrorForTesting();
+    }
+    // The text starts so and names the broken program, "program 0x<key>", and what failed.
+    void ExpectNamesTheFailure(const std::string& text, const std::string& start) const {
+        std::array<char, 24> hex{};
+        (void)std::snprintf(hex.data(), hex.size(), "%llx", static_cast<unsigned long long>(Broken));
+        const std::string program = std::string("rogram 0x") + hex.data() + GetParam().Failure;
+        EXPECT_TRUE(text.starts_with(start)) << text;
+        EXPECT_NE(text.find(program), std::string::npos) << program << " in " << text;
+    }
+    uint64_t Broken = ~uint64_t(0);
+};
+
+// Every program broken: the install fails with the first program's problem, the driver's
+// log on standard error, and the table left as it was.
+TEST_P(ShaderGLFaults, AProgramThatDoesNotBuildStopsTheInstall) {
+    const TShaderFault& f = GetParam();
+    Break([](const TShaderKey&) { return true; });
+    testing::internal::CaptureStderr();
+    TContext c(TProfile::Core);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(c.Context) << c.Problem;
+    EXPECT_FALSE(c.Installed);
+    EXPECT_EQ(c.Table.glBegin, nullptr);
+    EXPECT_EQ(Broken, TShaderKey().Pack()); // the layer's first program
+    ExpectNamesTheFailure(c.Problem, f.Link ? "ShaderGL: program 0x" : "ShaderGL: the ");
+    EXPECT_NE(said.find(std::string(f.Link ? "does not link:\n" : "does not compile:\n")), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("error"), std::string::npos) << "no log from the driver: " << said;
+}
+
+// A program first needed by a draw (fog on here) and broken: each draw under it fails and draws
+// nothing, the error text names it, the driver is asked for it once (warming it again gives
+// the same problem); draws without fog go on.
+TEST_P(ShaderGLFaults, ADrawWhoseProgramDoesNotBuildRecordsTheErrorText) {
+    TContext c(TProfile::Core);
+    ASSERT_TRUE(c.Ready()) << c.Problem;
+    const TGLTable& g = c.Table;
+    ResetErrorForTesting();
+    Break([](const TShaderKey& k) { return k.Fog != TShaderKey::NoFog; });
+    auto quad = [&g, &c] {
+        g.glClear(GL_COLOR_BUFFER_BIT);
+        g.glBegin(GL_QUADS);
+        g.glVertex2f(-0.5F, -0.5F);
+        g.glVertex2f(0.5F, -0.5F);
+        g.glVertex2f(0.5F, 0.5F);
+        g.glVertex2f(-0.5F, 0.5F);
+        g.glEnd();
+        return c.Read()[(size_t(H / 2) * W + W / 2) * 3];
+    };
+    g.glColor3f(1, 1, 1);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        g.glEnable(GL_FOG);
+        for (int draw = 0; draw < 2; ++draw) {
+            EXPECT_EQ(quad(), 0) << i;
+            EXPECT_EQ(g.glGetError(), GLenum(GL_INVALID_OPERATION)) << i;
+        }
+        g.glDisable(GL_FOG);
+        EXPECT_EQ(quad(), 255) << i;
+        EXPECT_EQ(g.glGetError(), GLenum(GL_NO_ERROR)) << i;
+    }
+    std::string problem;
+    EXPECT_FALSE(WarmShaderPrograms({Broken}, &problem));
+    const std::string said = testing::internal::GetCapturedStderr();
+    ExpectNamesTheFailure(LastErrorText(), GetParam().Link ? "[ShaderGL] Program 0x" : "[ShaderGL] The ");
+    ExpectNamesTheFailure(problem, "ShaderGL: ");
+    ASSERT_NE(said.find("ShaderGL: "), std::string::npos);
+    EXPECT_EQ(said.find("ShaderGL: "), said.rfind("ShaderGL: ")) << "built more than once: " << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ShaderGLFaults,
+    ::testing::Values(TShaderFault{"vertex", GL_VERTEX_SHADER, false, " does not compile ("},
+                      TShaderFault{"fragment", GL_FRAGMENT_SHADER, false, " does not compile ("},
+                      TShaderFault{"link", GL_VERTEX_SHADER, true, " does not link ("}),
+    [](const ::testing::TestParamInfo<TShaderFault>& f) { return std::string(f.param.Name); });
 
 TEST(ShaderGL, EntriesDoNothingOnceTheLayerIsRemoved) {
     TContext c(TProfile::Core);

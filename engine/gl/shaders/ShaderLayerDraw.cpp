@@ -3,7 +3,10 @@
 // the stream buffer, and display lists.
 #include "engine/gl/shaders/ShaderLayer.h"
 
+#include "engine/types/qxTypes.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -671,6 +674,8 @@ bool TShaderLayer::Prepare() {
         if (!p) {
             Current = nullptr;
             Error(GL_INVALID_OPERATION);
+            if (!problem.empty()) problem[0] = char(std::toupper(static_cast<unsigned char>(problem[0])));
+            SetError("[ShaderGL] " + problem);
             return false;
         }
         if (p != Current) {
@@ -679,7 +684,11 @@ bool TShaderLayer::Prepare() {
             ++Count.ProgramSwitches;
         }
     }
-    if (!Current) return false;
+    // No program: the key's did not build, and each draw under it fails.
+    if (!Current) {
+        Error(GL_INVALID_OPERATION);
+        return false;
+    }
     Upload(*Current);
     return true;
 }

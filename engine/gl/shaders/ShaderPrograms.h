@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/gl/shaders/ShaderDriver.h"
+#include "engine/gl/shaders/ShaderGL.h"
 
 #include <array>
 #include <cstdint>
@@ -114,7 +115,9 @@ class TShaderPrograms {
     // es: the GLSL ES 3.00 flavour, otherwise GLSL 3.30 core.
     void Start(const TShaderDriver* driver, bool es);
     // The program for key, built on first use; null when it does not build (the compiler's or
-    // linker's log then went to stderr and *problem names what failed).
+    // linker's log then went to stderr and *problem names what failed: "the fragment shader of
+    // program 0x... does not compile (...)"). A key that failed is not built again: later calls
+    // give the same problem at once.
     TShaderProgram* Get(uint64_t key, std::string* problem = nullptr);
     // Deletes every program (the context must be current).
     void Clear();
@@ -126,11 +129,12 @@ class TShaderPrograms {
     std::string FragmentSource(const TShaderKey& key) const;
 
   private:
-    std::unique_ptr<TShaderProgram> Build(const TShaderKey& key, std::string* problem);
-    GLuint Compile(GLenum type, const std::string& source, std::string* problem);
+    std::unique_ptr<TShaderProgram> Build(uint64_t key, std::string* problem);
+    GLuint Compile(uint64_t key, GLenum type, std::string source, std::string* problem);
     std::string Header(const TShaderKey& key) const;
 
     const TShaderDriver* D = nullptr;
     bool ES = false;
     std::unordered_map<uint64_t, std::unique_ptr<TShaderProgram>> Programs;
+    std::unordered_map<uint64_t, std::string> Failed; // the keys that did not build, and why
 };
