@@ -1,7 +1,8 @@
 // ShaderGLTest.cpp -- the shader layer against the driver's own GL 1.x: the same drawing on a
 // compatibility context and through the layer on 3.3 core and ES 3.0 contexts, compared pixel
-// by pixel; the same answers to queries; matrices and GLU arithmetic as the recording GL has
-// them; unserved calls and failed installs reported; a steady frame that allocates nothing.
+// by pixel (the legacy texture formats too); the same answers to queries; matrices and GLU
+// arithmetic as the recording GL has them; unserved calls, failed installs and programs that do
+// not build reported; a steady frame that allocates nothing.
 #include "engine/gl/shaders/ShaderGL.h"
 
 #include "engine/gl/recorder/GLRecorder.h"
