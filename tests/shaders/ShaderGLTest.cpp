@@ -15,8 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -866,8 +866,8 @@ class ShaderGLFaults : public ::testing::TestWithParam<TShaderFault> {
     // The text starts so and names the broken program, "program 0x<key>", and what failed.
     void ExpectNamesTheFailure(const std::string& text, const std::string& start) const {
         std::array<char, 24> hex{};
-        (void)std::snprintf(hex.data(), hex.size(), "%llx", static_cast<unsigned long long>(Broken));
-        const std::string program = std::string("rogram 0x") + hex.data() + GetParam().Failure;
+        char* end = std::to_chars(hex.data(), hex.data() + hex.size(), Broken, 16).ptr;
+        const std::string program = "rogram 0x" + std::string(hex.data(), end) + GetParam().Failure;
         EXPECT_TRUE(text.starts_with(start)) << text;
         EXPECT_NE(text.find(program), std::string::npos) << program << " in " << text;
     }
