@@ -1,12 +1,17 @@
-// A start-up error when no message box can be shown: the text is drawn in the game's own
-// window (and still goes to standard error); when the box works, the window stays black.
+// An error when no message box can be shown (at start-up, or a shader program that does not
+// build in play): the text is drawn in the game's own window (and still goes to standard error);
+// when the box works, the window stays black.
 #include "tests/support/AppTestSupport.h"
 
 #include "app/ErrorScreen.h"
 #include "engine/gl/qxGL.h"
+#include "engine/gl/shaders/ShaderGL.h"
+#include "engine/gl/shaders/ShaderPrograms.h"
 #include "platform/window/WindowMessage.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -75,4 +80,43 @@ TEST_F(ErrorScreen, WithABoxTheWindowStaysBlack) {
     EXPECT_TRUE(ErrorScreenText().empty());
     const std::vector<uint8_t> rgb = Screen();
     EXPECT_LT(Brightness(rgb, 0, 0, Form->ClientWidth(), Form->ClientHeight()), 1.0);
+}
+
+// On the shader path, a program first needed in play that does not build (fog on, which the
+// game never asks for, with every fogged program broken by the test): the next frame stops the
+// game, and with no box the window shows the layer's text.
+TEST_F(ErrorScreen, AProgramThatDoesNotBuildInPlayIsShownInTheWindow) {
+    SetRenderer(TRenderer::Shaders);
+    StartGame();
+    SetRenderer(TRenderer::Automatic);
+    ASSERT_FALSE(HasFatalFailure());
+    if (Engine->Path() != TRenderer::Shaders) GTEST_SKIP() << "no context for the shader path";
+    Frames(2);
+    TFakeBox box(false);
+    SetMessageBoxHandler(nullptr);
+    SetShaderSourceHookForTesting([](uint64_t key, GLenum stage, std::string& source) {
+        if (stage == GL_FRAGMENT_SHADER && TShaderKey::Unpack(key).Fog != TShaderKey::NoFog)
+            source += "\nnot a line of GLSL\n";
+    });
+    ::testing::internal::CaptureStderr();
+    GL.glEnable(GL_FOG);
+    GL.glBegin(GL_TRIANGLES);
+    GL.glVertex3f(0, 0, -10);
+    GL.glVertex3f(1, 0, -10);
+    GL.glVertex3f(0, 1, -10);
+    GL.glEnd();
+    GL.glDisable(GL_FOG);
+    Frames(1);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    SetShaderSourceHookForTesting(nullptr);
+    EXPECT_FALSE(Form->Timer1.Enabled());
+    ASSERT_EQ(box.Texts.size(), 1u) << err;
+    EXPECT_TRUE(box.Texts[0].starts_with("[ShaderGL] The fragment shader of program 0x")) << box.Texts[0];
+    EXPECT_NE(err.find(box.Texts[0] + "\n"), std::string::npos) << err;
+    EXPECT_EQ(ErrorScreenText(), box.Texts[0]);
+    Form->FormPaint();
+    const std::vector<uint8_t> rgb = Screen();
+    const int W = Form->ClientWidth(), H = Form->ClientHeight();
+    EXPECT_GT(Brightness(rgb, 0, 0, W, H), 20.0);
+    EXPECT_GT(CountBright(rgb, 200), 200);
 }

@@ -3,6 +3,7 @@
 #include "tests/support/AppTestSupport.h"
 
 #include "engine/gl/qxGL.h"
+#include "engine/gl/shaders/ShaderGL.h"
 #include "engine/types/qxTypes.h"
 #include "game/GameUnit.h"
 #include "platform/audio/AudioLib.h"
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -68,6 +70,39 @@ TEST_F(AppTest, ShaderPathThatCannotStartEndsInTheBox) {
     EXPECT_TRUE(Messages[0].starts_with("[CreateGLWindow] No GL context for the shader path: "))
         << Messages[0];
     EXPECT_NE(Messages[0].find("GL ES 3.0"), std::string::npos) << Messages[0];
+    EXPECT_NE(err.find(Messages[0] + "\n"), std::string::npos) << err;
+    EXPECT_EQ(Engine->Control, nullptr);
+    EXPECT_EQ(Engine->Path(), TRenderer::Automatic);
+    EXPECT_FALSE(Form->Timer1.Enabled());
+    EXPECT_FALSE(Game);
+    Form->Close();
+}
+
+// The shader path on a context that has it, its programs not building (a fault the test puts
+// into every fragment shader): the start ends in the box with the layer's reason, the
+// compiler's log on standard error, no GL window left behind and the game never started.
+TEST_F(AppTest, ShaderPathWhoseProgramsDoNotBuildEndsInTheBox) {
+    SetShaderSourceHookForTesting([](uint64_t, GLenum stage, std::string& source) {
+        if (stage == GL_FRAGMENT_SHADER) source += "\nnot a line of GLSL\n";
+    });
+    SetRenderer(TRenderer::Shaders);
+    ::testing::internal::CaptureStderr();
+    CreateForm();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    SetRenderer(TRenderer::Automatic);
+    SetShaderSourceHookForTesting(nullptr);
+    ASSERT_EQ(Messages.size(), 1u);
+    if (Messages[0].starts_with("[CreateGLWindow] No GL context for the shader path: "))
+        GTEST_SKIP() << Messages[0];
+    EXPECT_TRUE(
+        Messages[0].starts_with("[CreateGLWindow] The shader path could not start on a GL 3.3 core context: "
+                                "ShaderGL: the fragment shader of program 0x"))
+        << Messages[0];
+    EXPECT_TRUE(Messages[0].ends_with(" does not compile (the compiler's log is on standard error)"))
+        << Messages[0];
+    const size_t log = err.find(" does not compile:\n");
+    ASSERT_NE(log, std::string::npos) << err;
+    EXPECT_NE(err.find("error", log), std::string::npos) << "no log from the compiler: " << err;
     EXPECT_NE(err.find(Messages[0] + "\n"), std::string::npos) << err;
     EXPECT_EQ(Engine->Control, nullptr);
     EXPECT_EQ(Engine->Path(), TRenderer::Automatic);

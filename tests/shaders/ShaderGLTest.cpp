@@ -1,10 +1,13 @@
 // ShaderGLTest.cpp -- the shader layer against the driver's own GL 1.x: the same drawing on a
 // compatibility context and through the layer on 3.3 core and ES 3.0 contexts, compared pixel
-// by pixel; the same answers to queries; matrices and GLU arithmetic as the recording GL has
-// them; unserved calls and failed installs reported; a steady frame that allocates nothing.
+// by pixel (the legacy texture formats too); the same answers to queries; matrices and GLU
+// arithmetic as the recording GL has them; unserved calls, failed installs and programs that do
+// not build reported; a steady frame that allocates nothing.
 #include "engine/gl/shaders/ShaderGL.h"
 
 #include "engine/gl/recorder/GLRecorder.h"
+#include "engine/gl/shaders/ShaderPrograms.h"
+#include "engine/types/qxTypes.h"
 #include "tests/support/CountingNew.h"
 #include "tools/pngwriter/PNGWriter.h"
 
@@ -12,10 +15,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -362,30 +370,35 @@ void Lit3D(const TGLTable& g, const TSceneObjects& o, const TBall& ball) {
     g.glDisable(GL_DEPTH_TEST);
 }
 
-// Every texture environment mode on an RGB and an RGBA texture, in a row of small quads.
-void EnvModes(const TGLTable& g, const TSceneObjects& o) {
+// Every texture environment mode on each of textures, in a row of small quads from (4, y).
+void EnvRow(const TGLTable& g, std::initializer_list<GLuint> textures, int y) {
     const float envColor[] = {0.2F, 0.9F, 0.3F, 1};
     g.glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, envColor);
     g.glEnable(GL_TEXTURE_2D);
     g.glColor4f(0.8F, 0.5F, 0.9F, 0.7F);
     int x = 4;
-    for (const GLuint texture : {o.Textures[0], o.Textures[1]})
+    for (const GLuint texture : textures)
         for (const GLint mode : {GL_MODULATE, GL_REPLACE, GL_DECAL, GL_BLEND, GL_ADD}) {
             g.glBindTexture(GL_TEXTURE_2D, texture);
             g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode);
             g.glBegin(GL_QUADS);
             g.glTexCoord2f(0, 0);
-            g.glVertex2i(x, 100);
+            g.glVertex2i(x, y);
             g.glTexCoord2f(1, 0);
-            g.glVertex2i(x + 14, 100);
+            g.glVertex2i(x + 14, y);
             g.glTexCoord2f(1, 1);
-            g.glVertex2i(x + 14, 114);
+            g.glVertex2i(x + 14, y + 14);
             g.glTexCoord2f(0, 1);
-            g.glVertex2i(x, 114);
+            g.glVertex2i(x, y + 14);
             g.glEnd();
             x += 16;
         }
     g.glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+}
+
+// The texture environment modes on an RGB and an RGBA texture, a copied texture and a patch.
+void EnvModes(const TGLTable& g, const TSceneObjects& o) {
+    EnvRow(g, {o.Textures[0], o.Textures[1]}, 100);
     // a corner of the 3D picture copied into a texture, and part of a texture replaced
     g.glBindTexture(GL_TEXTURE_2D, o.Textures[2 + 1]);
     g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -566,6 +579,86 @@ TEST_P(ShaderGLPictures, SceneMatchesTheFixedPipeline) {
     EXPECT_GT(Differing(layer, std::vector<uint8_t>(layer.size(), 0), 40, &largest), 0.3);
 }
 
+// Textures of the legacy formats a core context keeps in fewer channels (luminance, luminance
+// and alpha, alpha, intensity) and an RGB one given RGBA bytes, a row of every texture
+// environment mode each, blended over the background so that their alpha shows.
+std::vector<uint8_t> DrawLegacyFormats(TProfile profile, std::string* problem, bool* unavailable) {
+    TContext c(profile);
+    *unavailable = c.Unavailable(profile);
+    if (!c.Ready()) {
+        *problem = c.Problem;
+        return {};
+    }
+    const TGLTable& g = c.Table;
+    struct TFormat {
+        GLint Internal;
+        GLenum Format;
+        std::vector<uint8_t> Texels; // 2 x 2
+    };
+    const TFormat formats[] = {
+        {1, GL_LUMINANCE, {40, 200, 120, 250}},
+        {2, GL_LUMINANCE_ALPHA, {40, 255, 200, 100, 120, 0, 250, 180}},
+        {GL_ALPHA, GL_ALPHA, {255, 100, 0, 180}},
+        {GL_INTENSITY, GL_LUMINANCE, {40, 200, 120, 250}},
+        {3, GL_RGBA, {230, 40, 80, 0, 20, 200, 90, 100, 70, 60, 220, 255, 250, 250, 30, 10}},
+    };
+    std::array<GLuint, std::size(formats)> names{};
+    g.glGenTextures(GLsizei(names.size()), names.data());
+    g.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (size_t i = 0; i < names.size(); ++i) {
+        g.glBindTexture(GL_TEXTURE_2D, names[i]);
+        g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        g.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        g.glTexImage2D(GL_TEXTURE_2D, 0, formats[i].Internal, 2, 2, 0, formats[i].Format, GL_UNSIGNED_BYTE,
+                       formats[i].Texels.data());
+    }
+    g.glViewport(0, 0, W, H);
+    g.glClearColor(0.1F, 0.3F, 0.2F, 1);
+    g.glClear(GL_COLOR_BUFFER_BIT);
+    g.glMatrixMode(GL_PROJECTION);
+    g.glLoadIdentity();
+    g.gluOrtho2D(0, W, H, 0);
+    g.glMatrixMode(GL_MODELVIEW);
+    g.glLoadIdentity();
+    g.glEnable(GL_BLEND);
+    g.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    for (size_t i = 0; i < names.size(); ++i)
+        EnvRow(g, {names[i]}, 4 + int(i) * 16);
+    EXPECT_EQ(g.glGetError(), GLenum(GL_NO_ERROR)) << Name(profile);
+    std::vector<uint8_t> rgb = c.Read();
+    WritePNG(std::string(VELMORA_TEST_PICTURES) + "/shader-layer-formats-" + Name(profile) + ".png", W, H,
+             rgb);
+    return rgb;
+}
+
+// Each format under each mode as the fixed pipeline reads it, texel for texel.
+TEST_P(ShaderGLPictures, LegacyTextureFormatsMatchTheFixedPipeline) {
+    std::filesystem::create_directories(VELMORA_TEST_PICTURES);
+    std::string problem;
+    bool unavailable = false;
+    const std::vector<uint8_t> reference = DrawLegacyFormats(TProfile::Compatibility, &problem, &unavailable);
+    ASSERT_FALSE(reference.empty()) << problem;
+    const std::vector<uint8_t> layer = DrawLegacyFormats(GetParam(), &problem, &unavailable);
+    if (unavailable) GTEST_SKIP() << problem;
+    ASSERT_FALSE(layer.empty()) << problem;
+    // The first pixel off in each quad: its row is a format, its column a mode.
+    std::map<std::pair<size_t, size_t>, std::string> off;
+    for (size_t i = 0; i < layer.size(); i += 3) {
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k)
+            d = std::max(d, std::abs(int(layer[i + k]) - int(reference[i + k])));
+        if (d <= 2) continue;
+        const size_t x = i / 3 % W, y = i / 3 / W;
+        off.emplace(std::pair((y - 4) / 16, (x - 4) / 16),
+                    std::to_string(int(layer[i])) + " " + std::to_string(int(layer[i + 1])) + " " +
+                        std::to_string(int(layer[i + 2])) + " for " + std::to_string(int(reference[i])) +
+                        " " + std::to_string(int(reference[i + 1])) + " " +
+                        std::to_string(int(reference[i + 2])));
+    }
+    for (const auto& [cell, what] : off)
+        ADD_FAILURE() << "format " << cell.first << ", mode " << cell.second << ": " << what;
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ShaderGLPictures, ::testing::Values(TProfile::Core, TProfile::ES),
                          [](const auto& param) { return std::string(Name(param.param)); });
 
@@ -718,15 +811,133 @@ TEST(ShaderGL, FillsEveryEntryAndReportsAnUnservedCall) {
     const std::string renderer = reinterpret_cast<const char*>(c.Table.glGetString(GL_RENDERER));
     EXPECT_NE(renderer.find("(Velmora shader path)"), std::string::npos) << renderer;
 
+    // Each unserved call is kept once, with the value that made it unserved; in a debug build
+    // it is named once on standard error too, and the first is the error text.
+    ResetErrorForTesting();
     testing::internal::CaptureStderr();
     c.Table.glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(c.Table.glGetError(), GLenum(GL_INVALID_OPERATION));
     EXPECT_EQ(c.Table.glGetError(), GLenum(GL_NO_ERROR));
-#ifndef NDEBUG
-    EXPECT_NE(said.find("glTexGeni"), std::string::npos) << said;
+    c.Table.glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    c.Table.glBindTexture(GL_TEXTURE_CUBE_MAP, 1);
+    EXPECT_EQ(c.Table.glGetError(), GLenum(GL_INVALID_OPERATION));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TakeUnservedShaderGLCalls(),
+              (std::vector<std::string>{"glBindTexture of this target (0x8513)", "glTexGeni"}));
+    EXPECT_TRUE(TakeUnservedShaderGLCalls().empty());
+#ifdef NDEBUG
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(LastErrorText(), "");
+#else
+    EXPECT_EQ(said, "ShaderGL: glTexGeni is not served by the shader path\n"
+                    "ShaderGL: glBindTexture of this target (0x8513) is not served by the shader path\n");
+    EXPECT_EQ(LastErrorText(), "[ShaderGL] glTexGeni is not served by the shader path");
 #endif
+    ResetErrorForTesting();
 }
+
+// A fault put into the sources of the programs the layer builds, on the real driver: a shader
+// that does not compile, or shaders that compile and do not link.
+struct TShaderFault {
+    const char* Name;
+    GLenum Stage;
+    bool Link;           // the shader loses its main (it compiles, the program does not link)
+    const char* Failure; // what the problem says of the failure, after the program's name
+};
+
+class ShaderGLFaults : public ::testing::TestWithParam<TShaderFault> {
+  protected:
+    // Breaks the sources of the programs of keys for which broken says so; Broken is the last.
+    void Break(std::function<bool(const TShaderKey&)> broken) {
+        SetShaderSourceHookForTesting([this, fault = GetParam(), broken = std::move(broken)](
+                                          uint64_t key, GLenum stage, std::string& source) {
+            if (stage != fault.Stage || !broken(TShaderKey::Unpack(key))) return;
+            Broken = key;
+            if (fault.Link)
+                source.replace(source.find("void main()"), 11, "void unused()");
+            else
+                source += "\nnot a line of GLSL\n";
+        });
+    }
+    void TearDown() override {
+        SetShaderSourceHookForTesting(nullptr);
+        ResetErrorForTesting();
+    }
+    // The text starts so and names the broken program, "program 0x<key>", and what failed.
+    void ExpectNamesTheFailure(const std::string& text, const std::string& start) const {
+        std::array<char, 24> hex{};
+        char* end = std::to_chars(hex.data(), hex.data() + hex.size(), Broken, 16).ptr;
+        const std::string program = "rogram 0x" + std::string(hex.data(), end) + GetParam().Failure;
+        EXPECT_TRUE(text.starts_with(start)) << text;
+        EXPECT_NE(text.find(program), std::string::npos) << program << " in " << text;
+    }
+    uint64_t Broken = ~uint64_t(0);
+};
+
+// Every program broken: the install fails with the first program's problem, the driver's
+// log on standard error, and the table left as it was.
+TEST_P(ShaderGLFaults, AProgramThatDoesNotBuildStopsTheInstall) {
+    const TShaderFault& f = GetParam();
+    Break([](const TShaderKey&) { return true; });
+    testing::internal::CaptureStderr();
+    TContext c(TProfile::Core);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(c.Context) << c.Problem;
+    EXPECT_FALSE(c.Installed);
+    EXPECT_EQ(c.Table.glBegin, nullptr);
+    EXPECT_EQ(Broken, TShaderKey().Pack()); // the layer's first program
+    ExpectNamesTheFailure(c.Problem, f.Link ? "ShaderGL: program 0x" : "ShaderGL: the ");
+    EXPECT_NE(said.find(std::string(f.Link ? "does not link:\n" : "does not compile:\n")), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("error"), std::string::npos) << "no log from the driver: " << said;
+}
+
+// A program first needed by a draw (fog on here) and broken: each draw under it fails and draws
+// nothing, the error text names it, the driver is asked for it once (warming it again gives
+// the same problem); draws without fog go on.
+TEST_P(ShaderGLFaults, ADrawWhoseProgramDoesNotBuildRecordsTheErrorText) {
+    TContext c(TProfile::Core);
+    ASSERT_TRUE(c.Ready()) << c.Problem;
+    const TGLTable& g = c.Table;
+    ResetErrorForTesting();
+    Break([](const TShaderKey& k) { return k.Fog != TShaderKey::NoFog; });
+    auto quad = [&g, &c] {
+        g.glClear(GL_COLOR_BUFFER_BIT);
+        g.glBegin(GL_QUADS);
+        g.glVertex2f(-0.5F, -0.5F);
+        g.glVertex2f(0.5F, -0.5F);
+        g.glVertex2f(0.5F, 0.5F);
+        g.glVertex2f(-0.5F, 0.5F);
+        g.glEnd();
+        return c.Read()[(size_t(H / 2) * W + W / 2) * 3];
+    };
+    g.glColor3f(1, 1, 1);
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        g.glEnable(GL_FOG);
+        for (int draw = 0; draw < 2; ++draw) {
+            EXPECT_EQ(quad(), 0) << i;
+            EXPECT_EQ(g.glGetError(), GLenum(GL_INVALID_OPERATION)) << i;
+        }
+        g.glDisable(GL_FOG);
+        EXPECT_EQ(quad(), 255) << i;
+        EXPECT_EQ(g.glGetError(), GLenum(GL_NO_ERROR)) << i;
+    }
+    std::string problem;
+    EXPECT_FALSE(WarmShaderPrograms({Broken}, &problem));
+    const std::string said = testing::internal::GetCapturedStderr();
+    ExpectNamesTheFailure(LastErrorText(), GetParam().Link ? "[ShaderGL] Program 0x" : "[ShaderGL] The ");
+    ExpectNamesTheFailure(problem, "ShaderGL: ");
+    ASSERT_NE(said.find("ShaderGL: "), std::string::npos);
+    EXPECT_EQ(said.find("ShaderGL: "), said.rfind("ShaderGL: ")) << "built more than once: " << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ShaderGLFaults,
+    ::testing::Values(TShaderFault{"vertex", GL_VERTEX_SHADER, false, " does not compile ("},
+                      TShaderFault{"fragment", GL_FRAGMENT_SHADER, false, " does not compile ("},
+                      TShaderFault{"link", GL_VERTEX_SHADER, true, " does not link ("}),
+    [](const ::testing::TestParamInfo<TShaderFault>& f) { return std::string(f.param.Name); });
 
 TEST(ShaderGL, EntriesDoNothingOnceTheLayerIsRemoved) {
     TContext c(TProfile::Core);

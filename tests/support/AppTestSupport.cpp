@@ -26,6 +26,7 @@ void AppTest::SetUp() {
 void AppTest::TearDown() {
     if (Form) Form->Close();
     Form.reset();
+    ExpectEveryCallServed();
     SetMessageBoxHandler(nullptr);
     Clock.reset();
     fs::current_path(OldDir);

@@ -1,6 +1,8 @@
 // GLTestSupport.cpp -- fixtures of the rendering engine tests.
 #include "tests/support/GLTestSupport.h"
 
+#include "engine/gl/shaders/ShaderGL.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -19,6 +21,11 @@ std::string PathPictureFolder(const std::string& pictures) {
     return name && RendererNamed(name) == TRenderer::Shaders ? pictures + "/shaders" : pictures;
 }
 
+void ExpectEveryCallServed() {
+    for (const std::string& call : TakeUnservedShaderGLCalls())
+        ADD_FAILURE() << call << " is not served by the shader path";
+}
+
 void GLModuleTest::SetUp() {
     ChooseRendererFromEnvironment();
     ResetErrorForTesting();
@@ -29,6 +36,7 @@ void GLModuleTest::TearDown() {
     // GL names go while their context (or the recorder) still answers.
     ResetGLModuleForTesting();
     Window.reset();
+    ExpectEveryCallServed();
     Rec.reset();
     ResetErrorForTesting();
 }

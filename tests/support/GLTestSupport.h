@@ -27,6 +27,10 @@ constexpr const char* RendererVariable = "VELMORA_RENDERER";
 // the variable is unset or empty, and fails the running test when it names no renderer.
 void ChooseRendererFromEnvironment();
 
+// Fails the running test for each call the shader layer was given and does not serve since the
+// last check (TakeUnservedShaderGLCalls). The fixtures' TearDown calls it.
+void ExpectEveryCallServed();
+
 // Where a test keeps the pictures it writes for a person to look at: pictures (the program's
 // VELMORA_TEST_PICTURES), or its subfolder shaders/ when RendererVariable names the shader path,
 // so that the runs on the two paths keep their pictures apart.

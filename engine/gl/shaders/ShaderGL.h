@@ -5,17 +5,23 @@
 #include "engine/gl/GLTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // With a 3.3 core or ES 3.0 context current, fills every entry of table (GL, GLU and the
 // optional ones the layer serves) with the layer's own. Returns false, with the reason in
-// *problem, when the context lacks a version or entry point the layer needs or one of its
-// programs fails to build; table is then left as it was. The layer keeps no pointer to table.
-// A layer installed before is replaced without a GL call (RemoveShaderGL frees its objects
-// while its context is current).
-// A call the layer does not serve records GL_INVALID_OPERATION (and, in builds without NDEBUG,
-// names itself once on standard error).
+// *problem ("ShaderGL: " and what failed), when the context lacks a version or entry point the
+// layer needs or one of its programs fails to build; table is then left as it was. The layer
+// keeps no pointer to table. A layer installed before is replaced without a GL call
+// (RemoveShaderGL frees its objects while its context is current).
+// A draw whose program does not build (one WarmShaderPrograms did not make) draws nothing,
+// records GL_INVALID_OPERATION and the error text "[ShaderGL] The fragment shader of program
+// 0x... does not compile (the compiler's log is on standard error)" or "[ShaderGL] Program
+// 0x... does not link (...)", the log on standard error once.
+// A call the layer does not serve records GL_INVALID_OPERATION and is kept for
+// TakeUnservedShaderGLCalls; in builds without NDEBUG it also names itself once on standard
+// error and records the error text "[ShaderGL] <call> is not served by the shader path".
 bool InstallShaderGL(TGLTable& table, std::string* problem);
 
 // Frees the layer's GL objects (its context must still be current) and forgets its state. The
@@ -42,5 +48,17 @@ std::vector<uint64_t> ShaderProgramKeys();
 // colour material and GL_NORMALIZE in single or separate specular colour; and the pixel
 // rectangle of the error screen), for building them all while loading.
 std::vector<uint64_t> EngineShaderKeys();
-// Builds the programs of keys now; false (with the reason) when one fails or no layer is in.
+// Builds the programs of keys now; false (with the reason, as InstallShaderGL gives it) when one
+// fails or no layer is in.
 bool WarmShaderPrograms(const std::vector<uint64_t>& keys, std::string* problem = nullptr);
+
+// The calls the layers were given and do not serve since the last take, each once, as
+// "glTexGeni" or "glBindTexture of this target (0x8513)"; taking forgets them. The drawing
+// tests' fixtures fail a test that leaves any.
+std::vector<std::string> TakeUnservedShaderGLCalls();
+
+// For tests: sees each shader source before it is compiled, with its program's key and its
+// stage (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER), and may change it, so that a test makes a
+// program fail to compile or to link on the real driver. Empty, the default: no hook.
+using TShaderSourceHook = std::function<void(uint64_t key, GLenum stage, std::string& source)>;
+void SetShaderSourceHookForTesting(TShaderSourceHook hook);

@@ -2,12 +2,17 @@
 // stacks and queries (drawing: ShaderLayerDraw.cpp; textures and pixels: ShaderLayerTextures.cpp).
 #include "engine/gl/shaders/ShaderLayer.h"
 
+#include "engine/types/qxTypes.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <set>
+#include <string_view>
 
 namespace {
 
@@ -28,6 +33,12 @@ bool VersionAtLeast(const char* version, bool* es) {
 
 std::string Text(const GLubyte* s) {
     return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+// The calls not served since the last TakeUnservedShaderGLCalls, of every layer installed.
+std::set<std::string, std::less<>>& UnservedCalls() {
+    static std::set<std::string, std::less<>> calls;
+    return calls;
 }
 
 } // namespace
@@ -74,7 +85,11 @@ bool TShaderLayer::Start(std::string* problem) {
         D.glDrawBuffer = nullptr;
     }
     Programs.Start(&D, ES);
-    if (!Programs.Get(TShaderKey().Pack(), problem)) return false;
+    std::string why;
+    if (!Programs.Get(TShaderKey().Pack(), &why)) {
+        if (problem) *problem = "ShaderGL: " + why;
+        return false;
+    }
     Vendor = Text(D.glGetString(GL_VENDOR));
     Renderer = Text(D.glGetString(GL_RENDERER)) + " (Velmora shader path)";
     Version = std::string("1.5 Velmora shader path on ") + version;
@@ -124,9 +139,14 @@ bool TShaderLayer::Warm(const std::vector<uint64_t>& keys, std::string* problem)
     bool all = true;
     const std::array<TShaderVertex, 3> nothing{};
     for (uint64_t key : keys) {
-        TShaderProgram* p = Programs.Get(key, problem);
-        all = p != nullptr && all;
-        if (!p) continue;
+        std::string why;
+        TShaderProgram* p = Programs.Get(key, &why);
+        if (!p) {
+            // The first failure is the one told.
+            if (all && problem) *problem = "ShaderGL: " + why;
+            all = false;
+            continue;
+        }
         D.glUseProgram(p->Name);
         GLint first = 0;
         Stream(nothing.data(), nothing.size(), &first);
@@ -146,17 +166,24 @@ void TShaderLayer::Error(GLenum code) {
 
 void TShaderLayer::Unserved(const char* what, GLenum value) {
     Error(GL_INVALID_OPERATION);
-    (void)what;
-    (void)value;
-#ifndef NDEBUG
     std::array<char, 160> line{};
     if (value)
         (void)std::snprintf(line.data(), line.size(), "%s (0x%04X)", what, value);
     else
         (void)std::snprintf(line.data(), line.size(), "%s", what);
-    if (Reported.insert(line.data()).second)
-        std::fprintf(stderr, "ShaderGL: %s is not served by the shader path\n", line.data());
+    // Found without a string made: an unserved call in every frame allocates once.
+    if (UnservedCalls().contains(std::string_view(line.data()))) return;
+    UnservedCalls().emplace(line.data());
+#ifndef NDEBUG
+    std::fprintf(stderr, "ShaderGL: %s is not served by the shader path\n", line.data());
+    SetError(std::string("[ShaderGL] ") + line.data() + " is not served by the shader path");
 #endif
+}
+
+std::vector<std::string> TakeUnservedShaderGLCalls() {
+    std::vector<std::string> calls(UnservedCalls().begin(), UnservedCalls().end());
+    UnservedCalls().clear();
+    return calls;
 }
 
 GLenum TShaderLayer::glGetError() {

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -30,7 +29,8 @@ struct TShaderList {
 // What the layer knows of a texture name.
 struct TShaderTexture {
     GLenum Target = 0;
-    uint8_t Base = 1; // TShaderKey::TBase
+    uint8_t Base = 1;    // TShaderKey::TBase
+    uint8_t Swizzle = 0; // TShaderKey::TSwizzle, of its level 0
     bool HasImage = false;
     bool HasMipmaps = false;
     bool AutoMipmap = false;
@@ -67,7 +67,8 @@ class TShaderLayer {
   private:
     // errors and calls the layer does not serve
     void Error(GLenum code);
-    // Records GL_INVALID_OPERATION; in builds without NDEBUG names what (and value) once on stderr.
+    // Records GL_INVALID_OPERATION and keeps what (and value) for TakeUnservedShaderGLCalls; in
+    // builds without NDEBUG names it once on stderr and records it as the error text.
     void Unserved(const char* what, GLenum value = 0);
     // display lists: true when the call was recorded and must not run now (the op is only
     // made into a std::function while a list is being compiled)
@@ -147,7 +148,6 @@ class TShaderLayer {
 
     GLenum PendingError = GL_NO_ERROR;
     TShaderGLCounts Count;
-    std::set<std::string> Reported;
 
     // immediate mode
     bool InBegin = false;

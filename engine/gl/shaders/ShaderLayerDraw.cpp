@@ -3,7 +3,10 @@
 // the stream buffer, and display lists.
 #include "engine/gl/shaders/ShaderLayer.h"
 
+#include "engine/types/qxTypes.h"
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -618,6 +621,7 @@ uint64_t TShaderLayer::CurrentKey() const {
     if (const TShaderTexture* t = t3 ? t3 : t2) {
         k.Texture = t3 ? TShaderKey::Texture3D : TShaderKey::Texture2D;
         k.Base = t->Base;
+        k.Swizzle = t->Swizzle;
         k.Env = S.EnvMode == GL_REPLACE ? TShaderKey::Replace
                 : S.EnvMode == GL_DECAL ? TShaderKey::Decal
                 : S.EnvMode == GL_BLEND ? TShaderKey::Blend
@@ -670,6 +674,8 @@ bool TShaderLayer::Prepare() {
         if (!p) {
             Current = nullptr;
             Error(GL_INVALID_OPERATION);
+            if (!problem.empty()) problem[0] = char(std::toupper(static_cast<unsigned char>(problem[0])));
+            SetError("[ShaderGL] " + problem);
             return false;
         }
         if (p != Current) {
@@ -678,7 +684,11 @@ bool TShaderLayer::Prepare() {
             ++Count.ProgramSwitches;
         }
     }
-    if (!Current) return false;
+    // No program: the key's did not build, and each draw under it fails.
+    if (!Current) {
+        Error(GL_INVALID_OPERATION);
+        return false;
+    }
     Upload(*Current);
     return true;
 }

@@ -61,40 +61,40 @@ std::vector<uint8_t> ScaleImage(const uint8_t* in, GLint w, GLint h, size_t chan
     return out;
 }
 
-// The sized format, kind (TShaderKey::TBase) and swizzle of a legacy internal format.
+// The sized format, kind (TShaderKey::TBase) and swizzle (TShaderKey::TSwizzle) of a legacy
+// internal format.
 struct TTextureFormat {
     GLint Sized;
     uint8_t Base;
-    std::array<GLint, 4> Swizzle;
+    uint8_t Swizzle;
 };
 
 TTextureFormat FormatOf(GLint internalFormat) {
-    constexpr std::array<GLint, 4> same = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
     switch (internalFormat) {
     case 1:
     case GL_LUMINANCE:
     case GL_LUMINANCE8:
-        return {GL_R8, TShaderKey::BaseRGB, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+        return {GL_R8, TShaderKey::BaseRGB, TShaderKey::SwizzleLuminance};
     case 2:
     case GL_LUMINANCE_ALPHA:
     case GL_LUMINANCE8_ALPHA8:
-        return {GL_RG8, TShaderKey::BaseRGBA, {GL_RED, GL_RED, GL_RED, GL_GREEN}};
+        return {GL_RG8, TShaderKey::BaseRGBA, TShaderKey::SwizzleLuminanceAlpha};
     case GL_ALPHA:
     case GL_ALPHA8:
-        return {GL_R8, TShaderKey::BaseAlpha, {GL_ONE, GL_ONE, GL_ONE, GL_RED}};
+        return {GL_R8, TShaderKey::BaseAlpha, TShaderKey::SwizzleAlpha};
     case GL_INTENSITY:
     case GL_INTENSITY8:
-        return {GL_R8, TShaderKey::BaseRGBA, {GL_RED, GL_RED, GL_RED, GL_RED}};
+        return {GL_R8, TShaderKey::BaseRGBA, TShaderKey::SwizzleIntensity};
     case 3:
     case GL_RGB:
     case GL_RGB8:
-        return {GL_RGB8, TShaderKey::BaseRGB, same};
+        return {GL_RGB8, TShaderKey::BaseRGB, TShaderKey::SwizzleNone};
     case 4:
     case GL_RGBA:
     case GL_RGBA8:
-        return {GL_RGBA8, TShaderKey::BaseRGBA, same};
+        return {GL_RGBA8, TShaderKey::BaseRGBA, TShaderKey::SwizzleNone};
     default:
-        return {internalFormat, TShaderKey::BaseRGBA, same};
+        return {internalFormat, TShaderKey::BaseRGBA, TShaderKey::SwizzleNone};
     }
 }
 
@@ -134,20 +134,20 @@ void TShaderLayer::glBindTexture(GLenum target, GLuint texture) {
     KeyDirty = true;
 }
 
-// The sized format and swizzle of a legacy internal format; *format becomes the data format a
-// core context takes for the same bytes.
+// The sized format of a legacy internal format, and the texture's base and swizzle (read by
+// the program key); *format becomes the data format a core context takes for the same bytes.
 void TShaderLayer::DefineTexture(GLenum target, GLint level, GLint internalFormat, GLenum* format,
                                  GLint* sized) {
     TShaderTexture* t = BoundTexture(target);
-    TTextureFormat f = FormatOf(internalFormat);
+    const TTextureFormat f = FormatOf(internalFormat);
     *sized = f.Sized;
     t->Base = f.Base;
-    std::array<GLint, 4>& swizzle = f.Swizzle;
     // The storage follows the bytes given (GL ES takes no other pairs); an RGB texture given
     // RGBA bytes reads its alpha as one, as the fixed pipeline drops it.
+    uint8_t swizzle = f.Swizzle;
     if ((*sized == GL_RGB8 || *sized == GL_RGBA8) && (*format == GL_RGB || *format == GL_RGBA)) {
         *sized = *format == GL_RGBA ? GL_RGBA8 : GL_RGB8;
-        if (t->Base == TShaderKey::BaseRGB && *format == GL_RGBA) swizzle[3] = GL_ONE;
+        if (t->Base == TShaderKey::BaseRGB && *format == GL_RGBA) swizzle = TShaderKey::SwizzleOpaque;
     }
     if (*format == GL_LUMINANCE || *format == GL_ALPHA)
         *format = GL_RED;
@@ -155,10 +155,7 @@ void TShaderLayer::DefineTexture(GLenum target, GLint level, GLint internalForma
         *format = GL_RG;
     if (level == 0) {
         t->HasImage = true;
-        D.glTexParameteri(target, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
-        D.glTexParameteri(target, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
-        D.glTexParameteri(target, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
-        D.glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+        t->Swizzle = swizzle;
     } else {
         t->HasMipmaps = true;
     }

@@ -2,7 +2,10 @@
 // by #define lines from the key), building, linking and the program cache.
 #include "engine/gl/shaders/ShaderPrograms.h"
 
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,20 +258,47 @@ const char* const Uniforms[] = {"uMVP",
 static_assert(std::size(Uniforms) == TShaderProgram::UniformCount);
 
 // The texture environment: what each mode does with the fragment colour c and the texel t,
-// for each kind of texture (its base).
+// for each kind of texture (its base). An intensity texture blends and adds its alpha as its
+// colour; decal is defined for RGB and RGBA textures only, and the GL 1.x drivers leave the
+// fragment as it is on the others.
 std::string EnvApply(const TShaderKey& k) {
     const bool alpha = k.Base == TShaderKey::BaseAlpha, rgba = k.Base == TShaderKey::BaseRGBA;
+    const bool intensity = k.Swizzle == TShaderKey::SwizzleIntensity;
+    const bool colour = !intensity && k.Swizzle != TShaderKey::SwizzleLuminance &&
+                        k.Swizzle != TShaderKey::SwizzleLuminanceAlpha;
     switch (k.Env) {
     case TShaderKey::Replace:
         return alpha ? "c.a = t.a;" : rgba ? "c = t;" : "c.rgb = t.rgb;";
     case TShaderKey::Decal:
-        return alpha ? "" : rgba ? "c.rgb = mix(c.rgb, t.rgb, t.a);" : "c.rgb = t.rgb;";
+        return alpha || !colour ? "" : rgba ? "c.rgb = mix(c.rgb, t.rgb, t.a);" : "c.rgb = t.rgb;";
     case TShaderKey::Blend:
-        return alpha ? "c.a *= t.a;" : "c.rgb = mix(c.rgb, uEnvColor.rgb, t.rgb); c.a *= t.a;";
+        return alpha       ? "c.a *= t.a;"
+               : intensity ? "c = mix(c, uEnvColor, t);"
+                           : "c.rgb = mix(c.rgb, uEnvColor.rgb, t.rgb); c.a *= t.a;";
     case TShaderKey::Add:
-        return alpha ? "c.a *= t.a;" : "c.rgb = min(c.rgb + t.rgb, vec3(1.0)); c.a *= t.a;";
+        return alpha       ? "c.a *= t.a;"
+               : intensity ? "c = min(c + t, vec4(1.0));"
+                           : "c.rgb = min(c.rgb + t.rgb, vec3(1.0)); c.a *= t.a;";
     default:
         return "c *= t;";
+    }
+}
+
+// The texel of the texture's legacy base format from the channels it is stored with.
+std::string Swizzled(const std::string& texel, uint8_t swizzle) {
+    switch (swizzle) {
+    case TShaderKey::SwizzleLuminance:
+        return "vec4(" + texel + ".rrr, 1.0)";
+    case TShaderKey::SwizzleLuminanceAlpha:
+        return texel + ".rrrg";
+    case TShaderKey::SwizzleAlpha:
+        return "vec4(1.0, 1.0, 1.0, " + texel + ".r)";
+    case TShaderKey::SwizzleIntensity:
+        return texel + ".rrrr";
+    case TShaderKey::SwizzleOpaque:
+        return "vec4(" + texel + ".rgb, 1.0)";
+    default:
+        return texel;
     }
 }
 
@@ -316,6 +346,19 @@ std::string LightCalls(const TShaderKey& k) {
     return s + "\n";
 }
 
+TShaderSourceHook& SourceHook() {
+    static TShaderSourceHook hook;
+    return hook;
+}
+
+// "program 0x..." with the key in hexadecimal: what names a program in the failure texts.
+std::string ProgramName(uint64_t key) {
+    std::array<char, 20> hex{};
+    const auto [end, error] = std::to_chars(hex.data(), hex.data() + hex.size(), key, 16);
+    (void)error;
+    return "program 0x" + std::string(hex.data(), end);
+}
+
 std::string Log(const TShaderDriver& d, GLuint object, bool program) {
     GLint length = 0;
     (program ? d.glGetProgramiv : d.glGetShaderiv)(object, GL_INFO_LOG_LENGTH, &length);
@@ -328,7 +371,8 @@ std::string Log(const TShaderDriver& d, GLuint object, bool program) {
 } // namespace
 
 uint64_t TShaderKey::Pack() const {
-    uint64_t v = Attenuated;
+    uint64_t v = Swizzle;
+    v = v << 8 | Attenuated;
     v = v << 8 | Spot;
     v = v << 8 | Positional;
     v = v << 2 | Texture;
@@ -374,7 +418,12 @@ TShaderKey TShaderKey::Unpack(uint64_t v) {
     k.Positional = take(8);
     k.Spot = take(8);
     k.Attenuated = take(8);
+    k.Swizzle = take(3);
     return k;
+}
+
+void SetShaderSourceHookForTesting(TShaderSourceHook hook) {
+    SourceHook() = std::move(hook);
 }
 
 void TShaderPrograms::Start(const TShaderDriver* driver, bool es) {
@@ -389,9 +438,11 @@ std::string TShaderPrograms::Header(const TShaderKey& k) const {
     s += k.Flat ? "#define VARYING flat\n" : "#define VARYING\n";
     if (k.Texture != TShaderKey::NoTexture) {
         s += "#define TEXTURE\n";
-        s += k.Texture == TShaderKey::Texture3D
-                 ? "#define SAMPLER sampler3D\n#define TEXTURE_LOOKUP textureProj(uTexture, vTex)\n"
-                 : "#define SAMPLER sampler2D\n#define TEXTURE_LOOKUP textureProj(uTexture, vTex.xyw)\n";
+        const bool volume = k.Texture == TShaderKey::Texture3D;
+        s += volume ? "#define SAMPLER sampler3D\n" : "#define SAMPLER sampler2D\n";
+        s += "#define TEXTURE_LOOKUP " +
+             Swizzled(volume ? "textureProj(uTexture, vTex)" : "textureProj(uTexture, vTex.xyw)", k.Swizzle) +
+             "\n";
         s += "#define ENV_APPLY " + EnvApply(k) + "\n";
     }
     if (k.AlphaFunc != 7) s += std::string("#define ALPHA_TEST ") + AlphaTest(k.AlphaFunc) + "\n";
@@ -423,7 +474,8 @@ std::string TShaderPrograms::FragmentSource(const TShaderKey& key) const {
     return Header(key) + FragmentBody;
 }
 
-GLuint TShaderPrograms::Compile(GLenum type, const std::string& source, std::string* problem) {
+GLuint TShaderPrograms::Compile(uint64_t key, GLenum type, std::string source, std::string* problem) {
+    if (const TShaderSourceHook& hook = SourceHook()) hook(key, type, source);
     const GLuint shader = D->glCreateShader(type);
     const GLchar* text = source.c_str();
     D->glShaderSource(shader, 1, &text, nullptr);
@@ -431,19 +483,20 @@ GLuint TShaderPrograms::Compile(GLenum type, const std::string& source, std::str
     GLint ok = GL_FALSE;
     D->glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok) return shader;
-    std::fprintf(stderr, "ShaderGL: the %s shader does not compile:\n%s\n",
-                 type == GL_VERTEX_SHADER ? "vertex" : "fragment", Log(*D, shader, false).c_str());
-    if (problem)
-        *problem = std::string("ShaderGL: the ") + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                   " shader does not compile (the compiler's log is on standard error)";
+    const std::string what = std::string("the ") + (type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                             " shader of " + ProgramName(key);
+    std::fprintf(stderr, "ShaderGL: %s does not compile:\n%s\n", what.c_str(),
+                 Log(*D, shader, false).c_str());
+    if (problem) *problem = what + " does not compile (the compiler's log is on standard error)";
     D->glDeleteShader(shader);
     return 0;
 }
 
-std::unique_ptr<TShaderProgram> TShaderPrograms::Build(const TShaderKey& key, std::string* problem) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource(key), problem);
+std::unique_ptr<TShaderProgram> TShaderPrograms::Build(uint64_t packed, std::string* problem) {
+    const TShaderKey key = TShaderKey::Unpack(packed);
+    const GLuint vs = Compile(packed, GL_VERTEX_SHADER, VertexSource(key), problem);
     if (!vs) return nullptr;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, FragmentSource(key), problem);
+    const GLuint fs = Compile(packed, GL_FRAGMENT_SHADER, FragmentSource(key), problem);
     if (!fs) {
         D->glDeleteShader(vs);
         return nullptr;
@@ -460,8 +513,10 @@ std::unique_ptr<TShaderProgram> TShaderPrograms::Build(const TShaderKey& key, st
     GLint ok = GL_FALSE;
     D->glGetProgramiv(name, GL_LINK_STATUS, &ok);
     if (!ok) {
-        std::fprintf(stderr, "ShaderGL: the program does not link:\n%s\n", Log(*D, name, true).c_str());
-        if (problem) *problem = "ShaderGL: a program does not link (the linker's log is on standard error)";
+        std::fprintf(stderr, "ShaderGL: %s does not link:\n%s\n", ProgramName(packed).c_str(),
+                     Log(*D, name, true).c_str());
+        if (problem)
+            *problem = ProgramName(packed) + " does not link (the linker's log is on standard error)";
         D->glDeleteProgram(name);
         return nullptr;
     }
@@ -474,8 +529,17 @@ std::unique_ptr<TShaderProgram> TShaderPrograms::Build(const TShaderKey& key, st
 
 TShaderProgram* TShaderPrograms::Get(uint64_t key, std::string* problem) {
     if (auto it = Programs.find(key); it != Programs.end()) return it->second.get();
-    std::unique_ptr<TShaderProgram> program = Build(TShaderKey::Unpack(key), problem);
-    if (!program) return nullptr;
+    if (auto it = Failed.find(key); it != Failed.end()) {
+        if (problem) *problem = it->second;
+        return nullptr;
+    }
+    std::string why;
+    std::unique_ptr<TShaderProgram> program = Build(key, &why);
+    if (!program) {
+        if (problem) *problem = why;
+        Failed.emplace(key, std::move(why));
+        return nullptr;
+    }
     // The sampler reads unit 0, the only one the layer uses.
     D->glUseProgram(program->Name);
     if (program->Location[TShaderProgram::Sampler] >= 0)
@@ -489,6 +553,7 @@ void TShaderPrograms::Clear() {
     for (auto& [key, program] : Programs)
         D->glDeleteProgram(program->Name);
     Programs.clear();
+    Failed.clear();
 }
 
 std::vector<uint64_t> TShaderPrograms::Keys() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/gl/shaders/ShaderDriver.h"
+#include "engine/gl/shaders/ShaderGL.h"
 
 #include <array>
 #include <cstdint>
@@ -16,6 +17,17 @@ struct TShaderKey {
     enum TTexture : uint8_t { NoTexture, Texture2D, Texture3D };
     enum TEnv : uint8_t { Modulate, Replace, Decal, Blend, Add };
     enum TBase : uint8_t { BaseRGB, BaseRGBA, BaseAlpha }; // what the texture's channels hold
+    // How the channels a texture is stored with become the texel of its legacy base format
+    // (luminance, alpha... are kept in one or two channels): the fragment shader reorders them,
+    // as WebGL 2 has no texture swizzle. Opaque: RGB given RGBA bytes, its alpha read as one.
+    enum TSwizzle : uint8_t {
+        SwizzleNone,
+        SwizzleLuminance,
+        SwizzleLuminanceAlpha,
+        SwizzleAlpha,
+        SwizzleIntensity,
+        SwizzleOpaque
+    };
     enum TFog : uint8_t { NoFog, FogLinear, FogExp, FogExp2 };
     // The faces and material colours the vertex colour stands for, when colour material is on.
     enum TColorMaterial : uint8_t { CMOff, CMAmbient, CMDiffuse, CMSpecular, CMEmission, CMAmbientDiffuse };
@@ -23,6 +35,7 @@ struct TShaderKey {
     uint8_t Texture = NoTexture;
     uint8_t Env = Modulate;
     uint8_t Base = BaseRGBA;
+    uint8_t Swizzle = SwizzleNone;
     uint8_t AlphaFunc = 7; // the GL_NEVER..GL_ALWAYS index; 7 (GL_ALWAYS) is no test
     uint8_t Fog = NoFog;
     bool Lighting = false;
@@ -102,7 +115,9 @@ class TShaderPrograms {
     // es: the GLSL ES 3.00 flavour, otherwise GLSL 3.30 core.
     void Start(const TShaderDriver* driver, bool es);
     // The program for key, built on first use; null when it does not build (the compiler's or
-    // linker's log then went to stderr and *problem names what failed).
+    // linker's log then went to stderr and *problem names what failed: "the fragment shader of
+    // program 0x... does not compile (...)"). A key that failed is not built again: later calls
+    // give the same problem at once.
     TShaderProgram* Get(uint64_t key, std::string* problem = nullptr);
     // Deletes every program (the context must be current).
     void Clear();
@@ -114,11 +129,12 @@ class TShaderPrograms {
     std::string FragmentSource(const TShaderKey& key) const;
 
   private:
-    std::unique_ptr<TShaderProgram> Build(const TShaderKey& key, std::string* problem);
-    GLuint Compile(GLenum type, const std::string& source, std::string* problem);
+    std::unique_ptr<TShaderProgram> Build(uint64_t key, std::string* problem);
+    GLuint Compile(uint64_t key, GLenum type, std::string source, std::string* problem);
     std::string Header(const TShaderKey& key) const;
 
     const TShaderDriver* D = nullptr;
     bool ES = false;
     std::unordered_map<uint64_t, std::unique_ptr<TShaderProgram>> Programs;
+    std::unordered_map<uint64_t, std::string> Failed; // the keys that did not build, and why
 };
