@@ -26,6 +26,19 @@ struct FailureCase {
 
 class StartupFailure : public AppTest, public ::testing::WithParamInterface<FailureCase> {};
 
+namespace {
+// A shader path that did not start: its one text also on standard error, no GL window left
+// behind, the choice of path open again, the game never started; then a clean close.
+void ExpectTheShaderPathEndedInTheBox(const std::string& message, TForm1& form, const std::string& err) {
+    EXPECT_NE(err.find(message + "\n"), std::string::npos) << err;
+    EXPECT_EQ(Engine->Control, nullptr);
+    EXPECT_EQ(Engine->Path(), TRenderer::Automatic);
+    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_FALSE(Game);
+    form.Close();
+}
+} // namespace
+
 TEST_P(StartupFailure, ShowsTheFirstErrorAndStaysIdle) {
     const FailureCase& c = GetParam();
     if (*c.removeFile) fs::remove(AssetDir / c.removeFile);
@@ -70,12 +83,7 @@ TEST_F(AppTest, ShaderPathThatCannotStartEndsInTheBox) {
     EXPECT_TRUE(Messages[0].starts_with("[CreateGLWindow] No GL context for the shader path: "))
         << Messages[0];
     EXPECT_NE(Messages[0].find("GL ES 3.0"), std::string::npos) << Messages[0];
-    EXPECT_NE(err.find(Messages[0] + "\n"), std::string::npos) << err;
-    EXPECT_EQ(Engine->Control, nullptr);
-    EXPECT_EQ(Engine->Path(), TRenderer::Automatic);
-    EXPECT_FALSE(Form->Timer1.Enabled());
-    EXPECT_FALSE(Game);
-    Form->Close();
+    ExpectTheShaderPathEndedInTheBox(Messages[0], *Form, err);
 }
 
 // The shader path on a context that has it, its programs not building (a fault the test puts
@@ -103,12 +111,7 @@ TEST_F(AppTest, ShaderPathWhoseProgramsDoNotBuildEndsInTheBox) {
     const size_t log = err.find(" does not compile:\n");
     ASSERT_NE(log, std::string::npos) << err;
     EXPECT_NE(err.find("error", log), std::string::npos) << "no log from the compiler: " << err;
-    EXPECT_NE(err.find(Messages[0] + "\n"), std::string::npos) << err;
-    EXPECT_EQ(Engine->Control, nullptr);
-    EXPECT_EQ(Engine->Path(), TRenderer::Automatic);
-    EXPECT_FALSE(Form->Timer1.Enabled());
-    EXPECT_FALSE(Game);
-    Form->Close();
+    ExpectTheShaderPathEndedInTheBox(Messages[0], *Form, err);
 }
 
 TEST_F(AppTest, BrokenPictureIsReportedByItsLoader) {

@@ -523,6 +523,16 @@ void Overlay2D(const TGLTable& g, const TSceneObjects& o) {
     g.glPopAttrib();
 }
 
+// A quad over the middle of the viewport, in immediate mode with the current attributes.
+void CentredQuad(const TGLTable& g) {
+    g.glBegin(GL_QUADS);
+    g.glVertex2f(-0.5F, -0.5F);
+    g.glVertex2f(0.5F, -0.5F);
+    g.glVertex2f(0.5F, 0.5F);
+    g.glVertex2f(-0.5F, 0.5F);
+    g.glEnd();
+}
+
 void DrawFrame(const TGLTable& g, const TSceneObjects& o, const TBall& ball) {
     g.glViewport(0, 0, W, H);
     g.glClearColor(0.08F, 0.08F, 0.16F, 1);
@@ -903,12 +913,7 @@ TEST_P(ShaderGLFaults, ADrawWhoseProgramDoesNotBuildRecordsTheErrorText) {
     Break([](const TShaderKey& k) { return k.Fog != TShaderKey::NoFog; });
     auto quad = [&g, &c] {
         g.glClear(GL_COLOR_BUFFER_BIT);
-        g.glBegin(GL_QUADS);
-        g.glVertex2f(-0.5F, -0.5F);
-        g.glVertex2f(0.5F, -0.5F);
-        g.glVertex2f(0.5F, 0.5F);
-        g.glVertex2f(-0.5F, 0.5F);
-        g.glEnd();
+        CentredQuad(g);
         return c.Read()[(size_t(H / 2) * W + W / 2) * 3];
     };
     g.glColor3f(1, 1, 1);
@@ -992,14 +997,7 @@ TEST(ShaderGL, OnlyAFeatureChangeSwitchesThePrograms) {
     ASSERT_TRUE(c.Ready()) << c.Problem;
     const TGLTable& g = c.Table;
     const TSceneObjects o = MakeObjects(g);
-    auto quad = [&g] {
-        g.glBegin(GL_QUADS);
-        g.glVertex2f(-0.5F, -0.5F);
-        g.glVertex2f(0.5F, -0.5F);
-        g.glVertex2f(0.5F, 0.5F);
-        g.glVertex2f(-0.5F, 0.5F);
-        g.glEnd();
-    };
+    auto quad = [&g] { CentredQuad(g); };
     g.glBindTexture(GL_TEXTURE_2D, o.Textures[0]);
     quad();
     const TShaderGLCounts start = ShaderGLCounts();
@@ -1032,13 +1030,8 @@ TEST(ShaderGL, ALightsKindSwitchesTheProgramAndItsPlaceDoesNot) {
     ASSERT_TRUE(c.Ready()) << c.Problem;
     const TGLTable& g = c.Table;
     auto quad = [&g] {
-        g.glBegin(GL_QUADS);
         g.glNormal3f(0, 0, 1);
-        g.glVertex2f(-0.5F, -0.5F);
-        g.glVertex2f(0.5F, -0.5F);
-        g.glVertex2f(0.5F, 0.5F);
-        g.glVertex2f(-0.5F, 0.5F);
-        g.glEnd();
+        CentredQuad(g);
     };
     g.glEnable(GL_LIGHTING);
     g.glEnable(GL_LIGHT0);
