@@ -1,6 +1,6 @@
 # linux.cmake -- the settings of the Linux build (cmake/System.cmake says what each one is).
 # Programs for the machine's own Debian: shared libraries, the Debian package.
-set(VELMORA_SYSTEM_FOLDERS posix linux)
+set(VELMORA_SYSTEM_FOLDERS posix desktop linux)
 
 # share/velmora from bin/ (a CMake install under any prefix), then the Debian package's
 # share/games/velmora from games/.

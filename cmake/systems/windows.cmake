@@ -3,7 +3,7 @@
 # compiler (the cross tools, static libraries, MinGW's headers, Wine for what the build runs):
 # SDL without its own main, the UTF-8 code page of every program, the game's resources, its
 # fonts. The game's resources and the packages are in dist/windows/.
-set(VELMORA_SYSTEM_FOLDERS windows)
+set(VELMORA_SYSTEM_FOLDERS desktop windows)
 
 # The data folders beside velmora.exe; a velmora.exe without them was copied out of its folder.
 set(VELMORA_INSTALLED_DATA ".")

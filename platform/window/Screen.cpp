@@ -1,7 +1,7 @@
-// Screen.cpp -- the primary screen's size from SDL's desktop display mode.
+// Screen.cpp -- the primary screen's size from the system's display (DisplaySize.h).
 #include "platform/window/Screen.h"
 
-#include <SDL.h>
+#include "platform/window/DisplaySize.h"
 
 namespace {
 int ScreenOverrideWidth = 0, ScreenOverrideHeight = 0;
@@ -9,13 +9,9 @@ int ScreenOverrideWidth = 0, ScreenOverrideHeight = 0;
 int DesktopDimension(bool height) {
     if (ScreenOverrideWidth > 0 && ScreenOverrideHeight > 0)
         return height ? ScreenOverrideHeight : ScreenOverrideWidth;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return height ? 768 : 1024;
-    SDL_DisplayMode mode{};
-    int result = height ? 768 : 1024;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0)
-        result = height ? mode.h : mode.w;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return result;
+    int width = 1024, tall = 768;
+    ReadDisplaySize(width, tall);
+    return height ? tall : width;
 }
 } // namespace
 
@@ -24,6 +20,10 @@ int ScreenHeight() {
 }
 int ScreenWidth() {
     return DesktopDimension(false);
+}
+
+int ScreenSpanShowing(int windowSpan) {
+    return (windowSpan * 5 + 3) / 4;
 }
 
 void SetScreenSizeForTesting(int width, int height) {

@@ -4,8 +4,10 @@
 // the logo and then the home system, which looks like the native build's home frame of that
 // seed; W held flies the flagship; M opens the map, where a click on a system and one in it
 // choose a destination and the send-fleet button logs "Sending fleet to "; the music reaches
-// the page's sound output; a start with a picture missing from the data shows the loader's
-// text in the page. Screenshots go to the folder given.
+// the page's sound output; the canvas is drawn at the size it is shown in device pixels, at a
+// pixel ratio of 1 and of 2, where a click on the map button opens the map; a start with a
+// picture missing from the data shows the loader's text in the page. Screenshots go to the
+// folder given.
 //   node check-page.mjs URL SHOT_FOLDER NATIVE_HOME_PNG SEED
 import { chromium } from 'playwright-core';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -73,6 +75,20 @@ async function clickAt(page, fx, fy, button = 'left') {
   await frames(page, 3);
 }
 
+// The canvas's drawing buffer against its box on the page in device pixels: the game's window
+// comes out the size the canvas is shown at, 4:3 by its height. Fails naming both when not.
+async function drawnAtShownSize(page) {
+  const size = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), box = c.getBoundingClientRect();
+    return { width: c.width, height: c.height, shownWidth: Math.round(box.width * devicePixelRatio),
+             shownHeight: Math.round(box.height * devicePixelRatio), ratio: devicePixelRatio };
+  });
+  const text = `${size.width} x ${size.height} drawn, ${size.shownWidth} x ${size.shownHeight} shown at ratio ${size.ratio}`;
+  if (size.width !== size.shownWidth || size.height !== size.shownHeight || size.width !== Math.floor(size.height * 4 / 3))
+    fail(`the canvas is not drawn at the size it is shown: ${text}`);
+  return text;
+}
+
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -93,6 +109,7 @@ try {
   await frames(page, 20);
   const logo = await look(page, 'logo');
   if (logo.lit < 0.001) fail('no logo: the canvas is black');
+  const drawn = await drawnAtShownSize(page);
 
   // The sound: an analyser on SDL's output node, read over a few frames of the music.
   const sound = await page.evaluate(async () => {
@@ -165,6 +182,26 @@ try {
   console.log(`check-page: logo ${percent(logo.lit)} lit; music RMS ${sound.loudest.toFixed(3)} at ${sound.rate} Hz; ` +
               `home ${percent(home.lit)} lit, ${percent(fromNative)} from the native frame; ` +
               `W moved it ${percent(flown)} (at rest ${percent(still)}); map ${percent(differ(flight, map))}; ${sent}`);
+  // A screen of two device pixels to the page's pixel: the game draws at twice the page's size,
+  // and its mouse is where the pointer is: a click on the map button (the right one of the row
+  // under the picture) opens the map.
+  const sharp = await browser.newPage({ viewport: { width: 1024, height: 800 }, deviceScaleFactor: 2 });
+  sharp.on('console', (m) => { if (m.type() === 'error') problems.push(`console (ratio 2): ${m.text()}`); });
+  sharp.on('pageerror', (e) => problems.push(`page error (ratio 2): ${e.message}`));
+  await sharp.goto(`${url}?seed=${seed}`);
+  await sharp.getByText('Click or press a key to start').waitFor({ timeout: 120000 });
+  await sharp.click('#cover');
+  await frames(sharp, 20);
+  const sharpDrawn = await drawnAtShownSize(sharp);
+  await frames(sharp, 600);
+  const sharpHome = await look(sharp, 'ratio2-home');
+  await clickAt(sharp, 0.66, 0.9);
+  await frames(sharp, 30);
+  const sharpMap = await look(sharp, 'ratio2-map');
+  if (differ(sharpHome, sharpMap) < 0.2) fail('at ratio 2 a click on the map button did not open the map');
+  await sharp.close();
+  console.log(`check-page: the canvas ${drawn}; ${sharpDrawn}, its map button's click ` +
+              `${percent(differ(sharpHome, sharpMap))}`);
   // The same page with one picture gone from its data before the start.
   const broken = await browser.newPage({ viewport: { width: 1024, height: 800 } });
   await broken.goto(url);

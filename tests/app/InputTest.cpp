@@ -19,6 +19,20 @@ TEST_F(AppTest, WindowIsFourThirdsOfEightyPercentOfTheScreen) {
     SetScreenSizeForTesting(0, 0);
 }
 
+// The page reports the screen on which the window comes out its canvas's size in device pixels.
+TEST_F(AppTest, AScreenSpanShowingAWindowGivesTheWindowThatSize) {
+    for (const int h : {1, 758, 1515, 1516, 2161}) {
+        SetScreenSizeForTesting(ScreenSpanShowing((h * 4) / 3), ScreenSpanShowing(h));
+        TForm1 form;
+        form.SetClientSize(1, 1);
+        form.FormCreate();
+        EXPECT_EQ(form.ClientHeight(), h);
+        EXPECT_EQ(form.ClientWidth(), (h * 4) / 3) << h;
+        form.Close();
+    }
+    SetScreenSizeForTesting(0, 0);
+}
+
 TEST_F(AppTest, ButtonLayoutFor1024x768) {
     ASSERT_NO_FATAL_FAILURE(StartGame());
     Form->SetClientSize(1024, 768);
