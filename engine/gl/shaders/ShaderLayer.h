@@ -113,6 +113,7 @@ class TShaderLayer {
     void UploadLights(TShaderProgram& p);
     void UploadMaterials(TShaderProgram& p);
     void Stream(const TShaderVertex* v, size_t n, GLint* first);
+    size_t StreamInto(GLenum target, const void* data, size_t bytes, size_t* size, size_t* used);
     void MakeVertexArray(GLuint vao, GLuint buffer);
     // state
     void SyncDriver();

@@ -539,25 +539,8 @@ bool TShaderLayer::DrawIndexed(const TShaderVertex* v, size_t n) {
 void TShaderLayer::StreamIndices(GLint firstVertex, size_t* offset) {
     for (GLuint& i : Indices)
         i += GLuint(firstVertex);
-    const size_t bytes = Indices.size() * sizeof(GLuint);
-    if (IndexUsed + bytes > IndexSize) {
-        while (bytes > IndexSize)
-            IndexSize *= 2;
-        D.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(IndexSize), nullptr, GL_STREAM_DRAW);
-        IndexUsed = 0;
-    }
-    void* at = nullptr;
-    if (D.glMapBufferRange)
-        at = D.glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, GLintptr(IndexUsed), GLsizeiptr(bytes),
-                                GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (at) {
-        std::memcpy(at, Indices.data(), bytes);
-        D.glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
-    } else {
-        D.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(IndexUsed), GLsizeiptr(bytes), Indices.data());
-    }
-    *offset = IndexUsed;
-    IndexUsed += bytes;
+    *offset = StreamInto(GL_ELEMENT_ARRAY_BUFFER, Indices.data(), Indices.size() * sizeof(GLuint), &IndexSize,
+                         &IndexUsed);
 }
 
 // Lines wider than a pixel as quads: each segment (cut at the near plane) pushed out by half
@@ -809,29 +792,41 @@ void TShaderLayer::MakeVertexArray(GLuint vao, GLuint buffer) {
     BoundVao = vao;
 }
 
-// Appends to the stream buffer, starting it afresh (orphaning its storage) when full. The part
-// written is one no queued draw reads, so the driver need not wait for them.
-void TShaderLayer::Stream(const TShaderVertex* v, size_t n, GLint* first) {
-    const size_t bytes = n * sizeof(TShaderVertex);
-    D.glBindBuffer(GL_ARRAY_BUFFER, StreamBuffer);
-    if (StreamUsed + bytes > StreamSize) {
-        while (bytes > StreamSize)
-            StreamSize *= 2;
-        D.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(StreamSize), nullptr, GL_STREAM_DRAW);
-        StreamUsed = 0;
+// Appends bytes to the stream buffer bound to target (*size bytes, the first *used taken) and
+// returns where they start. The part written is one no queued draw reads, so the driver need
+// not wait for them. When the buffer is full it starts again at 0 with the whole buffer
+// invalidated, which lets the driver give it fresh storage or wait for the draws that read it;
+// new storage is asked for (glBufferData) only for a draw larger than the buffer, or on a
+// context without buffer mapping, where orphaning is the way to start afresh.
+size_t TShaderLayer::StreamInto(GLenum target, const void* data, size_t bytes, size_t* size, size_t* used) {
+    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    if (*used + bytes > *size) {
+        const size_t before = *size;
+        while (bytes > *size)
+            *size *= 2;
+        if (*size != before || !D.glMapBufferRange)
+            D.glBufferData(target, GLsizeiptr(*size), nullptr, GL_STREAM_DRAW);
+        else
+            access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        *used = 0;
     }
-    void* at = nullptr;
-    if (D.glMapBufferRange)
-        at = D.glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(StreamUsed), GLsizeiptr(bytes),
-                                GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    void* at =
+        D.glMapBufferRange ? D.glMapBufferRange(target, GLintptr(*used), GLsizeiptr(bytes), access) : nullptr;
     if (at) {
-        std::memcpy(at, v, bytes);
-        D.glUnmapBuffer(GL_ARRAY_BUFFER);
+        std::memcpy(at, data, bytes);
+        D.glUnmapBuffer(target);
     } else {
-        D.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(StreamUsed), GLsizeiptr(bytes), v);
+        D.glBufferSubData(target, GLintptr(*used), GLsizeiptr(bytes), data);
     }
-    *first = GLint(StreamUsed / sizeof(TShaderVertex));
-    StreamUsed += bytes;
+    const size_t offset = *used;
+    *used += bytes;
+    return offset;
+}
+
+void TShaderLayer::Stream(const TShaderVertex* v, size_t n, GLint* first) {
+    D.glBindBuffer(GL_ARRAY_BUFFER, StreamBuffer);
+    *first = GLint(StreamInto(GL_ARRAY_BUFFER, v, n * sizeof(TShaderVertex), &StreamSize, &StreamUsed) /
+                   sizeof(TShaderVertex));
 }
 
 // --- Display lists -------------------------------------------------------------------------
