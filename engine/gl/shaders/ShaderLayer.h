@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -180,6 +181,7 @@ class TShaderLayer {
     // serials of the uniform groups (TShaderProgram::TGroup) and of the key
     std::array<uint64_t, TShaderProgram::GroupCount> Serial{1, 1, 1, 1};
     uint64_t KeyCache = 0;
+    std::optional<uint64_t> ProgramKey; // the key of Current (or of the program that failed)
     bool KeyDirty = true;
     TShaderProgram* Current = nullptr;
     GLuint BoundVao = 0;

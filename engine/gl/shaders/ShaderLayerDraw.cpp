@@ -648,8 +648,16 @@ bool TShaderLayer::Prepare() {
     if (KeyDirty) {
         KeyCache = CurrentKey();
         KeyDirty = false;
+        ProgramKey.reset();
+    }
+    TShaderKey snap;
+    snap.PointSnap = true;
+    const uint64_t key = WantSnap ? KeyCache | snap.Pack() : KeyCache;
+    if (ProgramKey != key) {
+        // A key that failed to build is not tried again until the state changes.
+        ProgramKey = key;
         std::string problem;
-        TShaderProgram* p = Programs.Get(KeyCache, &problem);
+        TShaderProgram* p = Programs.Get(key, &problem);
         if (!p) {
             Current = nullptr;
             Error(GL_INVALID_OPERATION);
@@ -693,11 +701,9 @@ void TShaderLayer::Upload(TShaderProgram& p) {
         const std::array<float, 3> fog = {S.FogStart, S.FogEnd, S.FogDensity};
         if (L[P::FogParams] >= 0) D.glUniform3fv(L[P::FogParams], 1, fog.data());
     }
-    if (p.LastSnap != WantSnap || WantSnap) {
-        p.LastSnap = WantSnap;
-        const std::array<float, 4> snap = {float(S.Viewport[2]), float(S.Viewport[3]), WantSnap ? 1.0F : 0.0F,
-                                           0};
-        D.glUniform4fv(L[P::PointSnap], 1, snap.data());
+    if (L[P::PointSnap] >= 0) {
+        const std::array<float, 4> viewport = {float(S.Viewport[2]), float(S.Viewport[3]), 0, 0};
+        D.glUniform4fv(L[P::PointSnap], 1, viewport.data());
     }
     if (p.LastInherit != WantInherit || WantInherit) {
         p.LastInherit = WantInherit;

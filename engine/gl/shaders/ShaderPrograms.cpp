@@ -27,9 +27,11 @@ uniform int uInherit;
 uniform vec4 uCurrentColor;
 uniform vec3 uCurrentNormal;
 uniform vec4 uCurrentTexCoord;
-// For a point of odd size: the viewport's size (zw 1), whose pixel centre the point takes, as
-// points without smoothing are placed; zw 0 otherwise.
+#ifdef POINT_SNAP
+// A point of odd size takes the centre of a pixel of the viewport (of this size), as points
+// without smoothing are placed.
 uniform vec4 uPointSnap;
+#endif
 VARYING out vec4 vColor;
 #ifdef TWO_SIDE
 VARYING out vec4 vBack;
@@ -129,11 +131,13 @@ void main() {
     inColor = (uInherit & 1) != 0 ? uCurrentColor : aColor;
     vec4 clip = uMVP * aPos;
     clip.xy += aOffset * clip.w;
-    if (uPointSnap.z != 0.0 && clip.w > 0.0) {
+#ifdef POINT_SNAP
+    if (clip.w > 0.0) {
         // (a hair added: a point on a pixel edge must not fall back by rounding)
         vec2 window = floor((clip.xy / clip.w * 0.5 + 0.5) * uPointSnap.xy + 1.0 / 512.0) + 0.5;
         clip.xy = (window / uPointSnap.xy * 2.0 - 1.0) * clip.w;
     }
+#endif
     gl_Position = clip;
     gl_PointSize = uPointSize;
 #if defined(LIGHTING) || defined(FOG)
@@ -328,7 +332,8 @@ std::string Log(const TShaderDriver& d, GLuint object, bool program) {
 } // namespace
 
 uint64_t TShaderKey::Pack() const {
-    uint64_t v = Attenuated;
+    uint64_t v = uint64_t(PointSnap);
+    v = v << 8 | Attenuated;
     v = v << 8 | Spot;
     v = v << 8 | Positional;
     v = v << 2 | Texture;
@@ -374,6 +379,7 @@ TShaderKey TShaderKey::Unpack(uint64_t v) {
     k.Positional = take(8);
     k.Spot = take(8);
     k.Attenuated = take(8);
+    k.PointSnap = take(1) != 0;
     return k;
 }
 
@@ -387,6 +393,7 @@ std::string TShaderPrograms::Header(const TShaderKey& k) const {
                          "precision highp sampler2D;\nprecision highp sampler3D;\n"
                        : "#version 330 core\n";
     s += k.Flat ? "#define VARYING flat\n" : "#define VARYING\n";
+    if (k.PointSnap) s += "#define POINT_SNAP\n";
     if (k.Texture != TShaderKey::NoTexture) {
         s += "#define TEXTURE\n";
         s += k.Texture == TShaderKey::Texture3D
