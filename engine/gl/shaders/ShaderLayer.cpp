@@ -107,6 +107,7 @@ void TShaderLayer::Stop() {
         if (list) {
             D.glDeleteVertexArrays(1, &list->Vao);
             D.glDeleteBuffers(1, &list->Buffer);
+            D.glDeleteBuffers(1, &list->IndexBuffer);
         }
     Lists.clear();
     Programs.Clear();

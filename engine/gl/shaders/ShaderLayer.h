@@ -25,7 +25,10 @@
 struct TShaderList {
     std::vector<std::function<void()>> Ops;
     std::vector<TShaderVertex> Vertices;
-    GLuint Vao = 0, Buffer = 0;
+    // Triangles given by index (glDrawElements) keep their indices, into Vertices: the driver
+    // then shades each vertex they share once.
+    std::vector<GLuint> Indices;
+    GLuint Vao = 0, Buffer = 0, IndexBuffer = 0;
 };
 
 // What the layer knows of a texture name.
@@ -102,6 +105,10 @@ class TShaderLayer {
     bool DrawIndexed(const TShaderVertex* v, size_t n);
     void StreamIndices(GLint firstVertex, size_t* offset);
     void DrawList(const TShaderList* list, GLenum primitive, size_t first, size_t n, uint8_t inherit);
+    // glDrawElements of triangles compiled into a list (GL_COMPILE): the vertices the indices
+    // span and the indices kept in the list, drawn by index when it runs.
+    void CompileIndexed(GLsizei count, GLuint (*index)(const GLvoid*, GLsizei), const GLvoid* indices);
+    void DrawListIndexed(const TShaderList* list, size_t first, size_t n, uint8_t inherit);
     // The current values a vertex takes: while a list is compiled, those the list set before.
     TShaderVertex CurrentVertex() const;
     void WidenLines(const TShaderVertex* v, size_t n);

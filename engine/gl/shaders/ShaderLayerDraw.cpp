@@ -334,11 +334,14 @@ void TShaderLayer::glDrawElements(GLenum mode, GLsizei count, GLenum type, const
         return Error(GL_INVALID_ENUM);
     if (InBegin) return Error(GL_INVALID_OPERATION);
     if (!C.Vertex.Enabled || count == 0) return;
-    auto index = [type, indices](GLsizei k) -> GLuint {
-        if (type == GL_UNSIGNED_BYTE) return static_cast<const GLubyte*>(indices)[k];
-        if (type == GL_UNSIGNED_SHORT) return static_cast<const GLushort*>(indices)[k];
-        return static_cast<const GLuint*>(indices)[k];
-    };
+    GLuint (*const read)(const GLvoid*, GLsizei) = type == GL_UNSIGNED_BYTE
+        ? [](const GLvoid* p, GLsizei k) -> GLuint { return static_cast<const GLubyte*>(p)[k]; }
+    : type == GL_UNSIGNED_SHORT
+        ? [](const GLvoid* p, GLsizei k) -> GLuint { return static_cast<const GLushort*>(p)[k]; }
+        : [](const GLvoid* p, GLsizei k) -> GLuint { return static_cast<const GLuint*>(p)[k]; };
+    auto index = [read, indices](GLsizei k) { return read(indices, k); };
+    if (mode == GL_TRIANGLES && Compiling && !Replaying() && CompileMode == GL_COMPILE)
+        return CompileIndexed(count, read, indices);
     if (mode == GL_TRIANGLES && !(Compiling && !Replaying())) {
         // Each vertex of the range the indices span once, the indices rebased onto it.
         GLuint low = index(0), high = low;
@@ -362,6 +365,29 @@ void TShaderLayer::glDrawElements(GLenum mode, GLsizei count, GLenum type, const
         uint8_t((C.Color.Enabled ? 1 : 0) | (C.Normal.Enabled ? 2 : 0) | (C.TexCoord.Enabled ? 4 : 0));
     Assemble(mode, Immediate.data(), Immediate.size());
     ArraysGiven = 0;
+}
+
+void TShaderLayer::CompileIndexed(GLsizei count, GLuint (*index)(const GLvoid*, GLsizei),
+                                  const GLvoid* indices) {
+    TShaderList* list = Compiling.get();
+    GLuint low = index(indices, 0), high = low;
+    for (GLsizei k = 1; k < count; ++k) {
+        low = std::min(low, index(indices, k));
+        high = std::max(high, index(indices, k));
+    }
+    const auto base = GLuint(list->Vertices.size());
+    for (GLuint i = low; i <= high; ++i)
+        list->Vertices.push_back(FetchVertex(GLint(i)));
+    const size_t first = list->Indices.size();
+    for (GLsizei k = 0; k + 2 < count; k += 3)
+        for (GLsizei j = 0; j < 3; ++j)
+            list->Indices.push_back(index(indices, k + j) - low + base);
+    const size_t n = list->Indices.size() - first;
+    const uint8_t given =
+        uint8_t((C.Color.Enabled ? 1 : 0) | (C.Normal.Enabled ? 2 : 0) | (C.TexCoord.Enabled ? 4 : 0));
+    const auto inherit = uint8_t(~(ListSet | given) & 7);
+    if (n > 0)
+        list->Ops.emplace_back([this, list, first, n, inherit] { DrawListIndexed(list, first, n, inherit); });
 }
 
 // --- Primitives ----------------------------------------------------------------------------
@@ -516,6 +542,19 @@ void TShaderLayer::DrawList(const TShaderList* list, GLenum primitive, size_t fi
     if (!ready) return;
     if (BoundVao != list->Vao) D.glBindVertexArray(BoundVao = list->Vao);
     D.glDrawArrays(primitive, GLint(first), GLsizei(n));
+    ++Count.Draws;
+}
+
+void TShaderLayer::DrawListIndexed(const TShaderList* list, size_t first, size_t n, uint8_t inherit) {
+    WantInherit = inherit;
+    const bool ready = Prepare();
+    WantInherit = 0;
+    if (!ready) return;
+    if (BoundVao != list->Vao) D.glBindVertexArray(BoundVao = list->Vao);
+    // A buffer offset travels as a pointer, as the GL defines it.
+    const void* at =
+        reinterpret_cast<const void*>(first * sizeof(GLuint)); // NOLINT(performance-no-int-to-ptr)
+    D.glDrawElements(GL_TRIANGLES, GLsizei(n), GL_UNSIGNED_INT, at);
     ++Count.Draws;
 }
 
@@ -877,6 +916,13 @@ void TShaderLayer::glEndList() {
         D.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->Vertices.size() * sizeof(TShaderVertex)),
                        list->Vertices.data(), GL_STATIC_DRAW);
         MakeVertexArray(list->Vao, list->Buffer);
+        if (!list->Indices.empty()) {
+            // Bound with the list's vertex array bound: the array keeps it.
+            D.glGenBuffers(1, &list->IndexBuffer);
+            D.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, list->IndexBuffer);
+            D.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->Indices.size() * sizeof(GLuint)),
+                           list->Indices.data(), GL_STATIC_DRAW);
+        }
     }
     if (Lists.size() <= CompilingName) Lists.resize(size_t(CompilingName) + 1);
     glDeleteLists(CompilingName, 1);
@@ -945,6 +991,7 @@ void TShaderLayer::glDeleteLists(GLuint list, GLsizei range) {
         if (!Lists[i]) continue;
         if (Lists[i]->Vao) D.glDeleteVertexArrays(1, &Lists[i]->Vao);
         if (Lists[i]->Buffer) D.glDeleteBuffers(1, &Lists[i]->Buffer);
+        if (Lists[i]->IndexBuffer) D.glDeleteBuffers(1, &Lists[i]->IndexBuffer);
         if (BoundVao == Lists[i]->Vao) BoundVao = 0;
         Lists[i].reset();
     }
