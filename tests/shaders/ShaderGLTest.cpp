@@ -406,6 +406,25 @@ void EnvModes(const TGLTable& g, const TSceneObjects& o) {
     g.glTexCoord2f(0, 0);
     g.glVertex2i(200, 128);
     g.glEnd();
+    // the checker scrolled and stretched by the texture matrix, which is then set back
+    g.glMatrixMode(GL_TEXTURE);
+    g.glTranslatef(0.25F, 0.5F, 0);
+    g.glScalef(2, 1.5F, 1);
+    g.glMatrixMode(GL_MODELVIEW);
+    g.glBindTexture(GL_TEXTURE_2D, o.Textures[0]);
+    g.glBegin(GL_QUADS);
+    g.glTexCoord2f(0, 0);
+    g.glVertex2i(205, 2);
+    g.glTexCoord2f(1, 0);
+    g.glVertex2i(245, 2);
+    g.glTexCoord2f(1, 1);
+    g.glVertex2i(245, 26);
+    g.glTexCoord2f(0, 1);
+    g.glVertex2i(205, 26);
+    g.glEnd();
+    g.glMatrixMode(GL_TEXTURE);
+    g.glLoadIdentity();
+    g.glMatrixMode(GL_MODELVIEW);
     g.glDisable(GL_TEXTURE_2D);
 }
 

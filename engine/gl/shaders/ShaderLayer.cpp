@@ -176,6 +176,8 @@ TShaderMatrix& TShaderLayer::Top() {
 
 void TShaderLayer::MatricesChanged() {
     ++Serial[TShaderProgram::Matrices];
+    // Whether the texture matrix is the identity is part of the program.
+    if (S.MatrixMode == GL_TEXTURE) KeyDirty = true;
 }
 
 void TShaderLayer::MultTop(const TShaderMatrix& m) {

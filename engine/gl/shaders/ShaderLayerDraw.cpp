@@ -645,6 +645,7 @@ uint64_t TShaderLayer::CurrentKey() const {
                 : S.EnvMode == GL_BLEND ? TShaderKey::Blend
                 : S.EnvMode == GL_ADD   ? TShaderKey::Add
                                         : TShaderKey::Modulate;
+        k.TextureMatrix = Stacks[2].back().M != TShaderMatrix::Identity().M;
     }
     if (S.Enabled[CapAlphaTest]) k.AlphaFunc = uint8_t(S.AlphaFunc - GL_NEVER);
     if (S.Enabled[CapFog])

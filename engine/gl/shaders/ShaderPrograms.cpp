@@ -166,7 +166,10 @@ void main() {
     vColor = clamp(inColor, 0.0, 1.0);
 #endif
 #ifdef TEXTURE
-    vTex = uTextureMatrix * ((uInherit & 4) != 0 ? uCurrentTexCoord : aTex);
+    vTex = (uInherit & 4) != 0 ? uCurrentTexCoord : aTex;
+#ifdef TEXTURE_MATRIX
+    vTex = uTextureMatrix * vTex;
+#endif
 #endif
 #ifdef FOG
     vFogDepth = abs(eye.z);
@@ -332,7 +335,8 @@ std::string Log(const TShaderDriver& d, GLuint object, bool program) {
 } // namespace
 
 uint64_t TShaderKey::Pack() const {
-    uint64_t v = uint64_t(PointSnap);
+    uint64_t v = uint64_t(TextureMatrix);
+    v = v << 1 | uint64_t(PointSnap);
     v = v << 8 | Attenuated;
     v = v << 8 | Spot;
     v = v << 8 | Positional;
@@ -380,6 +384,7 @@ TShaderKey TShaderKey::Unpack(uint64_t v) {
     k.Spot = take(8);
     k.Attenuated = take(8);
     k.PointSnap = take(1) != 0;
+    k.TextureMatrix = take(1) != 0;
     return k;
 }
 
@@ -400,6 +405,7 @@ std::string TShaderPrograms::Header(const TShaderKey& k) const {
                  ? "#define SAMPLER sampler3D\n#define TEXTURE_LOOKUP textureProj(uTexture, vTex)\n"
                  : "#define SAMPLER sampler2D\n#define TEXTURE_LOOKUP textureProj(uTexture, vTex.xyw)\n";
         s += "#define ENV_APPLY " + EnvApply(k) + "\n";
+        if (k.TextureMatrix) s += "#define TEXTURE_MATRIX\n";
     }
     if (k.AlphaFunc != 7) s += std::string("#define ALPHA_TEST ") + AlphaTest(k.AlphaFunc) + "\n";
     if (k.Fog != TShaderKey::NoFog) {

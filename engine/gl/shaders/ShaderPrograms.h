@@ -43,6 +43,7 @@ struct TShaderKey {
     bool Flat = false;
     // Points of odd size placed on a pixel centre; set per draw, never from the state alone.
     bool PointSnap = false;
+    bool TextureMatrix = false; // texturing with a texture matrix other than the identity
 
     uint64_t Pack() const;
     static TShaderKey Unpack(uint64_t packed);
