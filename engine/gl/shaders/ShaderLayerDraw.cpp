@@ -396,12 +396,14 @@ void TShaderLayer::CompileIndexed(GLsizei count, GLuint (*index)(const GLvoid*, 
 // the vertex the flat shade model takes is the last of each triangle, as the fixed pipeline
 // takes it (a list compiled under one shade model and run under the other keeps its cut).
 void TShaderLayer::Assemble(GLenum mode, const TShaderVertex* v, size_t n) {
+    if (mode == GL_POINTS) {
+        // Points go as they are.
+        if (n > 0) Submit(GL_POINTS, v, n);
+        return;
+    }
     Assembled.clear();
     GLenum primitive = GL_TRIANGLES;
-    if (mode == GL_POINTS) {
-        Assembled.assign(v, v + n);
-        primitive = GL_POINTS;
-    } else if (mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) {
+    if (mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) {
         AssembleLines(mode, v, n);
         primitive = GL_LINES;
     } else if (mode == GL_QUADS && !(Compiling && !Replaying())) {
