@@ -419,6 +419,25 @@ void EnvModes(const TGLTable& g, const TSceneObjects& o) {
     g.glTexCoord2f(0, 0);
     g.glVertex2i(200, 128);
     g.glEnd();
+    // the checker scrolled and stretched by the texture matrix, which is then set back
+    g.glMatrixMode(GL_TEXTURE);
+    g.glTranslatef(0.25F, 0.5F, 0);
+    g.glScalef(2, 1.5F, 1);
+    g.glMatrixMode(GL_MODELVIEW);
+    g.glBindTexture(GL_TEXTURE_2D, o.Textures[0]);
+    g.glBegin(GL_QUADS);
+    g.glTexCoord2f(0, 0);
+    g.glVertex2i(205, 2);
+    g.glTexCoord2f(1, 0);
+    g.glVertex2i(245, 2);
+    g.glTexCoord2f(1, 1);
+    g.glVertex2i(245, 26);
+    g.glTexCoord2f(0, 1);
+    g.glVertex2i(205, 26);
+    g.glEnd();
+    g.glMatrixMode(GL_TEXTURE);
+    g.glLoadIdentity();
+    g.glMatrixMode(GL_MODELVIEW);
     g.glDisable(GL_TEXTURE_2D);
 }
 
@@ -1058,6 +1077,58 @@ TEST(ShaderGL, ALightsKindSwitchesTheProgramAndItsPlaceDoesNot) {
         EXPECT_EQ(ShaderGLCounts().ProgramSwitches - before, s.Switches) << s.What;
     }
     EXPECT_EQ(g.glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Triangles compiled into a list by index keep their indices: the list draws the pixels its
+// calls draw at once, for a shape whose indices start past 0 and for one after it in the same
+// list, with the colour of the moment where the list sets none and its own where it does.
+TEST(ShaderGL, AnIndexedListDrawsAsItsCallsDo) {
+    for (TProfile p : {TProfile::Core, TProfile::ES}) {
+        TContext c(p);
+        if (c.Unavailable(p)) continue;
+        ASSERT_TRUE(c.Ready()) << c.Problem;
+        const TGLTable& g = c.Table;
+        // a row of quads sharing their edges (vertices 2..13), and a fan from vertex 0
+        std::vector<float> points = {60, 150, 90, 170};
+        for (int i = 0; i < 6; ++i)
+            points.insert(points.end(), {float(10 + i * 20), 20, float(14 + i * 20), 50 + float(i % 2) * 9});
+        static const GLushort row[] = {2, 3, 4, 4, 3, 5, 4, 5, 6,  6,  5, 7,
+                                       6, 7, 8, 8, 7, 9, 8, 9, 10, 10, 9, 11};
+        static const GLubyte fan[] = {0, 1, 12, 0, 12, 13, 0, 13, 1};
+        auto shapes = [&g] {
+            g.glDrawElements(GL_TRIANGLES, GLsizei(std::size(row)), GL_UNSIGNED_SHORT, row);
+            g.glColor3f(0.2F, 0.9F, 0.4F);
+            g.glDrawElements(GL_TRIANGLES, GLsizei(std::size(fan)), GL_UNSIGNED_BYTE, fan);
+        };
+        auto frame = [&g](const auto& draw) {
+            g.glClearColor(0, 0, 0, 1);
+            g.glClear(GL_COLOR_BUFFER_BIT);
+            g.glMatrixMode(GL_PROJECTION);
+            g.glLoadIdentity();
+            g.gluOrtho2D(0, W, 0, H);
+            g.glMatrixMode(GL_MODELVIEW);
+            g.glLoadIdentity();
+            g.glColor3f(0.9F, 0.3F, 0.1F);
+            draw();
+            g.glTranslatef(120, 10, 0);
+            g.glColor3f(0.3F, 0.3F, 1);
+            draw();
+        };
+        g.glEnableClientState(GL_VERTEX_ARRAY);
+        g.glVertexPointer(2, GL_FLOAT, 0, points.data());
+        frame(shapes);
+        const std::vector<uint8_t> direct = c.Read();
+        const GLuint list = g.glGenLists(1);
+        g.glNewList(list, GL_COMPILE);
+        shapes();
+        g.glEndList();
+        g.glDisableClientState(GL_VERTEX_ARRAY);
+        frame([&g, list] { g.glCallList(list); });
+        EXPECT_EQ(c.Read(), direct) << Name(p);
+        int largest = 0;
+        EXPECT_GT(Differing(direct, std::vector<uint8_t>(direct.size(), 0), 40, &largest), 0.02) << Name(p);
+        EXPECT_EQ(g.glGetError(), GLenum(GL_NO_ERROR)) << Name(p);
+    }
 }
 
 TEST(ShaderGL, EveryEngineProgramBuilds) {

@@ -84,6 +84,11 @@ std::vector<uint64_t> EngineShaderKeys() {
                     k.SeparateSpecular = lighting == 2;
                 }
                 keys.push_back(k.Pack());
+                // The warp tunnel's texture scrolls and stretches by the texture matrix.
+                if (texture > 0 && texture <= 2 && lighting == 0) {
+                    k.TextureMatrix = true;
+                    keys.push_back(k.Pack());
+                }
             }
     TShaderKey pixels;
     pixels.Texture = TShaderKey::Texture2D;

@@ -45,8 +45,9 @@ std::vector<uint64_t> ShaderProgramKeys();
 // The keys of the feature combinations the engine's own state switches make (texture none,
 // 2D or 3D of RGB or RGBA, alpha test off or GL_GREATER, lighting off or with lights 0 (placed)
 // and 1 (directional),
-// colour material and GL_NORMALIZE in single or separate specular colour; and the pixel
-// rectangle of the error screen), for building them all while loading.
+// colour material and GL_NORMALIZE in single or separate specular colour; unlit 2D textures
+// under a texture matrix; and the pixel rectangle of the error screen), for building them all
+// while loading.
 std::vector<uint64_t> EngineShaderKeys();
 // Builds the programs of keys now; false (with the reason, as InstallShaderGL gives it) when one
 // fails or no layer is in.

@@ -122,6 +122,7 @@ void TShaderLayer::Stop() {
         if (list) {
             D.glDeleteVertexArrays(1, &list->Vao);
             D.glDeleteBuffers(1, &list->Buffer);
+            D.glDeleteBuffers(1, &list->IndexBuffer);
         }
     Lists.clear();
     Programs.Clear();
@@ -202,6 +203,8 @@ TShaderMatrix& TShaderLayer::Top() {
 
 void TShaderLayer::MatricesChanged() {
     ++Serial[TShaderProgram::Matrices];
+    // Whether the texture matrix is the identity is part of the program.
+    if (S.MatrixMode == GL_TEXTURE) KeyDirty = true;
 }
 
 void TShaderLayer::MultTop(const TShaderMatrix& m) {

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -23,7 +24,10 @@
 struct TShaderList {
     std::vector<std::function<void()>> Ops;
     std::vector<TShaderVertex> Vertices;
-    GLuint Vao = 0, Buffer = 0;
+    // Triangles given by index (glDrawElements) keep their indices, into Vertices: the driver
+    // then shades each vertex they share once.
+    std::vector<GLuint> Indices;
+    GLuint Vao = 0, Buffer = 0, IndexBuffer = 0;
 };
 
 // What the layer knows of a texture name.
@@ -102,6 +106,10 @@ class TShaderLayer {
     bool DrawIndexed(const TShaderVertex* v, size_t n);
     void StreamIndices(GLint firstVertex, size_t* offset);
     void DrawList(const TShaderList* list, GLenum primitive, size_t first, size_t n, uint8_t inherit);
+    // glDrawElements of triangles compiled into a list (GL_COMPILE): the vertices the indices
+    // span and the indices kept in the list, drawn by index when it runs.
+    void CompileIndexed(GLsizei count, GLuint (*index)(const GLvoid*, GLsizei), const GLvoid* indices);
+    void DrawListIndexed(const TShaderList* list, size_t first, size_t n, uint8_t inherit);
     // The current values a vertex takes: while a list is compiled, those the list set before.
     TShaderVertex CurrentVertex() const;
     void WidenLines(const TShaderVertex* v, size_t n);
@@ -114,6 +122,7 @@ class TShaderLayer {
     void UploadLights(TShaderProgram& p);
     void UploadMaterials(TShaderProgram& p);
     void Stream(const TShaderVertex* v, size_t n, GLint* first);
+    size_t StreamInto(GLenum target, const void* data, size_t bytes, size_t* size, size_t* used);
     void MakeVertexArray(GLuint vao, GLuint buffer);
     // state
     void SyncDriver();
@@ -179,6 +188,7 @@ class TShaderLayer {
     // serials of the uniform groups (TShaderProgram::TGroup) and of the key
     std::array<uint64_t, TShaderProgram::GroupCount> Serial{1, 1, 1, 1};
     uint64_t KeyCache = 0;
+    std::optional<uint64_t> ProgramKey; // the key of Current (or of the program that failed)
     bool KeyDirty = true;
     TShaderProgram* Current = nullptr;
     GLuint BoundVao = 0;

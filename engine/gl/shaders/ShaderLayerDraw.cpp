@@ -337,11 +337,14 @@ void TShaderLayer::glDrawElements(GLenum mode, GLsizei count, GLenum type, const
         return Error(GL_INVALID_ENUM);
     if (InBegin) return Error(GL_INVALID_OPERATION);
     if (!C.Vertex.Enabled || count == 0) return;
-    auto index = [type, indices](GLsizei k) -> GLuint {
-        if (type == GL_UNSIGNED_BYTE) return static_cast<const GLubyte*>(indices)[k];
-        if (type == GL_UNSIGNED_SHORT) return static_cast<const GLushort*>(indices)[k];
-        return static_cast<const GLuint*>(indices)[k];
-    };
+    GLuint (*const read)(const GLvoid*, GLsizei) = type == GL_UNSIGNED_BYTE
+        ? [](const GLvoid* p, GLsizei k) -> GLuint { return static_cast<const GLubyte*>(p)[k]; }
+    : type == GL_UNSIGNED_SHORT
+        ? [](const GLvoid* p, GLsizei k) -> GLuint { return static_cast<const GLushort*>(p)[k]; }
+        : [](const GLvoid* p, GLsizei k) -> GLuint { return static_cast<const GLuint*>(p)[k]; };
+    auto index = [read, indices](GLsizei k) { return read(indices, k); };
+    if (mode == GL_TRIANGLES && Compiling && !Replaying() && CompileMode == GL_COMPILE)
+        return CompileIndexed(count, read, indices);
     if (mode == GL_TRIANGLES && !(Compiling && !Replaying())) {
         // Each vertex of the range the indices span once, the indices rebased onto it.
         GLuint low = index(0), high = low;
@@ -367,18 +370,43 @@ void TShaderLayer::glDrawElements(GLenum mode, GLsizei count, GLenum type, const
     ArraysGiven = 0;
 }
 
+void TShaderLayer::CompileIndexed(GLsizei count, GLuint (*index)(const GLvoid*, GLsizei),
+                                  const GLvoid* indices) {
+    TShaderList* list = Compiling.get();
+    GLuint low = index(indices, 0), high = low;
+    for (GLsizei k = 1; k < count; ++k) {
+        low = std::min(low, index(indices, k));
+        high = std::max(high, index(indices, k));
+    }
+    const auto base = GLuint(list->Vertices.size());
+    for (GLuint i = low; i <= high; ++i)
+        list->Vertices.push_back(FetchVertex(GLint(i)));
+    const size_t first = list->Indices.size();
+    for (GLsizei k = 0; k + 2 < count; k += 3)
+        for (GLsizei j = 0; j < 3; ++j)
+            list->Indices.push_back(index(indices, k + j) - low + base);
+    const size_t n = list->Indices.size() - first;
+    const uint8_t given =
+        uint8_t((C.Color.Enabled ? 1 : 0) | (C.Normal.Enabled ? 2 : 0) | (C.TexCoord.Enabled ? 4 : 0));
+    const auto inherit = uint8_t(~(ListSet | given) & 7);
+    if (n > 0)
+        list->Ops.emplace_back([this, list, first, n, inherit] { DrawListIndexed(list, first, n, inherit); });
+}
+
 // --- Primitives ----------------------------------------------------------------------------
 
 // Every primitive becomes triangles, lines or points. Strips, fans and polygons are cut so that
 // the vertex the flat shade model takes is the last of each triangle, as the fixed pipeline
 // takes it (a list compiled under one shade model and run under the other keeps its cut).
 void TShaderLayer::Assemble(GLenum mode, const TShaderVertex* v, size_t n) {
+    if (mode == GL_POINTS) {
+        // Points go as they are.
+        if (n > 0) Submit(GL_POINTS, v, n);
+        return;
+    }
     Assembled.clear();
     GLenum primitive = GL_TRIANGLES;
-    if (mode == GL_POINTS) {
-        Assembled.assign(v, v + n);
-        primitive = GL_POINTS;
-    } else if (mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) {
+    if (mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP) {
         AssembleLines(mode, v, n);
         primitive = GL_LINES;
     } else if (mode == GL_QUADS && !(Compiling && !Replaying())) {
@@ -522,6 +550,19 @@ void TShaderLayer::DrawList(const TShaderList* list, GLenum primitive, size_t fi
     ++Count.Draws;
 }
 
+void TShaderLayer::DrawListIndexed(const TShaderList* list, size_t first, size_t n, uint8_t inherit) {
+    WantInherit = inherit;
+    const bool ready = Prepare();
+    WantInherit = 0;
+    if (!ready) return;
+    if (BoundVao != list->Vao) D.glBindVertexArray(BoundVao = list->Vao);
+    // A buffer offset travels as a pointer, as the GL defines it.
+    const void* at =
+        reinterpret_cast<const void*>(first * sizeof(GLuint)); // NOLINT(performance-no-int-to-ptr)
+    D.glDrawElements(GL_TRIANGLES, GLsizei(n), GL_UNSIGNED_INT, at);
+    ++Count.Draws;
+}
+
 bool TShaderLayer::DrawIndexed(const TShaderVertex* v, size_t n) {
     if (Compiling && !Replaying()) return false;
     if (!Prepare()) return true;
@@ -542,25 +583,8 @@ bool TShaderLayer::DrawIndexed(const TShaderVertex* v, size_t n) {
 void TShaderLayer::StreamIndices(GLint firstVertex, size_t* offset) {
     for (GLuint& i : Indices)
         i += GLuint(firstVertex);
-    const size_t bytes = Indices.size() * sizeof(GLuint);
-    if (IndexUsed + bytes > IndexSize) {
-        while (bytes > IndexSize)
-            IndexSize *= 2;
-        D.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(IndexSize), nullptr, GL_STREAM_DRAW);
-        IndexUsed = 0;
-    }
-    void* at = nullptr;
-    if (D.glMapBufferRange)
-        at = D.glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, GLintptr(IndexUsed), GLsizeiptr(bytes),
-                                GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
-    if (at) {
-        std::memcpy(at, Indices.data(), bytes);
-        D.glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
-    } else {
-        D.glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(IndexUsed), GLsizeiptr(bytes), Indices.data());
-    }
-    *offset = IndexUsed;
-    IndexUsed += bytes;
+    *offset = StreamInto(GL_ELEMENT_ARRAY_BUFFER, Indices.data(), Indices.size() * sizeof(GLuint), &IndexSize,
+                         &IndexUsed);
 }
 
 // Lines wider than a pixel as quads: each segment (cut at the near plane) pushed out by half
@@ -627,6 +651,7 @@ uint64_t TShaderLayer::CurrentKey() const {
                 : S.EnvMode == GL_BLEND ? TShaderKey::Blend
                 : S.EnvMode == GL_ADD   ? TShaderKey::Add
                                         : TShaderKey::Modulate;
+        k.TextureMatrix = Stacks[2].back().M != TShaderMatrix::Identity().M;
     }
     if (S.Enabled[CapAlphaTest]) k.AlphaFunc = uint8_t(S.AlphaFunc - GL_NEVER);
     if (S.Enabled[CapFog])
@@ -669,8 +694,16 @@ bool TShaderLayer::Prepare() {
     if (KeyDirty) {
         KeyCache = CurrentKey();
         KeyDirty = false;
+        ProgramKey.reset();
+    }
+    TShaderKey snap;
+    snap.PointSnap = true;
+    const uint64_t key = WantSnap ? KeyCache | snap.Pack() : KeyCache;
+    if (ProgramKey != key) {
+        // A key that failed to build is not tried again until the state changes.
+        ProgramKey = key;
         std::string problem;
-        TShaderProgram* p = Programs.Get(KeyCache, &problem);
+        TShaderProgram* p = Programs.Get(key, &problem);
         if (!p) {
             Current = nullptr;
             Error(GL_INVALID_OPERATION);
@@ -720,11 +753,9 @@ void TShaderLayer::Upload(TShaderProgram& p) {
         const std::array<float, 3> fog = {S.FogStart, S.FogEnd, S.FogDensity};
         if (L[P::FogParams] >= 0) D.glUniform3fv(L[P::FogParams], 1, fog.data());
     }
-    if (p.LastSnap != WantSnap || WantSnap) {
-        p.LastSnap = WantSnap;
-        const std::array<float, 4> snap = {float(S.Viewport[2]), float(S.Viewport[3]), WantSnap ? 1.0F : 0.0F,
-                                           0};
-        D.glUniform4fv(L[P::PointSnap], 1, snap.data());
+    if (L[P::PointSnap] >= 0) {
+        const std::array<float, 4> viewport = {float(S.Viewport[2]), float(S.Viewport[3]), 0, 0};
+        D.glUniform4fv(L[P::PointSnap], 1, viewport.data());
     }
     if (p.LastInherit != WantInherit || WantInherit) {
         p.LastInherit = WantInherit;
@@ -819,29 +850,41 @@ void TShaderLayer::MakeVertexArray(GLuint vao, GLuint buffer) {
     BoundVao = vao;
 }
 
-// Appends to the stream buffer, starting it afresh (orphaning its storage) when full. The part
-// written is one no queued draw reads, so the driver need not wait for them.
-void TShaderLayer::Stream(const TShaderVertex* v, size_t n, GLint* first) {
-    const size_t bytes = n * sizeof(TShaderVertex);
-    D.glBindBuffer(GL_ARRAY_BUFFER, StreamBuffer);
-    if (StreamUsed + bytes > StreamSize) {
-        while (bytes > StreamSize)
-            StreamSize *= 2;
-        D.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(StreamSize), nullptr, GL_STREAM_DRAW);
-        StreamUsed = 0;
+// Appends bytes to the stream buffer bound to target (*size bytes, the first *used taken) and
+// returns where they start. The part written is one no queued draw reads, so the driver need
+// not wait for them. When the buffer is full it starts again at 0 with the whole buffer
+// invalidated, which lets the driver give it fresh storage or wait for the draws that read it;
+// new storage is asked for (glBufferData) only for a draw larger than the buffer, or on a
+// context without buffer mapping, where orphaning is the way to start afresh.
+size_t TShaderLayer::StreamInto(GLenum target, const void* data, size_t bytes, size_t* size, size_t* used) {
+    GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    if (*used + bytes > *size) {
+        const size_t before = *size;
+        while (bytes > *size)
+            *size *= 2;
+        if (*size != before || !D.glMapBufferRange)
+            D.glBufferData(target, GLsizeiptr(*size), nullptr, GL_STREAM_DRAW);
+        else
+            access = GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT;
+        *used = 0;
     }
-    void* at = nullptr;
-    if (D.glMapBufferRange)
-        at = D.glMapBufferRange(GL_ARRAY_BUFFER, GLintptr(StreamUsed), GLsizeiptr(bytes),
-                                GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    void* at =
+        D.glMapBufferRange ? D.glMapBufferRange(target, GLintptr(*used), GLsizeiptr(bytes), access) : nullptr;
     if (at) {
-        std::memcpy(at, v, bytes);
-        D.glUnmapBuffer(GL_ARRAY_BUFFER);
+        std::memcpy(at, data, bytes);
+        D.glUnmapBuffer(target);
     } else {
-        D.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(StreamUsed), GLsizeiptr(bytes), v);
+        D.glBufferSubData(target, GLintptr(*used), GLsizeiptr(bytes), data);
     }
-    *first = GLint(StreamUsed / sizeof(TShaderVertex));
-    StreamUsed += bytes;
+    const size_t offset = *used;
+    *used += bytes;
+    return offset;
+}
+
+void TShaderLayer::Stream(const TShaderVertex* v, size_t n, GLint* first) {
+    D.glBindBuffer(GL_ARRAY_BUFFER, StreamBuffer);
+    *first = GLint(StreamInto(GL_ARRAY_BUFFER, v, n * sizeof(TShaderVertex), &StreamSize, &StreamUsed) /
+                   sizeof(TShaderVertex));
 }
 
 // --- Display lists -------------------------------------------------------------------------
@@ -886,6 +929,13 @@ void TShaderLayer::glEndList() {
         D.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list->Vertices.size() * sizeof(TShaderVertex)),
                        list->Vertices.data(), GL_STATIC_DRAW);
         MakeVertexArray(list->Vao, list->Buffer);
+        if (!list->Indices.empty()) {
+            // Bound with the list's vertex array bound: the array keeps it.
+            D.glGenBuffers(1, &list->IndexBuffer);
+            D.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, list->IndexBuffer);
+            D.glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list->Indices.size() * sizeof(GLuint)),
+                           list->Indices.data(), GL_STATIC_DRAW);
+        }
     }
     if (Lists.size() <= CompilingName) Lists.resize(size_t(CompilingName) + 1);
     glDeleteLists(CompilingName, 1);
@@ -954,6 +1004,7 @@ void TShaderLayer::glDeleteLists(GLuint list, GLsizei range) {
         if (!Lists[i]) continue;
         if (Lists[i]->Vao) D.glDeleteVertexArrays(1, &Lists[i]->Vao);
         if (Lists[i]->Buffer) D.glDeleteBuffers(1, &Lists[i]->Buffer);
+        if (Lists[i]->IndexBuffer) D.glDeleteBuffers(1, &Lists[i]->IndexBuffer);
         if (BoundVao == Lists[i]->Vao) BoundVao = 0;
         Lists[i].reset();
     }

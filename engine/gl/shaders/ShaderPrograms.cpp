@@ -30,9 +30,11 @@ uniform int uInherit;
 uniform vec4 uCurrentColor;
 uniform vec3 uCurrentNormal;
 uniform vec4 uCurrentTexCoord;
-// For a point of odd size: the viewport's size (zw 1), whose pixel centre the point takes, as
-// points without smoothing are placed; zw 0 otherwise.
+#ifdef POINT_SNAP
+// A point of odd size takes the centre of a pixel of the viewport (of this size), as points
+// without smoothing are placed.
 uniform vec4 uPointSnap;
+#endif
 VARYING out vec4 vColor;
 #ifdef TWO_SIDE
 VARYING out vec4 vBack;
@@ -132,11 +134,13 @@ void main() {
     inColor = (uInherit & 1) != 0 ? uCurrentColor : aColor;
     vec4 clip = uMVP * aPos;
     clip.xy += aOffset * clip.w;
-    if (uPointSnap.z != 0.0 && clip.w > 0.0) {
+#ifdef POINT_SNAP
+    if (clip.w > 0.0) {
         // (a hair added: a point on a pixel edge must not fall back by rounding)
         vec2 window = floor((clip.xy / clip.w * 0.5 + 0.5) * uPointSnap.xy + 1.0 / 512.0) + 0.5;
         clip.xy = (window / uPointSnap.xy * 2.0 - 1.0) * clip.w;
     }
+#endif
     gl_Position = clip;
     gl_PointSize = uPointSize;
 #if defined(LIGHTING) || defined(FOG)
@@ -165,7 +169,10 @@ void main() {
     vColor = clamp(inColor, 0.0, 1.0);
 #endif
 #ifdef TEXTURE
-    vTex = uTextureMatrix * ((uInherit & 4) != 0 ? uCurrentTexCoord : aTex);
+    vTex = (uInherit & 4) != 0 ? uCurrentTexCoord : aTex;
+#ifdef TEXTURE_MATRIX
+    vTex = uTextureMatrix * vTex;
+#endif
 #endif
 #ifdef FOG
     vFogDepth = abs(eye.z);
@@ -372,6 +379,8 @@ std::string Log(const TShaderDriver& d, GLuint object, bool program) {
 
 uint64_t TShaderKey::Pack() const {
     uint64_t v = Swizzle;
+    v = v << 1 | uint64_t(TextureMatrix);
+    v = v << 1 | uint64_t(PointSnap);
     v = v << 8 | Attenuated;
     v = v << 8 | Spot;
     v = v << 8 | Positional;
@@ -418,6 +427,8 @@ TShaderKey TShaderKey::Unpack(uint64_t v) {
     k.Positional = take(8);
     k.Spot = take(8);
     k.Attenuated = take(8);
+    k.PointSnap = take(1) != 0;
+    k.TextureMatrix = take(1) != 0;
     k.Swizzle = take(3);
     return k;
 }
@@ -436,6 +447,7 @@ std::string TShaderPrograms::Header(const TShaderKey& k) const {
                          "precision highp sampler2D;\nprecision highp sampler3D;\n"
                        : "#version 330 core\n";
     s += k.Flat ? "#define VARYING flat\n" : "#define VARYING\n";
+    if (k.PointSnap) s += "#define POINT_SNAP\n";
     if (k.Texture != TShaderKey::NoTexture) {
         s += "#define TEXTURE\n";
         const bool volume = k.Texture == TShaderKey::Texture3D;
@@ -444,6 +456,7 @@ std::string TShaderPrograms::Header(const TShaderKey& k) const {
              Swizzled(volume ? "textureProj(uTexture, vTex)" : "textureProj(uTexture, vTex.xyw)", k.Swizzle) +
              "\n";
         s += "#define ENV_APPLY " + EnvApply(k) + "\n";
+        if (k.TextureMatrix) s += "#define TEXTURE_MATRIX\n";
     }
     if (k.AlphaFunc != 7) s += std::string("#define ALPHA_TEST ") + AlphaTest(k.AlphaFunc) + "\n";
     if (k.Fog != TShaderKey::NoFog) {

@@ -54,6 +54,9 @@ struct TShaderKey {
     bool Normalize = false;
     bool Rescale = false;
     bool Flat = false;
+    // Points of odd size placed on a pixel centre; set per draw, never from the state alone.
+    bool PointSnap = false;
+    bool TextureMatrix = false; // texturing with a texture matrix other than the identity
 
     uint64_t Pack() const;
     static TShaderKey Unpack(uint64_t packed);
@@ -99,7 +102,6 @@ struct TShaderProgram {
     enum TGroup : uint8_t { Matrices, Lights, Material, Misc, GroupCount };
     std::array<uint64_t, GroupCount> Serial{};
     uint8_t LastInherit = 0; // the uInherit bits last uploaded
-    bool LastSnap = false;   // whether uPointSnap was last uploaded on
 };
 
 // Vertex attribute slots, the same in every program.
