@@ -8,15 +8,10 @@
 // sector, so the fleet would have to search the galaxy for them.
 // Wall-clock figures for a person to read, no verdict. A picture of each scene goes to the folder.
 //   node bench-page.mjs URL SHOT_FOLDER SEED
-import { chromium } from 'playwright-core';
+import { clickAt, frames, launchChromium, moveTo } from './page-tools.mjs';
 
 const [url, shots, seed] = process.argv.slice(2);
 const report = (text) => console.log(`bench-web: ${text}`);
-const frames = (page, n) => page.evaluate((n) => new Promise((done) => {
-  let left = n;
-  const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
-  requestAnimationFrame(step);
-}), n);
 // The browser's frames and the game's ticks per second over n frames, and the time the loop
 // took for each tick (a tick of the game and its picture drawn; with SwiftShader's drawing when
 // waitForGL).
@@ -34,17 +29,6 @@ const rates = (page, n, waitForGL = false) => page.evaluate(([n, waitForGL]) => 
   };
   requestAnimationFrame(step);
 }), [n, waitForGL]);
-async function moveTo(page, fx, fy) {
-  const box = await page.locator('#canvas').boundingBox();
-  await page.mouse.move(box.x + fx * box.width, box.y + fy * box.height);
-}
-async function clickAt(page, fx, fy, button = 'left') {
-  await moveTo(page, fx, fy);
-  await frames(page, 3);
-  await page.mouse.down({ button });
-  await page.mouse.up({ button });
-  await frames(page, 3);
-}
 async function measure(page, name) {
   const r = await rates(page, 300), drawn = await rates(page, 120, true);
   await page.locator('#canvas').screenshot({ path: `${shots}/${name}.png` });
@@ -54,11 +38,7 @@ async function measure(page, name) {
          `${drawn.fps.toFixed(1)} frames and ${drawn.tps.toFixed(1)} ticks per second meanwhile)`);
 }
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-         '--autoplay-policy=no-user-gesture-required', '--no-sandbox'],
-});
+const browser = await launchChromium();
 try {
   const page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
   await page.goto(`${url}?seed=${seed}`);

@@ -9,7 +9,7 @@
 // picture missing from the data shows the loader's text in the page. Screenshots go to the
 // folder given.
 //   node check-page.mjs URL SHOT_FOLDER NATIVE_HOME_PNG SEED
-import { chromium } from 'playwright-core';
+import { clickAt, frames, launchChromium, moveTo } from './page-tools.mjs';
 import { readFileSync, writeFileSync } from 'node:fs';
 
 const [url, shots, nativeHome, seed] = process.argv.slice(2);
@@ -53,27 +53,7 @@ async function look(page, name) {
 const apart = (a, b) => a.reduce((s, v, i) => s + Math.abs(v - b[i]), 0) / Math.max(1, a.reduce((s, v) => s + v, 0));
 const differ = (a, b) => apart(a.cells, b.cells);
 const percent = (x) => `${(100 * x).toFixed(1)} %`;
-// Waits for the game's own frames: the page's requestAnimationFrame callbacks.
-const frames = (page, n) => page.evaluate((n) => new Promise((done) => {
-  let left = n;
-  const step = () => (--left <= 0 ? done() : requestAnimationFrame(step));
-  requestAnimationFrame(step);
-}), n);
 
-// The canvas point (shares of its width and height) under the mouse, in page pixels.
-async function moveTo(page, fx, fy) {
-  const box = await page.locator('#canvas').boundingBox();
-  await page.mouse.move(box.x + fx * box.width, box.y + fy * box.height);
-}
-// A click where the mouse is, a few frames after it came there (the map picks what is under the
-// mouse as it draws).
-async function clickAt(page, fx, fy, button = 'left') {
-  await moveTo(page, fx, fy);
-  await frames(page, 3);
-  await page.mouse.down({ button });
-  await page.mouse.up({ button });
-  await frames(page, 3);
-}
 
 // The canvas's drawing buffer against its box on the page in device pixels: the game's window
 // comes out the size the canvas is shown at, 4:3 by its height. Fails naming both when not.
@@ -89,11 +69,7 @@ async function drawnAtShownSize(page) {
   return text;
 }
 
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-         '--autoplay-policy=no-user-gesture-required', '--no-sandbox'],
-});
+const browser = await launchChromium();
 try {
   const page = await browser.newPage({ viewport: { width: 1024, height: 800 } });
   const logged = [];
